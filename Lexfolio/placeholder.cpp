@@ -1,0 +1,1 @@
+// The study program's library; its windows land here.

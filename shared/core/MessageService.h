@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// Every message a flow shows goes through one replaceable service, so that tests and the
+// command-line tool can answer or record them instead of a person.
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct MessageRequest
+{
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+    QString text;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    virtual MessageAnswer show(const MessageRequest& request) = 0;
+
+    // The installed service; a silent one that answers Ok until a program installs its own.
+    static MessageService& current();
+    // Installs a service (not owned); nullptr restores the silent default.
+    static void install(MessageService* service);
+};
+
+// Shows text with the program's name as caption and an OK button, the standard message box.
+MessageAnswer showMessage(const QString& text, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok);
+// The same with a caption of its own.
+MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok);
