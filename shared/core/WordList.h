@@ -4,6 +4,8 @@
 #include "WordEntry.h"
 
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,7 +22,8 @@ public:
     int count() const { return static_cast<int>(m_entries.size()); }
     const WordEntry& head() const { return m_head; }
 
-    // The entry at a 1-based position in the current order; 0 gives the head entry.
+    // The entry at a 1-based position in the current order; 0 (or any position outside
+    // 1..count) gives the head entry.
     WordEntry& at(int position);
     const WordEntry& at(int position) const;
 
@@ -42,9 +45,10 @@ public:
     // Deletes all entries; the orderings are left as they are.
     void clearWords();
 
-    // Reorders the whole list; sortOrder, frequencyOrder and current stay as they are.
+    // Reorders the whole list; sortOrder, frequencyOrder and the current entry stay as they are
+    // (the current entry may move to another position).
     void sortWords(SortOrder order, CrtRandom& random);
-    // Applies a frequency ordering on top of the active sortOrder.
+    // Applies a frequency ordering on top of the active sortOrder; None changes nothing.
     void sortByFrequency(FrequencyOrder order, CrtRandom& random);
 
     // The menu's ordering requests: choosing the active one changes nothing in the list, and
@@ -52,12 +56,16 @@ public:
     void requestSortOrder(SortOrder order, CrtRandom& random);
     void requestFrequencyOrder(FrequencyOrder order, CrtRandom& random);
 
-    // (meaning, baseForm) of the entry at 1-based position n.
+    // (meaning, baseForm) of the entry at 1-based position n; empty texts outside 1..count.
     std::pair<QString, QString> entryAt(int n) const;
     // Copies the word of the last entry with that number into out; out is unchanged without one.
     void wordByNumber(int number, QString& out) const;
 
 private:
+    // order[k] is the old 0-based position of the entry that goes k-th.
+    void applyOrder(const std::vector<std::size_t>& order);
+    void sortByNumberKey(std::int32_t WordEntry::*key, bool descending);
+
     WordEntry m_head;
     std::vector<std::unique_ptr<WordEntry>> m_entries;
     int m_current = 0;
