@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The 384-byte header that starts every dictionary file; the body follows it. Text is UTF-16LE.
+//
+//   0   2  byte-order mark FF FE
+//   2  38  magic "This is a WordData." (19 code units, no terminator)
+//  48  48  title, NUL-ended; readers take at most 48 code units from here
+// 112   1  encodedFlag: 1 the body is encoded, anything else plain
+// 113  12  decodedSize: ASCII hexadecimal, header included; only meaningful when encoded
+//
+// Everything else is reserved and written as zero bytes.
+struct DicHeader
+{
+    static constexpr qsizetype Size = 384;
+    static constexpr qsizetype MagicOffset = 2;
+    static constexpr qsizetype MagicBytes = 38;
+    static constexpr qsizetype TitleOffset = 48;
+    static constexpr qsizetype TitleFieldBytes = 48;
+    static constexpr qsizetype TitleReadUnits = 48;
+    // The field holds 24 code units; one of them is kept for the NUL.
+    static constexpr qsizetype MaxTitleUnits = TitleFieldBytes / 2 - 1;
+    static constexpr qsizetype EncodedFlagOffset = 112;
+    static constexpr qsizetype DecodedSizeOffset = 113;
+    static constexpr qsizetype DecodedSizeDigits = 12;
+    // Readers reserve decodedSize + DecodedSlack bytes for the decoded image.
+    static constexpr qsizetype DecodedSlack = 2048;
+    // Dictionaries hold thousands of records, a few MiB decoded; a larger decodedSize can only be
+    // damage, and is refused before anything is reserved.
+    static constexpr std::uint64_t MaxDecodedSize = 256u * 1024u * 1024u;
+
+    enum class Check {
+        Ok,
+        TooShort,        // 384 bytes or less: no body
+        NoByteOrderMark, // first two bytes are not FF FE
+        WrongMagic,      // the magic text differs
+    };
+
+    QString title;
+    bool encoded = false;
+    std::uint64_t decodedSize = 0;
+
+    // The checks in the order the loader applies them.
+    static Check check(QByteArrayView image);
+    // The fields of an image that passed check().
+    static DicHeader read(QByteArrayView image);
+    // The 384 bytes of a header; nullopt when the title or decodedSize does not fit its field.
+    static std::optional<QByteArray> make(const DicHeader& header);
+
+    // decodedSize as written: leading hexadecimal digits of the 12 bytes, either letter case,
+    // reading stops at the first other byte.
+    static std::uint64_t parseDecodedSize(QByteArrayView digits);
+};
