@@ -1,1 +1,0 @@
-// Shared widgets land here.
