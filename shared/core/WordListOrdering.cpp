@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 #include <string_view>
 
 namespace WordListOrdering {
@@ -22,37 +21,74 @@ namespace {
 
 constexpr std::size_t lowBit(std::size_t x) { return x & (~x + 1); }
 
-// Sorts positions by key with the later old position first among equal keys; with that tie-break
-// the order is total, so an unstable sort gives the one result the insertion gives.
-template <typename Compare>
-std::vector<std::size_t> sortedPositions(std::size_t n, Compare compare, Direction direction)
+// Equal keys: the later old position comes first. With that tie-break every order is total, so
+// an unstable sort gives the one result the insertion gives.
+constexpr std::uint32_t laterFirst(std::size_t position)
 {
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const bool descending = direction == Direction::Descending;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int c = compare(a, b);
-        if (c != 0)
-            return descending ? c > 0 : c < 0;
-        return a > b;
-    });
-    return order;
+    return 0xFFFFFFFFu - static_cast<std::uint32_t>(position);
+}
+
+// The first four code units packed so that comparing the numbers compares those units in order;
+// a shorter key is padded with 0, which sorts it before any longer key it begins.
+std::uint64_t leadingUnits(QStringView key)
+{
+    std::uint64_t packed = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        packed = (packed << 16) | (i < key.size() ? key[i].unicode() : 0u);
+    return packed;
 }
 
 } // namespace
 
 std::vector<std::size_t> byNumber(std::span<const std::int32_t> keys, Direction direction)
 {
-    return sortedPositions(
-        keys.size(),
-        [keys](std::size_t a, std::size_t b) { return keys[a] < keys[b] ? -1 : (keys[b] < keys[a] ? 1 : 0); },
-        direction);
+    // Key and tie-break in one 64-bit number, sorted ascending.
+    std::vector<std::uint64_t> sorted;
+    sorted.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::uint32_t key = static_cast<std::uint32_t>(keys[i]) ^ 0x80000000u; // signed order
+        if (direction == Direction::Descending)
+            key = ~key;
+        sorted.push_back((std::uint64_t{key} << 32) | laterFirst(i));
+    }
+    std::sort(sorted.begin(), sorted.end());
+
+    std::vector<std::size_t> order;
+    order.reserve(sorted.size());
+    for (std::uint64_t value : sorted)
+        order.push_back(0xFFFFFFFFu - static_cast<std::uint32_t>(value));
+    return order;
 }
 
 std::vector<std::size_t> byText(std::span<const QStringView> keys, Direction direction)
 {
-    return sortedPositions(
-        keys.size(), [keys](std::size_t a, std::size_t b) { return compareKeys(keys[a], keys[b]); }, direction);
+    // The leading units settle most comparisons without touching the texts.
+    struct Item
+    {
+        std::uint64_t leading;
+        QStringView key;
+        std::size_t position;
+    };
+    std::vector<Item> items;
+    items.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        items.push_back({leadingUnits(keys[i]), keys[i], i});
+
+    const bool descending = direction == Direction::Descending;
+    std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
+        int c = a.leading < b.leading ? -1 : (a.leading > b.leading ? 1 : 0);
+        if (c == 0)
+            c = compareKeys(a.key, b.key);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a.position > b.position;
+    });
+
+    std::vector<std::size_t> order;
+    order.reserve(items.size());
+    for (const Item& item : items)
+        order.push_back(item.position);
+    return order;
 }
 
 std::vector<std::size_t> atRandom(std::size_t n, CrtRandom& random)

@@ -401,17 +401,26 @@ void TestWordList::emptyAndOneEntryLists()
 
 void TestWordList::fastOrderingsMatchInsertion()
 {
-    // Small key ranges give many ties; the key units include a digit, a letter beyond ASCII, a
-    // surrogate and a full-width letter, and short keys are prefixes of longer ones.
-    const char16_t units[] = {u'a', u'b', u'9', u'é', 0xD83D, u'ｚ'};
+    // Small key ranges give many ties. Keys come from a small pool of stems, some with one more
+    // unit, so they share long beginnings and are prefixes of each other; the units include a
+    // digit, a letter beyond ASCII, a surrogate, a full-width letter and U+0000.
+    const char16_t units[] = {u'a', u'b', u'9', u'é', 0xD83D, u'ｚ', 0};
     std::mt19937 generator(20240501);
     const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(generator); };
+    const auto anyUnit = [&] { return QChar(units[below(static_cast<int>(std::size(units)))]); };
 
     for (int round = 0; round < 160; ++round) {
         const int size = round < 4 ? round : below(201);
         const int numberRange = 1 + below(size / 2 + 1);
         const int frequencyRange = 1 + below(5);
         const std::uint32_t seed = generator();
+        QStringList stems;
+        for (int k = 0; k < 10; ++k) {
+            QString stem;
+            for (int length = 1 + below(7); length > 0; --length)
+                stem.append(anyUnit());
+            stems.append(stem);
+        }
 
         WordList list;
         RefList ref;
@@ -419,9 +428,9 @@ void TestWordList::fastOrderingsMatchInsertion()
         for (int i = 0; i < size; ++i) {
             WordEntry& entry = list.appendEntry();
             entry.number = round % 3 == 0 ? i + 1 : 1 + below(numberRange);
-            const int length = 1 + below(3);
-            for (int u = 0; u < length; ++u)
-                entry.wordKey.append(QChar(units[below(static_cast<int>(std::size(units)))]));
+            entry.wordKey = stems[below(10)];
+            if (below(3) == 0)
+                entry.wordKey.append(anyUnit());
             entry.word = entry.wordKey;
             entry.frequency = 1 + below(frequencyRange);
             identities.push_back(&entry);
