@@ -1,0 +1,724 @@
+#include "CodexaLibrary.h"
+#include "DicHeader.h"
+#include "DictionaryReader.h"
+#include "DictionaryWriter.h"
+#include "ScriptedMessages.h"
+#include "WordList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CannotOpen = u"ファイルを開けませんでした。"_s;
+const QString Damaged = u"データが壊れています。"_s;
+const QString FewerThanEight = u"データが８件未満です。\n読み込みを行いませんでした。"_s;
+const QString DecodingFailed = u"データの暗号解読に失敗しました。"_s;
+const QString ExportMissing = u"エクスポート関数が見つかりません。"_s;
+
+// Expected messages as "E:text" / "W:text", icon and text in one comparable item.
+QString error(const QString& text) { return u"E:"_s + text; }
+QString warning(const QString& text) { return u"W:"_s + text; }
+
+QStringList shownMessages(const ScriptedMessages& messages)
+{
+    QStringList shown;
+    for (const MessageRequest& r : messages.shown()) {
+        const QString icon = r.icon == MessageIcon::Error     ? u"E:"_s
+                             : r.icon == MessageIcon::Warning ? u"W:"_s
+                                                              : u"?:"_s;
+        shown.append(icon + r.text);
+    }
+    return shown;
+}
+
+QString record(const QStringList& columns)
+{
+    return columns.join(u'\t') + u"\r\n"_s;
+}
+
+QString record(int number, const QString& word, const QString& meaning)
+{
+    const QString n = QString::number(number);
+    return record({n, word, QString(), meaning, u"1"_s, u"5"_s, QString(), u"3"_s, u"Unit 1"_s,
+                   u"p."_s + n, u"An example."_s, u"例文。"_s, u"0"_s});
+}
+
+QString records(int count, int first = 1)
+{
+    QString body;
+    for (int i = first; i < first + count; ++i)
+        body += record(i, u"word"_s + QString::number(i), u"意味"_s + QString::number(i));
+    return body;
+}
+
+QByteArray utf16le(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray exchanged(QByteArray bytes)
+{
+    for (char& b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        b = static_cast<char>((u << 4) | (u >> 4));
+    }
+    return bytes;
+}
+
+QByteArray header(const QString& title, bool encoded, std::uint64_t decodedSize)
+{
+    DicHeader h;
+    h.title = title;
+    h.encoded = encoded;
+    h.decodedSize = decodedSize;
+    return DicHeader::make(h).value();
+}
+
+QByteArray plainImage(const QString& body, const QString& title = u"T"_s)
+{
+    return header(title, false, 0) + utf16le(body);
+}
+
+QByteArray encodedImage(const QString& body)
+{
+    QByteArray image;
+    const auto error = makeDictionaryImage(u"T"_s, utf16le(body), DictionaryStorage::Encoded, image);
+    if (error != DictionaryWriteError::None)
+        qFatal("cannot encode: %s", qPrintable(dictionaryWriteErrorText(error)));
+    return image;
+}
+
+// A zstd frame of raw blocks that does not record its content size, so only the output's
+// capacity limits how much it decodes to.
+QByteArray frameWithoutContentSize(QByteArrayView payload)
+{
+    QByteArray frame("\x28\xB5\x2F\xFD", 4);
+    frame.append('\0');                  // no content size, not single segment, no checksum
+    frame.append(static_cast<char>(0x50)); // window of 1 MiB
+    constexpr qsizetype MaxBlock = 128 * 1024;
+    qsizetype offset = 0;
+    do {
+        const qsizetype size = std::min(MaxBlock, payload.size() - offset);
+        const bool last = offset + size == payload.size();
+        const auto blockHeader = static_cast<quint32>(size) << 3 | (last ? 1u : 0u);
+        frame.append(static_cast<char>(blockHeader & 0xFF));
+        frame.append(static_cast<char>((blockHeader >> 8) & 0xFF));
+        frame.append(static_cast<char>((blockHeader >> 16) & 0xFF));
+        frame.append(payload.sliced(offset, size));
+        offset += size;
+    } while (offset < payload.size());
+    return frame;
+}
+
+QString fixtureFolder(const QString& variant)
+{
+    return QCoreApplication::applicationDirPath() + u"/codexa_fixtures/"_s + variant;
+}
+
+} // namespace
+
+class TestDictionary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void headerLayout();
+    void headerFields_data();
+    void headerFields();
+
+    void loadOutcome_data();
+    void loadOutcome();
+
+    void recordFields();
+    void numericColumns_data();
+    void numericColumns();
+    void lineEnds_data();
+    void lineEnds();
+    void grammarBoundaries();
+
+    void encodedRoundTrip();
+    void decoding_data();
+    void decoding();
+    void oversizeBodyRefused_data();
+    void oversizeBodyRefused();
+
+    void listDictionaries();
+    void writerRefusals();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_emptyFolder;
+};
+
+void TestDictionary::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_emptyFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid() && m_emptyFolder->isValid());
+}
+
+void TestDictionary::cleanup()
+{
+    CodexaLibrary::setSearchFolder({});
+}
+
+void TestDictionary::headerLayout()
+{
+    const QByteArray bytes = header(u"Verbs"_s, true, 0x1A2B);
+    QCOMPARE(bytes.size(), 384);
+    QCOMPARE(bytes.first(2), QByteArray("\xFF\xFE"));
+    QCOMPARE(bytes.sliced(2, 38), utf16le(u"This is a WordData."_s));
+    QCOMPARE(bytes.sliced(48, 12), utf16le(u"Verbs"_s) + QByteArray(2, '\0'));
+    QCOMPARE(bytes.at(112), '\1');
+    QCOMPARE(bytes.sliced(113, 12), QByteArray("000000001A2B"));
+    QCOMPARE(bytes.sliced(125), QByteArray(384 - 125, '\0'));
+
+    const DicHeader read = DicHeader::read(bytes);
+    QCOMPARE(read.title, u"Verbs"_s);
+    QVERIFY(read.encoded);
+    QCOMPARE(read.decodedSize, 0x1A2Bu);
+
+    DicHeader h;
+    h.title = QString(23, u'x');
+    QVERIFY(DicHeader::make(h));
+    h.title = QString(24, u'x'); // would leave no NUL in the field
+    QVERIFY(!DicHeader::make(h));
+    h.title.clear();
+    h.decodedSize = std::uint64_t{1} << 48; // 13 hexadecimal digits
+    QVERIFY(!DicHeader::make(h));
+}
+
+void TestDictionary::headerFields_data()
+{
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("encoded");
+    QTest::addColumn<quint64>("decodedSize");
+
+    QTest::addRow("upper-case size") << QByteArray("00000000ABCD") << 113 << u"T"_s << false << 0xABCDull;
+    QTest::addRow("lower-case size") << QByteArray("00000000abcd") << 113 << u"T"_s << false << 0xABCDull;
+    QTest::addRow("size ends at a non-digit") << QByteArray("12zz00000000") << 113 << u"T"_s << false << 0x12ull;
+    QTest::addRow("largest size") << QByteArray("FFFFFFFFFFFF") << 113 << u"T"_s << false << 0xFFFFFFFFFFFFull;
+    QTest::addRow("flag 1 is encoded") << QByteArray("\1") << 112 << u"T"_s << true << 0ull;
+    QTest::addRow("flag 2 is plain") << QByteArray("\2") << 112 << u"T"_s << false << 0ull;
+    QTest::addRow("title filling its field")
+        << utf16le(QString(24, u'題')) << 48 << QString(24, u'題') << false << 0ull;
+    // With the reserved bytes after the field not zero, reading stops at 48 code units.
+    QTest::addRow("title read at most 48 units")
+        << utf16le(QString(60, u'A')) << 48 << QString(48, u'A') << false << 0ull;
+}
+
+void TestDictionary::headerFields()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(int, offset);
+    QByteArray bytes = header(u"T"_s, false, 0);
+    bytes.replace(offset, patch.size(), patch);
+    const DicHeader read = DicHeader::read(bytes);
+    QTEST(read.title, "title");
+    QTEST(read.encoded, "encoded");
+    QTEST(static_cast<quint64>(read.decodedSize), "decodedSize");
+}
+
+void TestDictionary::loadOutcome_data()
+{
+    QTest::addColumn<QByteArray>("file"); // null: no file at all
+    QTest::addColumn<DictionaryReading>("reading");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("title");
+
+    const auto Study = DictionaryReading::Study;
+    const auto Viewer = DictionaryReading::Viewer;
+    const QString Old = u"previous"_s;
+    QByteArray noBom = plainImage(records(8));
+    noBom[1] = '\xFF';
+    QByteArray wrongMagic = plainImage(records(8));
+    wrongMagic[2 + 2 * 18] = '!'; // the full stop
+    QByteArray flagTwo = plainImage(records(8));
+    flagTwo[112] = '\2';
+    const QString emptyWord = record(3, QString(), u"意味"_s);
+    const QString emptyMeaning = record(3, u"w"_s, QString());
+
+    QTest::addRow("missing file") << QByteArray() << Study << 1 << QStringList{error(CannotOpen)} << 0 << Old;
+    QTest::addRow("384 bytes") << header(u"T"_s, false, 0) << Study << 3
+                               << QStringList{error(Damaged), warning(FewerThanEight)} << 0 << Old;
+    QTest::addRow("no byte-order mark") << noBom << Study << 1 << QStringList{} << 0 << Old;
+    QTest::addRow("magic ends in !") << wrongMagic << Study << 1 << QStringList{} << 0 << Old;
+    QTest::addRow("eight records") << plainImage(records(8), u"Verbs"_s) << Study << 0 << QStringList{}
+                                   << 8 << u"Verbs"_s;
+    QTest::addRow("seven records") << plainImage(records(7)) << Study << 3
+                                   << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
+    QTest::addRow("flag 2 reads plain") << flagTwo << Study << 0 << QStringList{} << 8 << u"T"_s;
+    QTest::addRow("stray last byte") << plainImage(records(8)) + 'x' << Study << 0 << QStringList{} << 8 << u"T"_s;
+    // Parsing stops at the failing record, so the fewer-than-8 check sees only those before it.
+    QTest::addRow("empty word in the ninth")
+        << plainImage(records(8) + emptyWord + records(1, 10)) << Study << 2 << QStringList{} << 0 << u"T"_s;
+    QTest::addRow("empty word in the third")
+        << plainImage(records(2) + emptyWord + records(7, 4)) << Study << 3
+        << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
+    QTest::addRow("empty meaning in the ninth")
+        << plainImage(records(8) + emptyMeaning + records(1, 10)) << Study << 3 << QStringList{} << 0 << u"T"_s;
+    QTest::addRow("empty meaning in the third")
+        << plainImage(records(2) + emptyMeaning + records(7, 4)) << Study << 3
+        << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
+    QTest::addRow("extra empty line after eight")
+        << plainImage(records(8) + u"\r\n"_s) << Study << 2 << QStringList{} << 0 << u"T"_s;
+    // The unfinished record counts: 7 + 1 is not fewer than 8, 6 + 1 is.
+    QTest::addRow("extra empty line after seven")
+        << plainImage(records(7) + u"\r\n"_s) << Study << 2 << QStringList{} << 0 << u"T"_s;
+    QTest::addRow("extra empty line after six")
+        << plainImage(records(6) + u"\r\n"_s) << Study << 3 << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
+
+    QTest::addRow("viewer: missing file") << QByteArray() << Viewer << 1 << QStringList{} << 0 << Old;
+    QTest::addRow("viewer: 384 bytes") << header(u"T"_s, false, 0) << Viewer << 2
+                                       << QStringList{error(Damaged)} << 0 << Old;
+    QTest::addRow("viewer: magic ends in !") << wrongMagic << Viewer << 1 << QStringList{} << 0 << Old;
+    QTest::addRow("viewer: empty word and meaning, three records")
+        << plainImage(records(1) + emptyWord + emptyMeaning) << Viewer << 0 << QStringList{} << 3 << u"T"_s;
+    QTest::addRow("viewer: no records") << plainImage(QString()) + 'x' << Viewer << 0 << QStringList{} << 0 << u"T"_s;
+}
+
+void TestDictionary::loadOutcome()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(DictionaryReading, reading);
+    QFETCH(int, count);
+
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    if (!file.isNull()) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    // Plain bodies never need the decoding library.
+    CodexaLibrary::setSearchFolder(m_emptyFolder->path());
+
+    ScriptedMessages messages;
+    WordList words;
+    QString title = u"previous"_s;
+    QTEST(loadDictionary(path, words, title, reading), "result");
+    QTEST(shownMessages(messages), "messages");
+    QCOMPARE(words.count(), count);
+    QTEST(title, "title");
+    if (count > 0)
+        QCOMPARE(words.at(count).number, reading == DictionaryReading::Study ? count : 3);
+}
+
+void TestDictionary::recordFields()
+{
+    const QString body =
+        record({u"12"_s, u"take"_s, u"take"_s, u"取る"_s, u"1"_s, u"5"_s, QString(), u"3"_s, u"Unit 2"_s,
+                u"p.14"_s, u"I ^take^ the bus."_s, u"私はバスに^乗る^。"_s, u"0"_s})
+        + record({u"13"_s, u"Took"_s, QString(), u"取った"_s, u"2"_s, u"5"_s, u"spare"_s, u"1"_s,
+                  QString(), QString(), QString(), QString(), u"2"_s});
+    WordList words;
+    QCOMPARE(parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
+                       DictionaryReading::Study),
+             0);
+    QCOMPARE(words.count(), 2);
+
+    const WordEntry& take = words.at(1);
+    QCOMPARE(take.number, 12);
+    QCOMPARE(take.word, u"take"_s);
+    QCOMPARE(take.wordKey, u"take"_s);
+    QCOMPARE(take.baseForm, u"take"_s);
+    QCOMPARE(take.meaning, u"取る"_s);
+    QCOMPARE(take.wordForm, 1);
+    QCOMPARE(take.partOfSpeech, 5);
+    QCOMPARE(take.spareText, QString());
+    QCOMPARE(take.frequency, 3);
+    QCOMPARE(take.section, u"Unit 2"_s);
+    QCOMPARE(take.occurrence, u"p.14"_s);
+    QCOMPARE(take.example, u"I ^take^ the bus."_s);
+    QCOMPARE(take.exampleTranslation, u"私はバスに^乗る^。"_s);
+    QCOMPARE(take.readingKind, 0);
+
+    const WordEntry& took = words.at(2);
+    QCOMPARE(took.wordKey, u"took"_s);
+    QCOMPARE(took.baseForm, u"Took"_s); // empty base form takes the word
+    QCOMPARE(took.spareText, u"spare"_s);
+    QCOMPARE(took.readingKind, 2);
+}
+
+void TestDictionary::numericColumns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+
+    QTest::addRow("space before") << u" 12"_s << 12;
+    QTest::addRow("plus") << u"+7"_s << 7;
+    QTest::addRow("minus") << u"-3"_s << -3;
+    QTest::addRow("letter after") << u"4a"_s << 4;
+    QTest::addRow("nothing") << QString() << 0;
+    QTest::addRow("sign then space") << u"- 5"_s << 0;
+    QTest::addRow("ideographic space") << u"\u30009"_s << 9;
+    QTest::addRow("full-width digits") << u"１２"_s << 12;
+    QTest::addRow("largest") << u"2147483647"_s << std::numeric_limits<int>::max();
+    QTest::addRow("smallest") << u"-2147483648"_s << std::numeric_limits<int>::min();
+    QTest::addRow("above the range") << u"2147483648"_s << std::numeric_limits<int>::max();
+    QTest::addRow("far below the range") << u"-99999999999999999999999"_s << std::numeric_limits<int>::min();
+}
+
+void TestDictionary::numericColumns()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    // The same text in every integer column: number, wordForm, partOfSpeech, frequency, readingKind.
+    const QString body = record({text, u"w"_s, QString(), u"m"_s, text, text, QString(), text, QString(),
+                                 QString(), QString(), QString(), text});
+    WordList words;
+    QCOMPARE(parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
+                       DictionaryReading::Study),
+             0);
+    const WordEntry& e = words.at(1);
+    QCOMPARE(e.number, value);
+    QCOMPARE(e.wordForm, value);
+    QCOMPARE(e.partOfSpeech, value);
+    QCOMPARE(e.frequency, value);
+    QCOMPARE(e.readingKind, value);
+}
+
+void TestDictionary::lineEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("normalised");
+
+    QTest::addRow("lone LF") << u"a\nb"_s << u"a\r\nb"_s;
+    QTest::addRow("CR LF") << u"a\r\nb"_s << u"a\r\nb"_s;
+    QTest::addRow("lone CR stays") << u"a\rb"_s << u"a\rb"_s;
+    QTest::addRow("CR before CR LF") << u"a\r\r\nb"_s << u"a\r\r\nb"_s;
+    QTest::addRow("two LF") << u"\n\n"_s << u"\r\n\r\n"_s;
+}
+
+void TestDictionary::lineEnds()
+{
+    QFETCH(QString, text);
+    // Columns 1 to 12 may hold CR and LF; only the example and its translation are normalised.
+    const QString body = record({u"1"_s, u"w"_s, QString(), u"m"_s, u"0"_s, u"0"_s, text, u"0"_s, text,
+                                 QString(), text, text, u"0"_s})
+                         + records(1, 2);
+    WordList words;
+    QCOMPARE(parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
+                       DictionaryReading::Study),
+             0);
+    QCOMPARE(words.count(), 2);
+    const WordEntry& e = words.at(1);
+    QCOMPARE(e.spareText, text);
+    QCOMPARE(e.section, text);
+    QTEST(e.example, "normalised");
+    QTEST(e.exampleTranslation, "normalised");
+    QCOMPARE(words.at(2).number, 2);
+}
+
+void TestDictionary::grammarBoundaries()
+{
+    const auto parse = [](const QString& body, WordList& words) {
+        return parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
+                         DictionaryReading::Study);
+    };
+    const QString tail = u"\t\tm\t0\t0\t\t0\t\t\t\t\t"_s; // columns 3 to 12 after the word
+
+    {
+        // Column 13 runs to the CR, TABs included; the next record follows normally.
+        WordList words;
+        QCOMPARE(parse(u"1\tw"_s + tail + u"5\tjunk\t\r\n"_s + records(1, 2), words), 0);
+        QCOMPARE(words.count(), 2);
+        QCOMPARE(words.at(1).readingKind, 5);
+        QCOMPARE(words.at(2).word, u"word2"_s);
+    }
+    {
+        // Terminators are whole code units: U+0941 U+0D00 holds the bytes 09 00 across two units,
+        // and U+0A0D is the byte pair of CR LF.
+        const QString odd = u"\u0941\u0D00\u0A0D\u0900"_s;
+        WordList words;
+        QCOMPARE(parse(u"1\t"_s + odd + tail + u"0\r\n"_s, words), 0);
+        QCOMPARE(words.count(), 1);
+        QCOMPARE(words.at(1).word, odd);
+    }
+    {
+        // The unit after the CR is skipped without being looked at.
+        WordList words;
+        QCOMPARE(parse(u"1\tw"_s + tail + u"0\rX"_s + records(1, 2), words), 0);
+        QCOMPARE(words.count(), 2);
+        QCOMPARE(words.at(2).number, 2);
+    }
+    {
+        // A body that ends inside a record: the missing columns are empty.
+        WordList words;
+        QCOMPARE(parse(u"1\tw\t\tm\t4"_s, words), 0);
+        QCOMPARE(words.count(), 1);
+        QCOMPARE(words.at(1).wordForm, 4);
+        QCOMPARE(words.at(1).example, QString());
+        WordList endsAtCr;
+        QCOMPARE(parse(u"1\tw"_s + tail + u"7\r"_s, endsAtCr), 0);
+        QCOMPARE(endsAtCr.count(), 1);
+        QCOMPARE(endsAtCr.at(1).readingKind, 7);
+    }
+    {
+        // Columns longer than 999 units are kept whole.
+        const QString longMeaning(1500, u'長');
+        WordList words;
+        QCOMPARE(parse(u"1\tw\t\t"_s + longMeaning + u"\t0\t0\t\t0\t\t\t\t\t0\r\n"_s, words), 0);
+        QCOMPARE(words.at(1).meaning, longMeaning);
+    }
+    {
+        // Parsing stops at the failing record, which stays appended for the caller's count.
+        WordList words;
+        QCOMPARE(parse(records(2) + u"3\t"_s + tail + u"0\r\n"_s + records(3, 4), words), 2);
+        QCOMPARE(words.count(), 3);
+        WordList none;
+        QCOMPARE(parse(QString(), none), 0);
+        QCOMPARE(none.count(), 0);
+    }
+}
+
+void TestDictionary::encodedRoundTrip()
+{
+    QList<WordEntry> entries;
+    for (int i = 1; i <= 9; ++i) {
+        WordEntry e;
+        e.number = i * 10;
+        e.word = u"Word%1"_s.arg(i);
+        e.baseForm = u"word"_s;
+        e.meaning = u"意味%1"_s.arg(i);
+        e.wordForm = i % 7 + 1;
+        e.partOfSpeech = i % 10 + 1;
+        e.spareText = u"spare"_s;
+        e.frequency = -i;
+        e.section = u"Unit %1"_s.arg(i);
+        e.occurrence = u"p.%1"_s.arg(i);
+        e.example = u"Line one.\r\nLine ^two^."_s;
+        e.exampleTranslation = u"一行目。\r\n^二^行目。"_s;
+        e.readingKind = i % 3;
+        entries.append(e);
+    }
+    const QString plainPath = m_dir->filePath(u"plain.dic"_s);
+    const QString encodedPath = m_dir->filePath(u"encoded.dic"_s);
+    QCOMPARE(writeDictionary(plainPath, u"単語集"_s, entries, DictionaryStorage::Plain), DictionaryWriteError::None);
+    QCOMPARE(writeDictionary(encodedPath, u"単語集"_s, entries, DictionaryStorage::Encoded),
+             DictionaryWriteError::None);
+
+    QFile plainFile(plainPath);
+    QVERIFY(plainFile.open(QIODevice::ReadOnly));
+    QFile encodedFile(encodedPath);
+    QVERIFY(encodedFile.open(QIODevice::ReadOnly));
+    const DicHeader encodedHeader = DicHeader::read(encodedFile.read(384));
+    QVERIFY(encodedHeader.encoded);
+    QCOMPARE(encodedHeader.decodedSize, static_cast<std::uint64_t>(plainFile.size()));
+    QVERIFY(encodedFile.readAll() != plainFile.readAll().sliced(384));
+
+    ScriptedMessages messages;
+    WordList plain;
+    WordList decoded;
+    QString plainTitle;
+    QString decodedTitle;
+    QCOMPARE(loadDictionary(plainPath, plain, plainTitle), 0);
+    QCOMPARE(loadDictionary(encodedPath, decoded, decodedTitle), 0);
+    QCOMPARE(messages.shown().size(), 0);
+    QCOMPARE(decodedTitle, u"単語集"_s);
+    QCOMPARE(decoded.count(), static_cast<int>(entries.size()));
+    for (int i = 1; i <= decoded.count(); ++i) {
+        const WordEntry& want = entries.at(i - 1);
+        for (const WordList* list : {&plain, &decoded}) {
+            const WordEntry& got = list->at(i);
+            QCOMPARE(got.number, want.number);
+            QCOMPARE(got.word, want.word);
+            QCOMPARE(got.wordKey, want.word.toLower());
+            QCOMPARE(got.baseForm, want.baseForm);
+            QCOMPARE(got.meaning, want.meaning);
+            QCOMPARE(got.wordForm, want.wordForm);
+            QCOMPARE(got.partOfSpeech, want.partOfSpeech);
+            QCOMPARE(got.spareText, want.spareText);
+            QCOMPARE(got.frequency, want.frequency);
+            QCOMPARE(got.section, want.section);
+            QCOMPARE(got.occurrence, want.occurrence);
+            QCOMPARE(got.example, want.example);
+            QCOMPARE(got.exampleTranslation, want.exampleTranslation);
+            QCOMPARE(got.readingKind, want.readingKind);
+        }
+    }
+}
+
+void TestDictionary::decoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("library"); // fixture variant, "" for none at all, "real" for ours
+    QTest::addColumn<DictionaryReading>("reading");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("count");
+
+    const auto Study = DictionaryReading::Study;
+    const auto Viewer = DictionaryReading::Viewer;
+    const QByteArray encoded = encodedImage(records(8));
+    // Compressed without exchanging the halves: decoding alone gives the plain body.
+    const QByteArray unexchanged =
+        header(u"T"_s, true, 384 + 2 * records(8).size()) + CodexaLibrary::encode(exchanged(utf16le(records(8)))).value();
+    QByteArray huge = encoded;
+    huge.replace(113, 12, "FFFFFFFFFFFF");
+    QByteArray overLimit = encoded;
+    overLimit.replace(113, 12, QByteArray::number(DicHeader::MaxDecodedSize + 1, 16).rightJustified(12, '0'));
+
+    QTest::addRow("library missing") << encoded << QString() << Study << 3
+                                     << QStringList{warning(DecodingFailed), warning(FewerThanEight)} << 0;
+    QTest::addRow("viewer: library missing") << encoded << QString() << Viewer << 0
+                                             << QStringList{warning(DecodingFailed)} << 0;
+    QTest::addRow("the two fixed calls only") << encoded << u"fixed_only"_s << Study << 0 << QStringList{} << 8;
+    QTest::addRow("no decoding export") << encoded << u"exchange_only"_s << Study << 3
+                                        << QStringList{warning(ExportMissing), warning(FewerThanEight)} << 0;
+    QTest::addRow("no Exchange4bit: first call's body parsed as it is")
+        << unexchanged << u"decompress_only"_s << Study << 0 << QStringList{warning(ExportMissing)} << 8;
+    QTest::addRow("no exports at all")
+        << encoded << u"no_exports"_s << Study << 3
+        << QStringList{warning(ExportMissing), warning(ExportMissing), warning(FewerThanEight)} << 0;
+    QTest::addRow("viewer: no exports at all") << encoded << u"no_exports"_s << Viewer << 0
+                                               << QStringList{warning(ExportMissing), warning(ExportMissing)} << 0;
+    QTest::addRow("huge decodedSize") << huge << u"real"_s << Study << 3
+                                      << QStringList{error(Damaged), warning(FewerThanEight)} << 0;
+    QTest::addRow("decodedSize over the limit") << overLimit << u"real"_s << Study << 3
+                                                << QStringList{error(Damaged), warning(FewerThanEight)} << 0;
+    QTest::addRow("viewer: huge decodedSize") << huge << u"real"_s << Viewer << 2 << QStringList{error(Damaged)} << 0;
+}
+
+void TestDictionary::decoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, library);
+    QFETCH(DictionaryReading, reading);
+
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    if (library.isEmpty())
+        CodexaLibrary::setSearchFolder(m_emptyFolder->path());
+    else if (library != u"real"_s) {
+        QVERIFY2(QFile::exists(fixtureFolder(library) + u'/' + CodexaLibrary::fileName()),
+                 "build the codexa_fixture_* targets");
+        CodexaLibrary::setSearchFolder(fixtureFolder(library));
+    }
+
+    ScriptedMessages messages;
+    WordList words;
+    QString title;
+    QTEST(loadDictionary(path, words, title, reading), "result");
+    QTEST(shownMessages(messages), "messages");
+    QTEST(words.count(), "count");
+    QCOMPARE(title, u"T"_s);
+    if (words.count() > 0)
+        QCOMPARE(words.at(8).word, u"word8"_s);
+}
+
+void TestDictionary::oversizeBodyRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("count");
+
+    // The body decodes to far more than decodedSize + 2048 bytes.
+    const QString big = records(400);
+    const qsizetype small = 384 + 16;
+    QByteArray declared = encodedImage(big);
+    declared.replace(113, 12, QByteArray::number(small, 16).rightJustified(12, '0'));
+    const QByteArray payload = exchanged(utf16le(big));
+    QTest::addRow("size recorded in the frame") << declared << 3 << 0;
+    QTest::addRow("size not recorded in the frame")
+        << header(u"T"_s, true, small) + frameWithoutContentSize(payload) << 3 << 0;
+    // The same frame with room enough decodes, so the refusal above is the capacity's doing.
+    QTest::addRow("size not recorded, room enough")
+        << header(u"T"_s, true, 384 + payload.size()) + frameWithoutContentSize(payload) << 0 << 400;
+}
+
+void TestDictionary::oversizeBodyRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, count);
+
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    // Through the loader: its buffer is exactly decodedSize + 2048, so the sanitizer build
+    // catches any write past it.
+    ScriptedMessages messages;
+    WordList words;
+    QString title;
+    QTEST(loadDictionary(path, words, title), "result");
+    QCOMPARE(words.count(), count);
+    QCOMPARE(shownMessages(messages), count ? QStringList{} : QStringList{warning(FewerThanEight)});
+
+    // Directly, with a guard area after the buffer that must stay untouched.
+    const qsizetype capacity = static_cast<qsizetype>(DicHeader::read(file).decodedSize) + 2048;
+    constexpr qsizetype Guard = 64 * 1024;
+    QByteArray buffer(capacity + Guard, '\xA5');
+    const qsizetype length = decodeBody(file.constData(), file.size(), buffer.data(), capacity);
+    QCOMPARE(length > 384, count > 0); // 384: the header alone, nothing decoded
+    QVERIFY(length <= capacity);
+    QCOMPARE(buffer.sliced(capacity), QByteArray(Guard, '\xA5'));
+}
+
+void TestDictionary::listDictionaries()
+{
+    QStringList names{u"stale"_s};
+    QCOMPARE(::listDictionaries(m_emptyFolder->path(), names), 0);
+    QVERIFY(names.isEmpty());
+    QCOMPARE(::listDictionaries(m_dir->filePath(u"absent"_s), names), 0);
+
+    const QDir dir(m_dir->path());
+    for (const QString& name : {u"Sample_EN-JP.dic"_s, u"unit.2.dic"_s, u"notes.txt"_s, u"upper.DIC"_s,
+                                u"old.dic.bak"_s}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(dir.mkdir(u"folder.dic"_s));
+    QCOMPARE(::listDictionaries(dir.path(), names), 2);
+    names.sort();
+    QCOMPARE(names, (QStringList{u"Sample_EN-JP"_s, u"unit.2"_s}));
+}
+
+void TestDictionary::writerRefusals()
+{
+    const QString path = m_dir->filePath(u"w.dic"_s);
+    const QList<WordEntry> none;
+    QCOMPARE(writeDictionary(path, QString(23, u'題'), none, DictionaryStorage::Plain), DictionaryWriteError::None);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(writeDictionary(path, QString(24, u'題'), none, DictionaryStorage::Plain),
+             DictionaryWriteError::TitleTooLong);
+    QVERIFY(!QFile::exists(path));
+
+    WordEntry tabbed;
+    tabbed.word = u"a\tb"_s;
+    tabbed.meaning = u"m"_s;
+    QCOMPARE(writeDictionary(path, u"T"_s, {tabbed}, DictionaryStorage::Plain), DictionaryWriteError::TabInField);
+
+    CodexaLibrary::setSearchFolder(m_emptyFolder->path());
+    QCOMPARE(writeDictionaryBody(path, u"T"_s, utf16le(records(8)), DictionaryStorage::Encoded),
+             DictionaryWriteError::EncodingFailed);
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestDictionary)
+#include "tst_dictionary.moc"
