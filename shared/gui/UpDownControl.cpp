@@ -1,0 +1,105 @@
+#include "UpDownControl.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The leading decimal integer of a text (an optional sign, then digits), if there is one.
+std::optional<int> leadingInteger(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
+        ++end;
+    const qsizetype digitsStart = end;
+    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 128)
+        ++end;
+    if (end == digitsStart)
+        return std::nullopt;
+    bool ok = false;
+    const int value = t.left(end).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+UpDownControl::UpDownControl(QWidget* parent)
+    : QWidget(parent)
+    , m_up(new QToolButton(this))
+    , m_down(new QToolButton(this))
+{
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {m_up, m_down}) {
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    m_up->setObjectName(QStringLiteral("up"));
+    m_down->setObjectName(QStringLiteral("down"));
+    connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+}
+
+void UpDownControl::setBuddy(QLineEdit* buddy)
+{
+    if (m_buddy)
+        m_buddy->removeEventFilter(this);
+    m_buddy = buddy;
+    if (m_buddy)
+        m_buddy->installEventFilter(this);
+}
+
+void UpDownControl::setRange(int minimum, int maximum)
+{
+    m_minimum = std::min(minimum, maximum);
+    m_maximum = std::max(minimum, maximum);
+    m_value = std::clamp(m_value, m_minimum, m_maximum);
+}
+
+void UpDownControl::setValue(int value)
+{
+    m_value = std::clamp(value, m_minimum, m_maximum);
+    if (m_buddy)
+        m_buddy->setText(QString::number(m_value));
+    emit valueChanged(m_value);
+}
+
+void UpDownControl::stepBy(int steps)
+{
+    int position = m_value;
+    if (m_buddy) {
+        if (const auto typed = leadingInteger(m_buddy->text()))
+            position = std::clamp(*typed, m_minimum, m_maximum);
+    }
+    long long next = static_cast<long long>(position) + steps;
+    if (next > m_maximum)
+        next = m_wrapping ? m_minimum : m_maximum;
+    else if (next < m_minimum)
+        next = m_wrapping ? m_maximum : m_minimum;
+    setValue(static_cast<int>(next));
+}
+
+bool UpDownControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_arrowKeys && watched == m_buddy && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            stepBy(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDownControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    m_up->setGeometry(0, 0, width(), half);
+    m_down->setGeometry(0, half, width(), height() - half);
+}
