@@ -55,6 +55,13 @@ inline constexpr int UnnamedControl = -1;
 
 struct ControlTemplate
 {
+    ControlTemplate() = default;
+    ControlTemplate(int controlId, ControlKind controlKind, QString controlText, QRect unitRect,
+                    ControlFlags controlFlags = {})
+        : id(controlId), kind(controlKind), text(std::move(controlText)), rect(unitRect), flags(controlFlags)
+    {
+    }
+
     int id = UnnamedControl;
     ControlKind kind = ControlKind::StaticText;
     QString text;

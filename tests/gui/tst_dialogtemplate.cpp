@@ -26,7 +26,7 @@ namespace {
 
 ControlTemplate ctl(int id, ControlKind kind, QRect rect, ControlFlags flags = {}, QString text = {})
 {
-    return ControlTemplate{id, kind, std::move(text), rect, flags};
+    return ControlTemplate(id, kind, std::move(text), rect, flags);
 }
 
 // A dialog that, like the registration dialog, refuses OK while its name field is empty.

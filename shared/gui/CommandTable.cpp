@@ -1,0 +1,201 @@
+#include "CommandTable.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+CommandTable::CommandTable(QWidget* owner)
+    : QObject(owner)
+    , m_owner(owner)
+{
+    Q_ASSERT(owner);
+}
+
+QAction* CommandTable::add(const Command& command)
+{
+    auto it = m_entries.find(command.id);
+    if (it == m_entries.end()) {
+        auto* action = new QAction(m_owner);
+        action->setObjectName(u"cmd"_s + QString::number(command.id));
+        m_owner->addAction(action);
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { execute(id); });
+        it = m_entries.insert(command.id, Entry{command, action});
+        m_ids.insert(action, command.id);
+        m_order.append(command.id);
+    } else {
+        it->command = command;
+    }
+    apply(*it);
+    return it->action;
+}
+
+void CommandTable::add(const QList<Command>& commands)
+{
+    for (const Command& command : commands)
+        add(command);
+}
+
+QAction* CommandTable::action(int id) const
+{
+    const auto it = m_entries.constFind(id);
+    return it == m_entries.cend() ? nullptr : it->action;
+}
+
+void CommandTable::setHandler(int id, std::function<void()> handler)
+{
+    if (auto it = m_entries.find(id); it != m_entries.end()) {
+        it->command.handler = std::move(handler);
+        update(id);
+    }
+}
+
+void CommandTable::setEnableRule(int id, std::function<bool()> rule)
+{
+    if (auto it = m_entries.find(id); it != m_entries.end()) {
+        it->command.enabled = std::move(rule);
+        update(id);
+    }
+}
+
+void CommandTable::setCheckRule(int id, std::function<bool()> rule)
+{
+    if (auto it = m_entries.find(id); it != m_entries.end()) {
+        it->command.checked = std::move(rule);
+        apply(*it);
+    }
+}
+
+void CommandTable::apply(Entry& entry)
+{
+    const Command& c = entry.command;
+    QAction* action = entry.action;
+    action->setText(c.text);
+    const qsizetype newline = c.prompt.indexOf(u'\n');
+    action->setStatusTip(newline < 0 ? c.prompt : c.prompt.left(newline));
+    if (newline >= 0)
+        action->setToolTip(c.prompt.mid(newline + 1));
+    action->setShortcut(c.shortcut);
+    action->setIcon(c.icon);
+    action->setCheckable(bool(c.checked));
+
+    QActionGroup* group = nullptr;
+    if (c.radioGroup != 0) {
+        group = m_radioGroups.value(c.radioGroup);
+        if (!group) {
+            group = new QActionGroup(this);
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+            m_radioGroups.insert(c.radioGroup, group);
+        }
+    }
+    action->setActionGroup(group);
+    update(c.id);
+}
+
+void CommandTable::update(int id)
+{
+    const auto it = m_entries.constFind(id);
+    if (it == m_entries.cend())
+        return;
+    const Command& c = it->command;
+    it->action->setEnabled(c.handler && (!c.enabled || c.enabled()));
+    if (c.checked)
+        it->action->setChecked(c.checked());
+}
+
+void CommandTable::updateAll()
+{
+    for (int id : std::as_const(m_order))
+        update(id);
+}
+
+bool CommandTable::execute(int id)
+{
+    const auto it = m_entries.constFind(id);
+    if (it == m_entries.cend())
+        return false;
+    const Command& c = it->command;
+    if (!c.handler || (c.enabled && !c.enabled())) {
+        update(id);
+        return false;
+    }
+    // Copied: the handler may replace the command (or the table's owner may go away).
+    const std::function<void()> handler = c.handler;
+    const QPointer<CommandTable> self(this);
+    handler();
+    if (self)
+        updateAll();
+    return true;
+}
+
+QMenu* CommandTable::buildMenu(const QString& title, const QList<MenuItem>& items, QWidget* parent)
+{
+    auto* menu = new QMenu(title, parent);
+    fillMenu(menu, items);
+    return menu;
+}
+
+void CommandTable::fillMenu(QMenu* menu, const QList<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItem::Kind::Popup:
+            menu->addMenu(buildMenu(item.text, item.items, menu));
+            break;
+        case MenuItem::Kind::Command:
+            if (QAction* action = this->action(item.id))
+                menu->addAction(action);
+            else
+                qWarning("CommandTable: menu names command %d, which is not in the table", item.id);
+            break;
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* action : menu->actions()) {
+            if (const auto it = m_ids.constFind(action); it != m_ids.cend())
+                update(*it);
+        }
+    });
+}
+
+void CommandTable::buildMenuBar(QMenuBar* bar, const QList<MenuItem>& menus)
+{
+    for (const MenuItem& item : menus) {
+        switch (item.kind) {
+        case MenuItem::Kind::Popup:
+            bar->addMenu(buildMenu(item.text, item.items, bar));
+            break;
+        case MenuItem::Kind::Command:
+            if (QAction* action = this->action(item.id))
+                bar->addAction(action);
+            break;
+        case MenuItem::Kind::Separator:
+            bar->addSeparator();
+            break;
+        }
+    }
+}
+
+QToolBar* CommandTable::buildToolBar(const QString& title, const QList<int>& buttons, QWidget* parent)
+{
+    auto* bar = new QToolBar(title, parent);
+    for (int id : buttons) {
+        if (id == Separator) {
+            bar->addSeparator();
+        } else if (QAction* action = this->action(id)) {
+            bar->addAction(action);
+        } else {
+            qWarning("CommandTable: toolbar names command %d, which is not in the table", id);
+        }
+    }
+    return bar;
+}
