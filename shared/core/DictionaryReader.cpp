@@ -80,24 +80,31 @@ QString toText(std::u16string_view column)
 // Every CR LF and every lone LF becomes CR LF; a lone CR stays.
 QString toTextWithLineEnds(std::u16string_view column)
 {
-    const auto lineFeeds = std::count(column.begin(), column.end(), Lf);
-    if (lineFeeds == 0)
+    const auto loneLineFeed = [column](std::size_t i) { return i == 0 || column[i - 1] != Cr; };
+    qsizetype added = 0;
+    for (std::size_t i = column.find(Lf); i != column.npos; i = column.find(Lf, i + 1))
+        added += loneLineFeed(i) ? 1 : 0;
+    if (added == 0)
         return toText(column);
-    QString text(static_cast<qsizetype>(column.size()) + lineFeeds, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (std::size_t i = 0; i < column.size(); ++i) {
-        const char16_t c = column[i];
-        if (c == Lf || (c == Cr && i + 1 < column.size() && column[i + 1] == Lf)) {
-            *out++ = QChar(Cr);
-            *out++ = QChar(Lf);
-            if (c == Cr)
-                ++i;
-        } else {
-            *out++ = QChar(c);
-        }
+    QString text(static_cast<qsizetype>(column.size()) + added, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    std::size_t start = 0;
+    for (std::size_t i = column.find(Lf); i != column.npos; i = column.find(Lf, i + 1)) {
+        out = std::copy(column.data() + start, column.data() + i, out);
+        if (loneLineFeed(i))
+            *out++ = Cr;
+        *out++ = Lf;
+        start = i + 1;
     }
-    text.truncate(out - text.constData());
+    std::copy(column.data() + start, column.data() + column.size(), out);
     return text;
+}
+
+// Most words are lower-case already; their key then shares the word's text instead of a copy.
+QString wordKeyOf(const QString& word)
+{
+    const bool changes = std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.toLower() != c; });
+    return changes ? makeWordKey(word) : word;
 }
 
 int digitValue(char16_t c)
@@ -231,7 +238,7 @@ int parseBody(const char16_t* body, qsizetype units, WordList& words, Dictionary
         entry.word = toText(takeColumn(p, end));
         if (study && entry.word.isEmpty())
             return 2;
-        entry.wordKey = makeWordKey(entry.word);
+        entry.wordKey = wordKeyOf(entry.word);
         const std::u16string_view baseForm = takeColumn(p, end);
         entry.baseForm = baseForm.empty() ? entry.word : toText(baseForm);
         entry.meaning = toText(takeColumn(p, end));
