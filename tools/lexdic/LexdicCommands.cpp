@@ -1,0 +1,358 @@
+#include "LexdicCommands.h"
+
+#include "Clock.h"
+#include "CodexaLibrary.h"
+#include "CrtRandom.h"
+#include "DicHeader.h"
+#include "DictionaryReader.h"
+#include "DictionaryTable.h"
+#include "DictionaryWriter.h"
+#include "MessageService.h"
+#include "WordList.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QSet>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Prints each message the loader shows as one line, its line breaks written as table escapes.
+class PrintedMessages final : public MessageService
+{
+public:
+    explicit PrintedMessages(std::FILE* stream) : m_stream(stream) { MessageService::install(this); }
+    ~PrintedMessages() override { MessageService::install(nullptr); }
+    PrintedMessages(const PrintedMessages&) = delete;
+    PrintedMessages& operator=(const PrintedMessages&) = delete;
+
+    MessageAnswer show(const MessageRequest& request) override
+    {
+        const QByteArray line = (DictionaryTable::escapeCell(request.text) + u'\n').toUtf8();
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), m_stream);
+        return MessageAnswer::Ok;
+    }
+
+private:
+    std::FILE* m_stream;
+};
+
+// Keeps the messages of a load that the user is not meant to see unless it fails.
+class CollectedMessages final : public MessageService
+{
+public:
+    CollectedMessages() { MessageService::install(this); }
+    ~CollectedMessages() override { MessageService::install(nullptr); }
+    CollectedMessages(const CollectedMessages&) = delete;
+    CollectedMessages& operator=(const CollectedMessages&) = delete;
+
+    MessageAnswer show(const MessageRequest& request) override
+    {
+        texts.append(DictionaryTable::escapeCell(request.text));
+        return MessageAnswer::Ok;
+    }
+
+    QStringList texts;
+};
+
+struct ParsedArguments
+{
+    QStringList positional;
+    QMap<QString, QString> values;
+    QSet<QString> flags;
+};
+
+// Options are "--name value", "--name=value" or, for -o, "-o value"; "--" ends the options.
+std::optional<QString> parseArguments(const QStringList& arguments, const QStringList& valueOptions,
+                                      const QStringList& flagOptions, ParsedArguments& parsed)
+{
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString argument = arguments.at(i);
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-"_s) {
+            parsed.positional.append(argument);
+            continue;
+        }
+        if (argument == u"--"_s) {
+            optionsEnded = true;
+            continue;
+        }
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = argument.indexOf(u'='); argument.startsWith(u"--"_s) && eq > 0) {
+            inlineValue = argument.mid(eq + 1);
+            argument.truncate(eq);
+        }
+        const QString name = argument == u"-o"_s ? u"--output"_s : argument;
+        if (flagOptions.contains(name)) {
+            if (inlineValue)
+                return u"%1 takes no value"_s.arg(name);
+            parsed.flags.insert(name);
+            continue;
+        }
+        if (!valueOptions.contains(name))
+            return u"unknown option %1"_s.arg(arguments.at(i));
+        if (parsed.values.contains(name))
+            return u"%1 is given twice"_s.arg(name);
+        if (!inlineValue) {
+            if (i + 1 == arguments.size())
+                return u"%1 needs a value"_s.arg(argument);
+            inlineValue = arguments.at(++i);
+        }
+        parsed.values.insert(name, *inlineValue);
+    }
+    return std::nullopt;
+}
+
+// A plain decimal number within [low, high]; nothing else is taken.
+std::optional<qint64> parseBoundedNumber(const QString& text, qint64 low, qint64 high)
+{
+    if (text.isEmpty() || text.size() > 12)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const qint64 value = text.toLongLong();
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+QList<WordEntry> entriesOf(const WordList& words)
+{
+    QList<WordEntry> entries;
+    entries.reserve(words.count());
+    for (int i = 1; i <= words.count(); ++i)
+        entries.append(words.at(i));
+    return entries;
+}
+
+bool sameRecord(const WordEntry& a, const WordEntry& b)
+{
+    return a.number == b.number && a.word == b.word && a.baseForm == b.baseForm && a.meaning == b.meaning
+           && a.wordForm == b.wordForm && a.partOfSpeech == b.partOfSpeech && a.spareText == b.spareText
+           && a.frequency == b.frequency && a.section == b.section && a.occurrence == b.occurrence
+           && a.example == b.example && a.exampleTranslation == b.exampleTranslation
+           && a.readingKind == b.readingKind;
+}
+
+} // namespace
+
+QString LexdicCommands::usage()
+{
+    return uR"(Usage:
+  lexdic build TABLE -o NAME.dic --title TITLE [--encode]
+      Makes a dictionary from a UTF-8 table (.tsv: TAB-separated with the escapes \t \n \r \\;
+      .csv: comma-separated with quotes, as spreadsheets save it), one word a line, 13 columns
+      (number word baseForm meaning wordForm partOfSpeech spareText frequency section occurrence
+      example exampleTranslation readingKind), an optional header line. --encode stores the body
+      encoded through the decoding library.
+  lexdic dump NAME.dic [--order 1..6] [--frequency 0..2] [--seed N]
+      Prints the words as a TSV table with a header line, after the primary ordering and then
+      the frequency ordering as the menu commands apply them. --seed seeds the generator of the
+      random orderings (default: the time).
+  lexdic check NAME.dic
+      Runs the study program's loader on the file, prints each message it shows and then
+      "result: N"; the exit code is N.
+)"_s;
+}
+
+int LexdicCommands::run(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return fail(UsageError, u"no command given (lexdic --help lists the commands)"_s);
+    const QString command = arguments.front();
+    const QStringList rest = arguments.mid(1);
+    if (command == u"build"_s)
+        return build(rest);
+    if (command == u"dump"_s)
+        return dump(rest);
+    if (command == u"check"_s)
+        return check(rest);
+    if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
+        write(m_out, usage().toUtf8());
+        return Ok;
+    }
+    if (command == u"--version"_s) {
+        write(m_out, (u"lexdic "_s + QStringLiteral(LEXFOLIO_VERSION) + u'\n').toUtf8());
+        return Ok;
+    }
+    return fail(UsageError, u"unknown command \"%1\" (lexdic --help lists the commands)"_s.arg(command));
+}
+
+int LexdicCommands::build(const QStringList& arguments)
+{
+    ParsedArguments parsed;
+    if (auto error = parseArguments(arguments, {u"--output"_s, u"--title"_s}, {u"--encode"_s}, parsed))
+        return fail(UsageError, u"build: %1"_s.arg(*error));
+    if (parsed.positional.size() != 1)
+        return fail(UsageError, u"build: give exactly one table (lexdic build TABLE -o NAME.dic --title TITLE)"_s);
+    if (!parsed.values.contains(u"--output"_s))
+        return fail(UsageError, u"build: -o NAME.dic is missing"_s);
+    if (!parsed.values.contains(u"--title"_s))
+        return fail(UsageError, u"build: --title TITLE is missing"_s);
+    const QString tablePath = parsed.positional.front();
+    const QString outputPath = parsed.values.value(u"--output"_s);
+    const QString title = parsed.values.value(u"--title"_s);
+    const auto storage = parsed.flags.contains(u"--encode"_s) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
+
+    if (title.size() > DicHeader::MaxTitleUnits)
+        return fail(DataError, u"build: the title is %1 characters long; the header holds at most %2"_s
+                                   .arg(title.size()).arg(DicHeader::MaxTitleUnits));
+    if (title.contains(QChar(u'\0')))
+        return fail(DataError, u"build: the title holds a NUL character"_s);
+    const QFileInfo tableInfo(tablePath);
+    if (!tableInfo.exists() || !tableInfo.isFile())
+        return fail(NoInput, u"%1: no such table"_s.arg(tablePath));
+
+    QList<TableRow> rows;
+    if (auto error = DictionaryTable::readFile(tablePath, rows))
+        return fail(error->line == 0 && rows.isEmpty() && !tableInfo.isReadable() ? NoInput : DataError,
+                    error->toString(tablePath));
+    if (auto error = DictionaryTable::checkDictionaryRules(rows))
+        return fail(DataError, error->toString(tablePath));
+    QList<WordEntry> entries;
+    entries.reserve(rows.size());
+    for (const TableRow& row : rows)
+        entries.append(row.entry);
+
+    if (storage == DictionaryStorage::Encoded) {
+        CodexaLibrary library;
+        if (!library.isLoaded())
+            return fail(Unavailable, u"build: cannot load the decoding library %1 (%2)"_s
+                                         .arg(CodexaLibrary::fileName(), library.errorString()));
+    }
+    QByteArray body;
+    QByteArray image;
+    DictionaryWriteError writeError = formatDictionaryBody(entries, body);
+    if (writeError == DictionaryWriteError::None)
+        writeError = makeDictionaryImage(title, body, storage, image);
+    if (writeError != DictionaryWriteError::None)
+        return fail(writeError == DictionaryWriteError::EncodingFailed ? Unavailable : DataError,
+                    u"build: %1"_s.arg(dictionaryWriteErrorText(writeError)));
+
+    // Load what is about to be written, so that a file the loader would refuse, or read back
+    // differently, is never written.
+    {
+        CollectedMessages messages;
+        WordList words;
+        QString readTitle;
+        const int result = readDictionary(image, words, readTitle);
+        bool same = result == 0 && readTitle == title && words.count() == entries.size();
+        for (int i = 0; same && i < words.count(); ++i) {
+            WordEntry expected = entries.at(i);
+            if (expected.baseForm.isEmpty())
+                expected.baseForm = expected.word;
+            same = sameRecord(words.at(i + 1), expected);
+        }
+        if (!same)
+            return fail(InternalError, u"build: the dictionary made from %1 does not load back as written "
+                                       u"(result %2%3); nothing was written"_s
+                                           .arg(tablePath).arg(result)
+                                           .arg(messages.texts.isEmpty() ? QString() : u": "_s + messages.texts.join(u"; "_s)));
+    }
+
+    QSaveFile file(outputPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, file.errorString()));
+    write(m_out, u"%1: %2 words, %3\n"_s
+                     .arg(outputPath).arg(entries.size())
+                     .arg(storage == DictionaryStorage::Encoded ? u"encoded"_s : u"plain"_s)
+                     .toUtf8());
+    return Ok;
+}
+
+int LexdicCommands::dump(const QStringList& arguments)
+{
+    ParsedArguments parsed;
+    if (auto error = parseArguments(arguments, {u"--order"_s, u"--frequency"_s, u"--seed"_s}, {}, parsed))
+        return fail(UsageError, u"dump: %1"_s.arg(*error));
+    if (parsed.positional.size() != 1)
+        return fail(UsageError, u"dump: give exactly one dictionary (lexdic dump NAME.dic)"_s);
+    std::optional<SortOrder> order;
+    if (parsed.values.contains(u"--order"_s)) {
+        const auto value = parseBoundedNumber(parsed.values.value(u"--order"_s), 1, 6);
+        if (!value)
+            return fail(UsageError, u"dump: --order takes a number from 1 to 6"_s);
+        order = static_cast<SortOrder>(*value);
+    }
+    std::optional<FrequencyOrder> frequency;
+    if (parsed.values.contains(u"--frequency"_s)) {
+        const auto value = parseBoundedNumber(parsed.values.value(u"--frequency"_s), 0, 2);
+        if (!value)
+            return fail(UsageError, u"dump: --frequency takes a number from 0 to 2"_s);
+        frequency = static_cast<FrequencyOrder>(*value);
+    }
+    // The runtime seeds with the calendar time in seconds, low 32 bits.
+    auto seed = static_cast<std::uint32_t>(Clock::current().seconds());
+    if (parsed.values.contains(u"--seed"_s)) {
+        const auto value = parseBoundedNumber(parsed.values.value(u"--seed"_s), 0, 0xFFFFFFFFll);
+        if (!value)
+            return fail(UsageError, u"dump: --seed takes a number from 0 to 4294967295"_s);
+        seed = static_cast<std::uint32_t>(*value);
+    }
+    const QString path = parsed.positional.front();
+    if (!QFileInfo(path).isFile())
+        return fail(NoInput, u"%1: no such dictionary"_s.arg(path));
+
+    WordList words;
+    QString title;
+    int result = 0;
+    {
+        PrintedMessages messages(m_err);
+        result = loadDictionary(path, words, title);
+    }
+    if (result != 0)
+        return fail(result, u"%1: the loader refused the dictionary (result %2)"_s.arg(path).arg(result));
+
+    // A load leaves the list in file order, taken as number order, with no frequency ordering.
+    words.setSortOrder(SortOrder::NumberAscending);
+    words.setFrequencyOrder(FrequencyOrder::None);
+    CrtRandom& random = CrtRandom::shared();
+    random.seed(seed);
+    if (order)
+        words.requestSortOrder(*order, random);
+    if (frequency)
+        words.requestFrequencyOrder(*frequency, random);
+    write(m_out, DictionaryTable::toTsv(entriesOf(words)));
+    return Ok;
+}
+
+int LexdicCommands::check(const QStringList& arguments)
+{
+    ParsedArguments parsed;
+    if (auto error = parseArguments(arguments, {}, {}, parsed))
+        return fail(UsageError, u"check: %1"_s.arg(*error));
+    if (parsed.positional.size() != 1)
+        return fail(UsageError, u"check: give exactly one dictionary (lexdic check NAME.dic)"_s);
+    const QString path = parsed.positional.front();
+    if (!QFileInfo::exists(path))
+        write(m_err, u"lexdic: %1: no such file\n"_s.arg(path).toUtf8());
+
+    WordList words;
+    QString title;
+    int result = 0;
+    {
+        PrintedMessages messages(m_out);
+        result = loadDictionary(path, words, title);
+    }
+    write(m_out, u"result: %1\n"_s.arg(result).toUtf8());
+    return result;
+}
+
+int LexdicCommands::fail(int code, const QString& message)
+{
+    QString text = u"lexdic: "_s + message;
+    if (!text.endsWith(u'\n'))
+        text += u'\n';
+    write(m_err, text.toUtf8());
+    return code;
+}
+
+void LexdicCommands::write(std::FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+// The commands of lexdic, the dictionary tool:
+//   lexdic build TABLE -o NAME.dic --title TITLE [--encode]
+//   lexdic dump NAME.dic [--order 1..6] [--frequency 0..2] [--seed N]
+//   lexdic check NAME.dic
+// Tables are read and written by DictionaryTable, dictionaries by the suite's own writer and
+// loader, so the tool accepts and refuses exactly what the study program would.
+class LexdicCommands final
+{
+public:
+    // Exit codes besides 0 and check's loader result 1 to 3 (sysexits values, so none of them
+    // can be mistaken for a loader result).
+    enum ExitCode : int {
+        Ok = 0,
+        UsageError = 64,     // bad command line
+        DataError = 65,      // the table or the title is refused
+        NoInput = 66,        // the input file is missing or unreadable
+        Unavailable = 69,    // the decoding library or its encoder is missing
+        InternalError = 70,  // a dictionary built here did not load back
+        CannotCreate = 73,   // the dictionary file could not be written
+    };
+
+    LexdicCommands(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
+
+    // arguments without the program name; returns the exit code.
+    int run(const QStringList& arguments);
+
+    static QString usage();
+
+private:
+    int build(const QStringList& arguments);
+    int dump(const QStringList& arguments);
+    int check(const QStringList& arguments);
+
+    int fail(int code, const QString& message);
+    void write(std::FILE* stream, const QByteArray& bytes);
+
+    std::FILE* m_out;
+    std::FILE* m_err;
+};

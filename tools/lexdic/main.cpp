@@ -1,0 +1,16 @@
+#include "LexdicCommands.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"lexdic"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEXFOLIO_VERSION));
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    LexdicCommands commands(stdout, stderr);
+    return commands.run(arguments);
+}
