@@ -1,9 +1,6 @@
 #include "DataTree.h"
 
-#if __has_include("RegboxClient.h")
 #include "RegboxClient.h"
-#define LEXFOLIO_HAS_REGBOX 1
-#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,9 +69,7 @@ EnsureFoldersResult ensureDataFolders(const QString& companyFolder)
     if (!QFileInfo(companyFolder).isDir()) {
         if (dir.mkpath(companyFolder)) {
             result.companyFolderCreated = true;
-#ifdef LEXFOLIO_HAS_REGBOX
             grantUsersAccess(companyFolder);
-#endif
         }
     }
     static const char16_t* const subfolders[] = {u"Lexfolio/", u"Lexfolio/Dictionary/", u"Lexfolio/Pic/",

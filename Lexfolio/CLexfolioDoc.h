@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DataTree.h"
+#include "TestRecords.h"
+#include "UserProfile.h"
+#include "UserSettings.h"
+#include "WordList.h"
+
+#include <QObject>
+#include <QStringList>
+
+// The study program's one document: folder paths, the dictionary list, the loaded dictionary,
+// the current learner and the answers of the running test.
+class CLexfolioDoc final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CLexfolioDoc)
+
+public:
+    // Builds the paths below the common documents folder, ensures the data tree and seeds the
+    // shared generator. startFolder empty: the program's own folder.
+    explicit CLexfolioDoc(const QString& commonDocuments = {}, const QString& startFolder = {},
+                          QObject* parent = nullptr);
+    ~CLexfolioDoc() override;
+
+    const DataPaths& paths() const { return m_paths; }
+    WordList& words() { return m_words; }
+    const WordList& words() const { return m_words; }
+
+    QString dictionaryTitle;
+    QString currentDictionaryName = QStringLiteral("Sample_EN-JP");
+    QStringList dictionaryNames;
+    // While set, the view refills its dictionary choice box at its next paint.
+    bool dictionaryListChanged = true;
+    // Set when the settings change, so the next card display does not read aloud.
+    bool quietRefresh = false;
+
+    // Replaces dictionaryNames from the dictionary folder; returns their number.
+    int listDictionaries();
+
+    enum class LoadOutcome { Loaded, AlreadyLoaded, Failed };
+    // Loads dictionary folder + name + ".dic" unless that dictionary is already loaded.
+    // loadResult receives the loader's result (0 to 3) when a load was tried.
+    LoadOutcome loadDictionaryByName(const QString& name, int* loadResult = nullptr);
+
+    // The current learner and the program-wide settings read for them.
+    UserProfile profile;
+    UserSettings settings = UserSettings::atProgramStart();
+    // The learner's key as stored in "LastUserName" (the sentinel when there is none).
+    QString userKey() const { return UserKey(profile); }
+
+    // Restores the last learner; false when a new learner must be registered.
+    bool restoreLastLearner();
+
+    // The answers of the running test.
+    TestRecordLog& testRecords() { return m_records; }
+    // Where the current learner's records for the loaded dictionary go.
+    TestRecordPlace recordPlace() const;
+    // Writes the pending answers (if any) to the learner's record file and clears them.
+    TestRecordLog::WriteResult writePendingAnswers();
+
+    // The framework's file serialisation is not offered.
+    void serialize();
+
+    // Asks every view to show the document's state again.
+    void updateAllViews();
+
+signals:
+    void viewsUpdateRequested();
+
+private:
+    DataPaths m_paths;
+    WordList m_words;
+    TestRecordLog m_records;
+};

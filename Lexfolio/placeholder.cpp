@@ -1,1 +1,0 @@
-// The study program's library; its windows land here.
