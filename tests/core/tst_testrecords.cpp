@@ -1,5 +1,6 @@
 #include "MockClock.h"
 #include "ScriptedMessages.h"
+#include "RegboxClient.h"
 #include "TestRecords.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,18 @@ QByteArray fileBytes(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+// The ACL entry that grantUsersAccess gives, as getfacl shows it; nullopt where it can't be seen.
+std::optional<bool> usersMayWrite(const QString& path)
+{
+    if (!QFileInfo::exists(QCoreApplication::applicationDirPath() + u"/"_s + RegboxClient::libraryFileName()))
+        return std::nullopt;
+    QProcess getfacl;
+    getfacl.start(u"getfacl"_s, {u"-c"_s, path});
+    if (!getfacl.waitForFinished(10000) || getfacl.exitCode() != 0)
+        return std::nullopt;
+    return getfacl.readAllStandardOutput().contains("group:users:rwx");
 }
 
 // One question of a scripted test: seconds after the start, word, result, kind.
@@ -228,6 +241,9 @@ void TestRecordsTest::blocksAppendPerDictionary()
              QByteArray("6D000000FFFFFF00" "6D00000100000411" "6D000002FFFFFF00"));
     QCOMPARE(fileBytes(m_dataFolder + u"Sample_EN-JP.dat"_s),
              QByteArray("6E000000FFFFFF00" "6E00000100000511" "6E000002FFFFFF00"));
+    // Every write grants Users access to the file.
+    if (const std::optional<bool> granted = usersMayWrite(m_dataFolder + u"Ann/Other.dat"_s))
+        QVERIFY(*granted);
 }
 
 void TestRecordsTest::unstorableAnswersAreNotRecorded_data()

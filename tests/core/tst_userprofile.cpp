@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,18 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The ACL entry that grantUsersAccess gives, as getfacl shows it; nullopt where it can't be seen.
+std::optional<bool> usersMayWrite(const QString& path)
+{
+    if (!QFileInfo::exists(QCoreApplication::applicationDirPath() + u"/"_s + RegboxClient::libraryFileName()))
+        return std::nullopt;
+    QProcess getfacl;
+    getfacl.start(u"getfacl"_s, {u"-c"_s, path});
+    if (!getfacl.waitForFinished(10000) || getfacl.exitCode() != 0)
+        return std::nullopt;
+    return getfacl.readAllStandardOutput().contains("group:users:rwx");
 }
 
 QString describe(const UserProfile& p)
@@ -139,6 +152,9 @@ void UserProfileTest::profileFileBytes()
     QVERIFY(writeProfileFile(m_dataFolder, profile));
     QVERIFY(!messages.texts().contains(kOpenFailed));
     QCOMPARE(fileBytes(m_dataFolder + fileName), bytes);
+
+    if (const std::optional<bool> granted = usersMayWrite(m_dataFolder + fileName))
+        QVERIFY(*granted);
 
     const std::optional<UserProfile> back = readProfileFile(profileFilePath(m_dataFolder, UserKey(profile)));
     QVERIFY(back);
@@ -361,7 +377,7 @@ void UserProfileTest::viewerProfileFallback()
 
 void UserProfileTest::viewerReadsLastUserNameThroughRegbox()
 {
-    const QString library = QCoreApplication::applicationDirPath() + u"/libRegbox%1.so"_s.arg(LEXFOLIO_LIB_BITS);
+    const QString library = QCoreApplication::applicationDirPath() + u"/"_s + RegboxClient::libraryFileName();
     if (!QFileInfo::exists(library))
         QSKIP("the Regbox library is not built");
 
@@ -386,6 +402,16 @@ void UserProfileTest::viewerReadsLastUserNameThroughRegbox()
     QVERIFY(viewerLoadLastLearner(m_dataFolder, fields));
     QCOMPARE(fields.firstName, u"太郎"_s);
     QVERIFY(messages.shown().isEmpty());
+
+    // Without the library nothing is read and the viewer has no learner.
+    QTemporaryDir empty;
+    RegboxClient::setSearchFolderForTesting(empty.path());
+    fields = profileOf(u"old"_s, u"m"_s, u"l"_s);
+    const bool loaded = viewerLoadLastLearner(m_dataFolder, fields);
+    RegboxClient::setSearchFolderForTesting({});
+    QVERIFY(!loaded);
+    QCOMPARE(fields.firstName, QString());
+    QCOMPARE(messages.texts(), QStringList{u"データの読み込みに失敗しました。"_s});
     store.remove(u"User/LastUserName"_s);
 }
 
