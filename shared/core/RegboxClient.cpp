@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
@@ -29,6 +30,19 @@ const char16_t* utf16(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
+// The folder of the program file, also before a QCoreApplication exists (a program may read its
+// settings early in its start-up).
+QString programFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+#if defined(Q_OS_LINUX)
+    return QFileInfo(u"/proc/self/exe"_s).canonicalPath();
+#else
+    return QString();
+#endif
+}
+
 // The library for the length of one call.
 class LoadedLibrary
 {
@@ -40,8 +54,8 @@ public:
         if (!g_testingFolder.isEmpty()) {
             candidates << QDir(g_testingFolder).filePath(name);
         } else {
-            if (QCoreApplication::instance())
-                candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name);
+            if (const QString folder = programFolder(); !folder.isEmpty())
+                candidates << QDir(folder).filePath(name);
             candidates << name;
         }
         for (const QString& candidate : std::as_const(candidates)) {

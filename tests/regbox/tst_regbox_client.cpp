@@ -49,9 +49,11 @@ class TestRegboxClient : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void callsTheLibraryInTheProgramsFolder();
+    void findsTheLibraryBeforeTheApplicationExists();
     void missingLibraryOrExport_data();
     void missingLibraryOrExport();
     void grantUsersAccess_data();
@@ -68,6 +70,11 @@ void TestRegboxClient::initTestCase()
     QVERIFY(m_emptyFolder.isValid());
     QVERIFY(m_files.isValid());
     QVERIFY2(QFileInfo::exists(programsLibrary()), qPrintable(programsLibrary()));
+}
+
+void TestRegboxClient::init()
+{
+    QSettings(u"Tessel"_s, u"Lexfolio"_s).clear();
 }
 
 void TestRegboxClient::cleanup()
@@ -107,6 +114,15 @@ void TestRegboxClient::callsTheLibraryInTheProgramsFolder()
     // Loaded per call only, and silent: callers say what they want about failures.
     QVERIFY(!isLoaded(programsLibrary()));
     QVERIFY(messages.shown().isEmpty());
+}
+
+void TestRegboxClient::findsTheLibraryBeforeTheApplicationExists()
+{
+    QSettings(u"Tessel"_s, u"Lexfolio"_s).setValue(u"User/LastUserName"_s, u"Bob"_s);
+    QProcess probe;
+    probe.start(QStringLiteral(REGBOX_CLIENT_PROBE_FILE));
+    QVERIFY(probe.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), u"0 0 Bob"_s);
 }
 
 void TestRegboxClient::missingLibraryOrExport_data()
