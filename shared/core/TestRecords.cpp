@@ -120,15 +120,18 @@ bool TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::i
 
 TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& place)
 {
+    QByteArray block;
     {
+        // The block is taken and the list cleared in one step, so that an answer arriving
+        // from the timer side meanwhile is neither lost nor written twice.
         const std::lock_guard lock(m_mutex);
         m_end = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
         if (m_answers.empty())
             return WriteResult::NothingPending;
+        block = blockLocked();
+        m_answers.clear();
     }
-    const WriteResult result = WriteTestRecords(place);
-    ClearTestRecords();
-    return result;
+    return writeBlock(place, block);
 }
 
 TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace& place)
@@ -140,6 +143,11 @@ TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace
             return WriteResult::NothingPending;
         block = blockLocked();
     }
+    return writeBlock(place, block);
+}
+
+TestRecordLog::WriteResult TestRecordLog::writeBlock(const TestRecordPlace& place, const QByteArray& block)
+{
     // A name that is not one plain path component would put the file outside the learner's
     // folder; such a file is treated as one that can't be opened.
     if (!isSafePathComponent(place.firstName, true) || !isSafePathComponent(place.dictionaryName, false)) {

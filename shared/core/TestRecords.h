@@ -75,6 +75,7 @@ public:
 
 private:
     QByteArray blockLocked() const;
+    static WriteResult writeBlock(const TestRecordPlace& place, const QByteArray& block);
 
     mutable std::mutex m_mutex;
     TestRecord m_start{0, kMarkerNumber, 0, 0};
