@@ -41,8 +41,10 @@ int parseBody(const char16_t* body, qsizetype units, WordList& words, Dictionary
 
 // Decodes an encoded file image through the decoding library into decodedImage, which holds
 // decodedCapacity bytes (decodedSize + 2048 as the header gives): the 384 header bytes, then the
-// plain body. Returns the decoded image's length, 0 when nothing was decoded. Nothing is written
-// past decodedCapacity when the library bounds its output, which ours does.
+// plain body. Returns the decoded image's length, 0 when nothing was decoded. The library's
+// capacity-taking call is preferred to the fixed DoDeCompressUTF16, and either one counts as the
+// decoding export; with the capacity-taking one nothing is written past decodedCapacity. Shows the
+// library and export messages (warning icon) in both readings.
 qsizetype decodeBody(const char* fileImage, qsizetype fileLength, char* decodedImage,
                      qsizetype decodedCapacity);
 
