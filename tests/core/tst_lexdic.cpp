@@ -110,6 +110,7 @@ private slots:
     void dumpFrequencyOrderKeepsNumberOrderInTies();
     void badArgumentsAndMissingFiles_data();
     void badArgumentsAndMissingFiles();
+    void withoutTheDecodingLibrary();
     void sampleDictionaryIsBuilt();
 
 private:
@@ -424,6 +425,32 @@ void TestLexdic::badArgumentsAndMissingFiles()
     QVERIFY2(run.err.endsWith('\n') && run.err.chopped(1).split('\n').last().startsWith("lexdic: "),
              run.err.constData());
     QVERIFY(!QFile::exists(u"x.dic"_s));
+}
+
+void TestLexdic::withoutTheDecodingLibrary()
+{
+    // A copy of the tool in a folder without the library, as on a machine where it is missing.
+    const QString lonely = m_dir.filePath(u"lonely/lexdic"_s);
+    QVERIFY(QDir().mkpath(m_dir.filePath(u"lonely"_s)));
+    QVERIFY(QFile::copy(lexdicPath(), lonely));
+    const QString tablePath = writeFile(u"lonely.tsv"_s, linesTable(8));
+    const QString encoded = m_dir.filePath(u"lonely-encoded.dic"_s);
+    QCOMPARE(lexdic({u"build"_s, tablePath, u"-o"_s, encoded, u"--title"_s, u"t"_s, u"--encode"_s}).exitCode, 0);
+
+    QProcess process;
+    process.start(lonely, {u"build"_s, tablePath, u"-o"_s, m_dir.filePath(u"never.dic"_s), u"--title"_s, u"t"_s,
+                           u"--encode"_s});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 69);
+    QVERIFY(process.readAllStandardError().contains("decoding library"));
+    QVERIFY(!QFile::exists(m_dir.filePath(u"never.dic"_s)));
+
+    process.start(lonely, {u"check"_s, encoded});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.readAllStandardOutput(),
+             QByteArray("データの暗号解読に失敗しました。\nデータが８件未満です。\\n読み込みを行いませんでした。\nresult: 3\n"));
+    QCOMPARE(process.exitCode(), 3);
 }
 
 void TestLexdic::sampleDictionaryIsBuilt()

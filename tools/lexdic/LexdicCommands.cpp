@@ -156,6 +156,8 @@ QString LexdicCommands::usage()
   lexdic check NAME.dic
       Runs the study program's loader on the file, prints each message it shows and then
       "result: N"; the exit code is N.
+Exit codes: 0 done; check and dump: the loader's result 1 to 3; 64 bad arguments; 65 table or
+title refused; 66 input missing or unreadable; 69 decoding library missing; 73 output not written.
 )"_s;
 }
 
@@ -209,8 +211,8 @@ int LexdicCommands::build(const QStringList& arguments)
 
     QList<TableRow> rows;
     if (auto error = DictionaryTable::readFile(tablePath, rows))
-        return fail(error->line == 0 && rows.isEmpty() && !tableInfo.isReadable() ? NoInput : DataError,
-                    error->toString(tablePath));
+        // Only opening or reading the file fails without a line.
+        return fail(error->line == 0 ? NoInput : DataError, error->toString(tablePath));
     if (auto error = DictionaryTable::checkDictionaryRules(rows))
         return fail(DataError, error->toString(tablePath));
     QList<WordEntry> entries;
