@@ -6,7 +6,8 @@
 
 // A modal dialog built from a template, of fixed size. Button 1 calls okPressed() (accepts
 // by default; a dialog that checks its input overrides it) and button 2 rejects, as Esc and the
-// close box do; a dialog with something to do on cancel overrides reject().
+// close box do; a dialog with something to do on cancel overrides reject(). The dialog's object
+// name is "dlg<template id>".
 class TemplateDialog : public QDialog
 {
     Q_OBJECT

@@ -86,7 +86,8 @@ void UpDownControl::stepBy(int steps)
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_arrowKeys && watched == m_buddy && event->type() == QEvent::KeyPress) {
+    // The type first: the buddy's last events arrive while it is being destroyed.
+    if (event->type() == QEvent::KeyPress && m_arrowKeys && watched == m_buddy) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             stepBy(key == Qt::Key_Up ? 1 : -1);
