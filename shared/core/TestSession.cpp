@@ -56,7 +56,8 @@ void TestSession::AnswerGiven(int result, QuestionKind kind, const QString& answ
     }
     if (m_flags.buzzer)
         m_frontEnd.PlayJudgementSound(result);
-    m_frontEnd.clearSpellingInput();
+    if (kind == QuestionKind::JapaneseToForeign)
+        m_frontEnd.clearSpellingInput();
     m_open = OpenAnswer{result, kind, m_frontEnd.currentWordNumber(), m_flags.testMode};
     m_frontEnd.ShowAnswer(answerText, result, [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (!alive.expired())

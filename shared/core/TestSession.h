@@ -44,7 +44,8 @@ public:
     // Esc on a question page.
     void escapePressed();
     // The main window is closing: an open timed question is recorded as wrong at once (what the
-    // timer's next step would do), so a run written afterwards by StopTest holds it.
+    // timer's next step would do), so a run written afterwards by StopTest holds it. A view that
+    // goes away during a run calls this and then StopTest(), which then leaves its widgets alone.
     void windowClosing();
 
 private:

@@ -117,6 +117,7 @@ private slots:
 
     void answerSequence_data()
     {
+        QTest::addColumn<QuestionKind>("kind");
         QTest::addColumn<bool>("testMode");
         QTest::addColumn<bool>("buzzer");
         QTest::addColumn<int>("result");
@@ -129,21 +130,26 @@ private slots:
                 line = line.contains(u"%1"_s) ? line.arg(result) : line;
             return log;
         };
-        QTest::addRow("right in a run") << true << true << 1
+        const auto spelling = QuestionKind::JapaneseToForeign;
+        QTest::addRow("right in a run") << spelling << true << true << 1
                                         << withResult(QStringList{u"sound %1"_s} + shown, 1)
                                         << QStringList{u"kind 3 result 1 word 1"_s};
-        QTest::addRow("wrong in a run") << true << true << 0
+        QTest::addRow("wrong in a run") << spelling << true << true << 0
                                         << withResult(QStringList{u"sound %1"_s} + shown, 0)
                                         << QStringList{u"kind 3 result 0 word 1"_s};
-        QTest::addRow("buzzer off") << true << false << 1 << withResult(shown, 1)
+        QTest::addRow("buzzer off") << spelling << true << false << 1 << withResult(shown, 1)
                                     << QStringList{u"kind 3 result 1 word 1"_s};
-        QTest::addRow("practice") << false << true << 1 << withResult(QStringList{u"sound %1"_s} + shown, 1)
-                                  << QStringList{};
+        QTest::addRow("practice") << spelling << false << true << 1
+                                  << withResult(QStringList{u"sound %1"_s} + shown, 1) << QStringList{};
+        QTest::addRow("eight-choice page leaves the spelling input")
+            << QuestionKind::ForeignToJapanese << true << true << 1
+            << withResult(QStringList{u"sound %1"_s} + shown.mid(1), 1) << QStringList{u"kind 2 result 1 word 1"_s};
     }
 
     // Sound, input cleared, pop-up; the record only when the pop-up has closed, then Next.
     void answerSequence()
     {
+        QFETCH(QuestionKind, kind);
         QFETCH(bool, testMode);
         QFETCH(bool, buzzer);
         QFETCH(int, result);
@@ -151,14 +157,14 @@ private slots:
         QFETCH(QStringList, records);
 
         ScriptedView view;
-        view.kind = QuestionKind::JapaneseToForeign;
+        view.kind = kind;
         view.session.setBuzzer(buzzer);
         if (testMode)
             view.session.StartTest();
         view.log.clear();
         view.records.clear();
 
-        view.session.AnswerGiven(result, QuestionKind::JapaneseToForeign, u"答え"_s);
+        view.session.AnswerGiven(result, kind, u"答え"_s);
         QVERIFY(view.records.isEmpty());
         view.log.append(u"closed"_s);
         view.closePopup();
