@@ -1,12 +1,11 @@
-#include <QApplication>
-#include <QLabel>
+#include "CLexfolioApp.h"
 
 int main(int argc, char* argv[])
 {
     // The pictures live in a static library: keep the linker from dropping them.
     Q_INIT_RESOURCE(art);
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Lexfolio"));
-    label.show();
+    CLexfolioApp app(argc, argv);
+    if (!app.initInstance())
+        return 0;
     return app.exec();
 }
