@@ -20,7 +20,7 @@ endif()
 # The C-ABI libraries export only what they mark.
 function(lexfolio_c_library target)
   set_target_properties(${target} PROPERTIES
-    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON PREFIX "lib")
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # Bitness of the callers decides which library file name is loaded.
