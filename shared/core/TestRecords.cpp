@@ -288,13 +288,6 @@ std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes)
     return records;
 }
 
-double RecordRows::rate() const
-{
-    if (right < 1)
-        return 0.0;
-    return 100.0 * right / (right + wrong);
-}
-
 QString recordDialogDateText(std::uint32_t time)
 {
     static const char16_t* const weekdays[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
@@ -324,38 +317,6 @@ QString recordKindLabel(std::int32_t kind)
     default:
         return u"？"_s;
     }
-}
-
-RecordRows buildRecordRows(QByteArrayView raw, int records,
-                           const std::function<QString(std::int32_t)>& wordOf)
-{
-    RecordRows out;
-    if (raw.isEmpty() || records <= 0)
-        return out;
-    const qsizetype whole = qMin<qsizetype>(records, raw.size() / TestRecordLog::kRecordSize);
-    const std::vector<ParsedRecord> parsed = parseTestRecords(raw.first(whole * TestRecordLog::kRecordSize));
-    for (const ParsedRecord& r : parsed) {
-        RecordRow row;
-        const QString date = recordDialogDateText(r.time);
-        row.kind = recordKindLabel(r.kind);
-        if (r.isMarker()) {
-            row.marker = true;
-            row.time = date.left(14);
-        } else {
-            row.time = date.mid(15);
-            row.number = QString::number(r.wordNumber);
-            row.word = wordOf ? wordOf(r.wordNumber) : QString();
-            row.mark = r.result != 0 ? kRight : kWrong;
-            ++(r.result != 0 ? out.right : out.wrong);
-        }
-        out.rows.append(row);
-    }
-    return out;
-}
-
-QString recordSummaryText(const RecordRows& rows)
-{
-    return u"正解数：%1個　正解率：%2%"_s.arg(rows.right).arg(rows.rate(), 0, 'f', 1);
 }
 
 QString viewerDateText(std::uint32_t time)

@@ -110,32 +110,9 @@ std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes);
 
 // ---- The study program's results dialog ----
 
-struct RecordRow
-{
-    QString time;   // answers: time of day; markers: date with weekday
-    QString number; // decimal, empty for markers
-    QString word;
-    QString mark;   // "○" / "×", empty for markers
-    QString kind;   // kind label
-    bool marker = false;
-};
-
-struct RecordRows
-{
-    QList<RecordRow> rows; // file order; the dialog shows them newest first
-    int right = 0;
-    int wrong = 0;
-    double rate() const; // 100 × right / (right + wrong), 0 with no right answer
-};
-
 // "%04d年%02d月%02d日(%s)　%02d:%02d:%02d" in local time.
 QString recordDialogDateText(std::uint32_t time);
 QString recordKindLabel(std::int32_t kind);
-// wordOf gives the word of a number in the loaded dictionary, empty when absent.
-RecordRows buildRecordRows(QByteArrayView raw, int records,
-                           const std::function<QString(std::int32_t)>& wordOf);
-// "正解数：%d個　正解率：%2.1f%%"
-QString recordSummaryText(const RecordRows& rows);
 
 // ---- The results viewer ----
 

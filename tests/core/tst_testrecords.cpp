@@ -148,7 +148,6 @@ private slots:
 
     void parsedFields_data();
     void parsedFields();
-    void dialogRowsOfOneRun();
     void dialogIgnoresTrailingPartialRecord();
     void kindLabels_data();
     void kindLabels();
@@ -410,48 +409,6 @@ void TestRecordsTest::parsedFields()
     QTEST(parsed[0].isMarker(), "marker");
 }
 
-void TestRecordsTest::dialogRowsOfOneRun()
-{
-    // One run, three answers, two right; word 7 is no longer in the dictionary.
-    const QByteArray raw("6B274ADDFFFFFF00" "6B274AEB00002A12" "6B274AFB00000703" "6B274AFC00000511"
-                         "6B274B0AFFFFFF00");
-    const auto wordOf = [](std::int32_t n) {
-        return n == 42 ? u"apple"_s : n == 5 ? u"pear"_s : QString();
-    };
-    const RecordRows rows = buildRecordRows(raw, 5, wordOf);
-
-    QCOMPARE(rows.rows.size(), 5);
-    const RecordRow& start = rows.rows[0];
-    QCOMPARE(start.time, u"2026年12月20日(日)"_s);
-    QVERIFY(start.marker);
-    QVERIFY(start.number.isEmpty() && start.word.isEmpty() && start.mark.isEmpty() && start.kind.isEmpty());
-
-    const RecordRow& first = rows.rows[1];
-    QCOMPARE(first.time, u"12:26:35"_s);
-    QCOMPARE(first.number, u"42"_s);
-    QCOMPARE(first.word, u"apple"_s);
-    QCOMPARE(first.mark, u"○"_s);
-    QCOMPARE(first.kind, u"外→日"_s);
-    QVERIFY(!first.marker);
-
-    QCOMPARE(rows.rows[2].number, u"7"_s);
-    QCOMPARE(rows.rows[2].word, QString());
-    QCOMPARE(rows.rows[2].mark, u"×"_s);
-    QCOMPARE(rows.rows[2].kind, u"日→外"_s);
-    QCOMPARE(rows.rows[4].time, u"2026年12月20日(日)"_s);
-
-    QCOMPARE(rows.right, 2);
-    QCOMPARE(rows.wrong, 1);
-    QCOMPARE(recordSummaryText(rows), u"正解数：2個　正解率：66.7%"_s);
-
-    // Markers count neither way, whatever their result digit says; no right answer gives 0.0.
-    const RecordRows wrongOnly = buildRecordRows(QByteArray("6B274ADDFFFFFF10" "6B274AEB00002A02"), 2, wordOf);
-    QCOMPARE(wrongOnly.right, 0);
-    QCOMPARE(wrongOnly.wrong, 1);
-    QCOMPARE(recordSummaryText(wrongOnly), u"正解数：0個　正解率：0.0%"_s);
-    QCOMPARE(recordSummaryText(buildRecordRows({}, 0, wordOf)), u"正解数：0個　正解率：0.0%"_s);
-}
-
 void TestRecordsTest::dialogIgnoresTrailingPartialRecord()
 {
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
@@ -464,7 +421,7 @@ void TestRecordsTest::dialogIgnoresTrailingPartialRecord()
     QByteArray raw;
     QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 2);
     QCOMPARE(raw, forty);
-    QCOMPARE(buildRecordRows(raw, 2, {}).rows.size(), 2);
+    QCOMPARE(parseTestRecords(raw).size(), std::size_t(2));
     // The viewer leaves such a file out.
     QVERIFY(!viewerReadsRecordFileOfSize(40));
     QVERIFY(!viewerReadsRecordFileOfSize(0));
@@ -473,20 +430,20 @@ void TestRecordsTest::dialogIgnoresTrailingPartialRecord()
 
 void TestRecordsTest::kindLabels_data()
 {
-    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<std::int32_t>("kind");
     QTest::addColumn<QString>("label");
-    QTest::addRow("0") << QByteArray("6B274AEB00002A10") << QString();
-    QTest::addRow("1") << QByteArray("6B274AEB00002A11") << u"閲覧面"_s;
-    QTest::addRow("2") << QByteArray("6B274AEB00002A12") << u"外→日"_s;
-    QTest::addRow("3") << QByteArray("6B274AEB00002A13") << u"日→外"_s;
-    QTest::addRow("4") << QByteArray("6B274AEB00002A14") << u"？"_s;
-    QTest::addRow("F") << QByteArray("6B274AEB00002A1F") << u"？"_s;
+    QTest::addRow("0") << 0 << QString();
+    QTest::addRow("1") << 1 << u"閲覧面"_s;
+    QTest::addRow("2") << 2 << u"外→日"_s;
+    QTest::addRow("3") << 3 << u"日→外"_s;
+    QTest::addRow("4") << 4 << u"？"_s;
+    QTest::addRow("F") << 15 << u"？"_s;
 }
 
 void TestRecordsTest::kindLabels()
 {
-    QFETCH(QByteArray, record);
-    QTEST(buildRecordRows(record, 1, {}).rows.at(0).kind, "label");
+    QFETCH(std::int32_t, kind);
+    QTEST(recordKindLabel(kind), "label");
 }
 
 void TestRecordsTest::dialogDateText_data()
