@@ -475,7 +475,7 @@ void TestLexdic::sampleDictionaryIsBuilt()
     QCOMPARE(check.out, QByteArray("result: 0\n"));
 
     // It holds its source table word for word; only an empty baseForm reads back as the word.
-    const QString table = qEnvironmentVariable("LEXFOLIO_TEST_DATA") + u"/../../assets/dictionaries/Sample_EN-JP.tsv"_s;
+    const QString table = qEnvironmentVariable("LEXFOLIO_SOURCE_DIR") + u"/assets/dictionaries/Sample_EN-JP.tsv"_s;
     QList<TableRow> rows;
     const auto error = DictionaryTable::readFile(table, rows);
     QVERIFY2(!error, error ? qPrintable(error->toString(table)) : "");
