@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TemplateDialog.h"
+#include "UserProfile.h"
+
+#include <QPixmap>
+
+// Registers a new learner or updates the current one: six edits over our own background
+// picture. The fields are exchanged with the edits on every opening and on OK; Esc and the
+// close box leave them as they were. OK refuses names that can't serve as file and folder
+// names (or can't be stored) with a message and keeps the dialog open.
+class CDlgUserRec final : public TemplateDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CDlgUserRec)
+
+public:
+    enum class Mode { New, Update };
+
+    static constexpr int TemplateId = 322;
+    static constexpr int ModeTextId = 1017;
+    // The edits of the six fields, in UserProfile's order.
+    static constexpr int FirstNameId = 1001;
+    static constexpr int MiddleNameId = 1002;
+    static constexpr int LastNameId = 1003;
+    static constexpr int SchoolId = 1004;
+    static constexpr int GradeId = 1005;
+    static constexpr int ClassId = 1006;
+
+    static const QColor EditBackground;
+    static const QColor StaticBackground;
+
+    explicit CDlgUserRec(Mode mode, QWidget* parent = nullptr);
+
+    static DialogTemplate dialogTemplate();
+    static QString modeText(Mode mode);
+    static int fieldId(int field) { return FirstNameId + field; }
+
+    Mode mode() const { return m_mode; }
+    const UserProfile& profile() const { return m_profile; }
+    void setProfile(const UserProfile& profile) { m_profile = profile; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    void okPressed() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Mode m_mode;
+    UserProfile m_profile;
+    QPixmap m_background;
+};

@@ -1,0 +1,72 @@
+#include "LearnerCommands.h"
+
+#include "CDlgUserChoice.h"
+#include "CDlgUserRec.h"
+#include "CLexfolioDoc.h"
+#include "DialogService.h"
+#include "UserSettings.h"
+
+#include <QSettings>
+
+namespace {
+
+// The study program's own store, named here so the flows don't depend on the application's
+// organisation and name being set first.
+QString organization()
+{
+    return QString::fromUtf16(kSettingsOrganization);
+}
+
+QString application()
+{
+    return QString::fromUtf16(kSettingsApplication);
+}
+
+} // namespace
+
+bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
+{
+    CDlgUserRec dialog(newMode ? CDlgUserRec::Mode::New : CDlgUserRec::Mode::Update, parent);
+    const QString previousFirstName = doc.profile.firstName;
+    if (!newMode)
+        dialog.setProfile(doc.profile);
+
+    // How the dialog was closed does not matter: Esc keeps the fields it was opened with.
+    do {
+        execDialog(dialog);
+    } while (dialog.profile().firstName.isEmpty() || dialog.profile().lastName.isEmpty());
+
+    doc.profile = dialog.profile();
+    QSettings store(organization(), application());
+    writeLastUserName(store, UserKey(doc.profile));
+    // Settings belong to the first name: a learner who keeps it keeps them.
+    if (doc.profile.firstName != previousFirstName)
+        resetUserSettings(store, doc.profile.firstName, doc.settings);
+    if (!writeProfileFile(doc.paths().dataFolder, doc.profile))
+        return false;
+    doc.updateAllViews();
+    return true;
+}
+
+bool chooseLearner(CLexfolioDoc& doc, QWidget* parent)
+{
+    CDlgUserChoice dialog(CDlgUserChoice::Program::Lexfolio, doc.paths().dataFolder, parent);
+    const bool chosen = dialog.execUntilChosen();
+    if (chosen) {
+        doc.profile = dialog.chosen();
+        QSettings store(organization(), application());
+        writeLastUserName(store, UserKey(doc.profile));
+        doc.settings = loadUserSettings(store, doc.profile.firstName);
+    }
+    if (doc.testRecords().hasPendingAnswers())
+        doc.quietRefresh = true;
+    doc.updateAllViews();
+    return chosen;
+}
+
+void restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent)
+{
+    QSettings store(organization(), application());
+    if (restoreLastLearner(store, doc.paths().dataFolder, doc.profile, doc.settings) == RestoreResult::NeedsRegistration)
+        registerLearner(doc, parent, true);
+}

@@ -1,0 +1,178 @@
+#include "CDlgUserChoice.h"
+
+#include "DialogService.h"
+#include "MessageService.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Column
+{
+    const char16_t* header;
+    int percent; // of the list's client width at opening
+};
+
+constexpr std::array<Column, CDlgUserChoice::ColumnCount> kColumns = {{
+    {u"氏名", 26},
+    {u"ミドルネーム", 10},
+    {u"姓名,ファミリーネーム", 27},
+    {u"学校名、会社名", 20},
+    {u"学年、部署", 7},
+    {u"組、課", 7},
+}};
+
+// Grid lines of a report view: every cell gets its right and bottom edge drawn.
+class GridLineDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+CDlgUserChoice::CDlgUserChoice(Program program, const QString& folder, QWidget* parent)
+    : TemplateDialog(dialogTemplate(program), parent)
+    , m_program(program)
+    , m_folder(folder)
+{
+    QTreeWidget* view = list();
+    Q_ASSERT(view);
+    view->setItemDelegate(new GridLineDelegate(view));
+    view->setSortingEnabled(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+DialogTemplate CDlgUserChoice::dialogTemplate(Program program)
+{
+    const bool study = program == Program::Lexfolio;
+    DialogTemplate t;
+    t.id = study ? StudyTemplateId : ViewerTemplateId;
+    t.caption = u"ユーザー選択"_s;
+    t.size = study ? QSize(318, 169) : QSize(316, 168);
+    t.fontFamily = u"MS UI Gothic"_s;
+    t.pointSize = 12;
+    const int width = t.size.width() - 20;
+    const int right = t.size.width() - 10;
+    // The folder, the chosen row and the chosen fields travel in members, not in hidden statics.
+    t.controls = {
+        {UnnamedControl, ControlKind::StaticText, u"● 次の中から使用するユーザーを１つだけ選択してください。"_s,
+         QRect(10, 8, width, 11)},
+        {UnnamedControl, ControlKind::StaticText,
+         u"\u3000\u3000複数選択した場合は、上位の１つだけが対象となります。"_s, QRect(10, 21, width, 11)},
+        {listId(program), ControlKind::ListView, QString(), QRect(10, 35, width, 104)},
+        {OkId, ControlKind::DefaultButton, u"OK"_s, QRect(right - 122, 146, 56, 16)},
+        {CancelId, ControlKind::Button, u"キャンセル"_s, QRect(right - 56, 146, 56, 16)},
+    };
+    return t;
+}
+
+int CDlgUserChoice::listId(Program program)
+{
+    return program == Program::Lexfolio ? StudyListId : ViewerListId;
+}
+
+QTreeWidget* CDlgUserChoice::list() const
+{
+    return control<QTreeWidget>(listId(m_program));
+}
+
+bool CDlgUserChoice::execUntilChosen()
+{
+    while (execDialog(*this) == QDialog::Accepted) {
+        if (!m_chosenRow.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void CDlgUserChoice::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (!m_listed) {
+            m_listed = true;
+            if (!m_folder.isEmpty())
+                listLearners();
+        }
+        fillList();
+    }
+    TemplateDialog::setVisible(visible);
+}
+
+void CDlgUserChoice::listLearners()
+{
+    // Folders match the pattern too, as in the platform's file search; one cannot be opened
+    // as a profile and ends the listing like any other unreadable file. A defined order
+    // keeps the rows stable across file systems.
+    const QDir dir(m_folder);
+    const QStringList names = dir.entryList({u"*.ini"_s}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                                            QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        m_learners.append(UserProfile());
+        const std::optional<UserProfile> read = readProfileFile(dir.filePath(name));
+        if (!read) {
+            showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);
+            return;
+        }
+        m_learners.last() = *read;
+    }
+}
+
+void CDlgUserChoice::fillList()
+{
+    QTreeWidget* view = list();
+    view->clear();
+    QStringList headers;
+    for (const Column& c : kColumns)
+        headers.append(QString::fromUtf16(c.header));
+    view->setHeaderLabels(headers);
+    // The client width before any row is in, so without a scroll bar.
+    const int clientWidth = view->maximumViewportSize().width();
+    for (int i = 0; i < ColumnCount; ++i) {
+        view->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
+        view->setColumnWidth(i, clientWidth * kColumns[static_cast<std::size_t>(i)].percent / 100);
+    }
+    for (const UserProfile& learner : std::as_const(m_learners)) {
+        auto* item = new QTreeWidgetItem(view);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        for (int i = 0; i < ColumnCount; ++i)
+            item->setText(i, learner.field(i));
+    }
+}
+
+void CDlgUserChoice::okPressed()
+{
+    m_chosenRow.clear();
+    const QTreeWidget* view = list();
+    for (int row = 0; row < view->topLevelItemCount(); ++row) {
+        if (view->topLevelItem(row)->checkState(0) == Qt::Checked) {
+            m_chosenRow = QString::number(row);
+            m_chosen = m_learners.value(row);
+            break;
+        }
+    }
+    if (m_chosenRow.isEmpty())
+        showMessage(u"チェックが付いていません。"_s,
+                    m_program == Program::Lexfolio ? MessageIcon::Warning : MessageIcon::Information);
+    accept();
+}
