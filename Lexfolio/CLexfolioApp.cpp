@@ -1,12 +1,13 @@
 #include "CLexfolioApp.h"
 
+#include "CAboutDlg.h"
 #include "CLexfolioDoc.h"
+#include "CMainFrame.h"
+#include "FontSubstitutes.h"
 #include "ProcessWait.h"
 #include "StartupArguments.h"
 
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
 
@@ -27,8 +28,10 @@ CLexfolioApp::CLexfolioApp(int& argc, char** argv) : QApplication(argc, argv)
 
 CLexfolioApp::~CLexfolioApp()
 {
-    m_mainWindow.reset();
+    m_mainFrame.reset();
     m_document.reset();
+    if (&MessageService::current() == &m_messageService)
+        MessageService::install(nullptr);
     m_instanceLock.release();
 }
 
@@ -63,11 +66,14 @@ bool CLexfolioApp::initInstance()
     if (!m_instanceLock.tryAcquire(instanceLockName()))
         return false;
 
+    // Before anything can show: the dialogs' fonts and the message boxes.
+    registerFontSubstitutes();
+    MessageService::install(&m_messageService);
+    setWindowIcon(CAboutDlg::programIcon());
+
     m_document = std::make_unique<CLexfolioDoc>();
-    m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->setWindowTitle(u"Lexfolio"_s);
-    m_mainWindow->setCentralWidget(new QLabel(u"Lexfolio"_s));
-    m_mainWindow->show();
+    m_mainFrame = std::make_unique<CMainFrame>(m_document.get());
+    m_mainFrame->show();
     return true;
 }
 
@@ -76,12 +82,18 @@ void CLexfolioApp::resetScreen()
     QProcess::startDetached(applicationFilePath(),
                             {u"/waitterminate"_s, QString::number(applicationPid())},
                             QDir::currentPath());
-    if (m_mainWindow)
-        m_mainWindow->close();
+    if (m_mainFrame)
+        m_mainFrame->close();
     else
         quit();
 }
 
+QMainWindow* CLexfolioApp::mainWindow() const
+{
+    return m_mainFrame.get();
+}
+
 void CLexfolioApp::showAbout()
 {
+    CAboutDlg::showAbout(m_mainFrame.get());
 }

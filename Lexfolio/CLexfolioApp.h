@@ -1,11 +1,13 @@
 #pragma once
 
 #include "InstanceLock.h"
+#include "QtMessageService.h"
 
 #include <QApplication>
 #include <memory>
 
 class CLexfolioDoc;
+class CMainFrame;
 class QMainWindow;
 
 // The study program: the restart switch, the single-instance rule, then document, frame and view.
@@ -28,16 +30,19 @@ public:
     bool initInstance();
 
     CLexfolioDoc* document() const { return m_document.get(); }
-    QMainWindow* mainWindow() const { return m_mainWindow.get(); }
+    QMainWindow* mainWindow() const;
+    CMainFrame* mainFrame() const { return m_mainFrame.get(); }
 
     // Restarts the program with its main window placement forgotten, then closes this copy.
     void resetScreen();
+    // The About dialog 100, modal over the main window.
     void showAbout();
 
 private:
     static void forgetWindowPlacement();
 
     InstanceLock m_instanceLock;
+    QtMessageService m_messageService;
     std::unique_ptr<CLexfolioDoc> m_document;
-    std::unique_ptr<QMainWindow> m_mainWindow;
+    std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -1,0 +1,79 @@
+#include "CMainFrame.h"
+
+#include "CAboutDlg.h"
+#include "CLexfolioApp.h"
+#include "CLexfolioDoc.h"
+#include "LexfolioCommands.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+CMainFrame::CMainFrame(CLexfolioDoc* document, QWidget* parent)
+    : FrameBase(parent)
+    , m_document(document)
+{
+    // The view sets the title from the learner; the document's name is never added.
+    setWindowTitle(u"Lexfolio"_s);
+    setWindowIcon(CAboutDlg::programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    CommandTable& table = commands();
+    table.add(LexfolioCommands::commands());
+    table.setHandler(LexfolioCommands::About, [this] { CAboutDlg::showAbout(this); });
+    if (auto* app = qobject_cast<CLexfolioApp*>(QCoreApplication::instance()))
+        table.setHandler(LexfolioCommands::ResetScreen, [app] { app->resetScreen(); });
+
+    FrameDescription description;
+    description.menu = LexfolioCommands::mainMenu();
+    description.toolBarTitle = LexfolioCommands::toolBarTitle();
+    description.toolBarButtons = LexfolioCommands::toolBarButtons();
+    description.userToolBars = true;
+    description.placementKey = CLexfolioApp::windowPlacementKey();
+    description.defaultPosition = QPoint(DefaultX, DefaultY);
+    description.defaultSize = QSize(FrameWidth, FrameHeight);
+    description.fixedSize = true;
+    buildFrame(description);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // A second close while the first waits for the question timer.
+    if (m_inClose) {
+        event->ignore();
+        return;
+    }
+    m_inClose = true;
+    m_closing = true;
+    if (m_closeHook)
+        m_closeHook();
+    if (m_testMode && m_document && m_document->testRecords().hasPendingAnswers())
+        waitForQuestionTimer();
+    m_inClose = false;
+    FrameBase::closeEvent(event);
+}
+
+void CMainFrame::waitForQuestionTimer()
+{
+    if (!m_timerRunning || !m_timerRunning())
+        return;
+    // The timer steps on this thread: keep the events going so it can record the open
+    // question and end, but let no user input in meanwhile.
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!m_timerRunning() || waited.elapsed() >= CloseWaitMs)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
