@@ -1,0 +1,104 @@
+#include "CDlgRecord.h"
+
+#include "CLexfolioDoc.h"
+#include "DialogService.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The report view's grid lines: a line on the right and at the bottom of every cell.
+class GridLineDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+CDlgRecord::CDlgRecord(const QByteArray& records, int count, const WordList& words, QWidget* parent)
+    : TemplateDialog(dialogTemplate(), parent)
+{
+    if (!records.isEmpty() && count > 0) {
+        const qsizetype whole = qMin<qsizetype>(count, records.size() / TestRecordLog::kRecordSize);
+        m_table = buildResultsTable(parseTestRecords(records.first(whole * TestRecordLog::kRecordSize)), words);
+    }
+    fillList();
+}
+
+DialogTemplate CDlgRecord::dialogTemplate()
+{
+    DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = u"成績表示"_s;
+    t.size = QSize(274, 339);
+    t.fontFamily = u"MS UI Gothic"_s;
+    t.pointSize = 12;
+    t.controls = {
+        {OkId, ControlKind::DefaultButton, u"閉じる"_s, QRect(230, 7, 36, 13)},
+        {kSummaryId, ControlKind::StaticText, u"正解率"_s, QRect(9, 10, 131, 11)},
+        {kListId, ControlKind::ListView, {}, QRect(8, 26, 258, 304)},
+    };
+    return t;
+}
+
+int CDlgRecord::showRecords(const CLexfolioDoc& document, QWidget* parent)
+{
+    QByteArray records;
+    const int count = TestRecordLog::ReadTestRecords(document.recordPlace(), document.words().count() > 0, records);
+    CDlgRecord dialog(records, count, document.words(), parent);
+    return execDialog(dialog);
+}
+
+QTreeWidget* CDlgRecord::list() const
+{
+    return control<QTreeWidget>(kListId);
+}
+
+QLabel* CDlgRecord::summary() const
+{
+    return control<QLabel>(kSummaryId);
+}
+
+void CDlgRecord::fillList()
+{
+    QTreeWidget* view = list();
+    view->setItemDelegate(new GridLineDelegate(view));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    const auto& columns = resultsColumns();
+    QStringList headers;
+    for (const ResultsColumn& column : columns)
+        headers.append(column.header);
+    view->setHeaderLabels(headers);
+    view->ensurePolished();
+    const int clientWidth = view->contentsRect().width();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        view->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width(clientWidth));
+
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_table.rows.size());
+    for (const ResultsRow& row : std::as_const(m_table.rows))
+        items.append(new QTreeWidgetItem(QStringList{row.time, row.number, row.word, row.mark, row.kind}));
+    view->addTopLevelItems(items);
+
+    summary()->setText(m_table.summary());
+}

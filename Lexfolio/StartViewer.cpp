@@ -1,0 +1,27 @@
+#include "StartViewer.h"
+
+#include "MessageService.h"
+
+#include <QDir>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+QString viewerProgramPath(const QString& programFolder)
+{
+#ifdef Q_OS_WIN
+    const QString name = u"Markscope.exe"_s;
+#else
+    const QString name = u"Markscope"_s;
+#endif
+    return QDir(programFolder).filePath(name);
+}
+
+bool StartViewer(const QString& programFolder)
+{
+    // The viewer finds the learner and the records itself.
+    if (QProcess::startDetached(viewerProgramPath(programFolder), {}))
+        return true;
+    showMessage(u"エラー"_s, u"Markscope を起動できません。"_s, MessageIcon::Warning);
+    return false;
+}
