@@ -268,7 +268,10 @@ void TestLearners::emptyNamesReopenTheDialog()
     ScriptedDialogService dialogs;
     auto doc = makeDoc();
     QStringList seen[3];
-    dialogs.onNextDialog(pressEsc);
+    dialogs.onNextDialog([](QDialog& dialog) {
+        type(dialog, {u"Zed"_s, {}, u"Roe"_s});
+        return pressEsc(dialog);
+    });
     dialogs.onNextDialog([&](QDialog& dialog) {
         seen[0] = shownFields(dialog);
         type(dialog, {u"Ann"_s});
@@ -286,7 +289,7 @@ void TestLearners::emptyNamesReopenTheDialog()
     });
     QVERIFY(registerLearner(*doc, nullptr, true));
 
-    // Each opening shows what the last OK took over; Esc takes nothing.
+    // Each opening shows what the last OK took over; Esc takes nothing of what was typed.
     QCOMPARE(seen[0], QStringList(6));
     QCOMPARE(seen[1], (QStringList{u"Ann"_s, {}, {}, {}, {}, {}}));
     QCOMPARE(seen[2], (QStringList{{}, {}, u"Lee"_s, {}, {}, {}}));
