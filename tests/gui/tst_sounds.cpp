@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -158,13 +159,25 @@ private slots:
         if (pulseaudio.isEmpty() || parec.isEmpty())
             QSKIP("pulseaudio and parec are needed to hear the sound");
 
+        // The server of the test's own runtime folder, never one of a desktop session.
+        const QString socket = qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/pulse/native"_s;
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            QSKIP("needs a runtime folder of its own (run it through ctest)");
+        if (QFile::exists(socket)) {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            if (probe.waitForConnected(1000))
+                QSKIP("a sound server already runs in this runtime folder (run it through ctest)");
+            QFile::remove(socket); // left by a server that was killed
+        }
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start(pulseaudio, {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s,
                                     u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
                                     u"-L"_s, u"module-native-protocol-unix"_s,
                                     u"-L"_s, u"module-null-sink sink_name=lexfolio_test"_s});
         QVERIFY(m_server.waitForStarted(5000));
         // The sound output connects once, so the server must be listening before it is asked.
-        const QString socket = qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/pulse/native"_s;
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::audioOutputs().isEmpty(), 10000);
 
