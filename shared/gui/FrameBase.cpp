@@ -123,19 +123,6 @@ void FrameBase::buildFrame(const FrameDescription& description)
     const QVariant stored = QSettings().value(ApplicationLook::settingsKey());
     switchApplicationLook(stored.isValid() ? stored.toInt() : ApplicationLook::Default);
 
-    if (m_commands->contains(ExitCommand))
-        m_commands->setHandler(ExitCommand, [this] { close(); });
-    if (m_commands->contains(StatusBarCommand)) {
-        m_commands->setHandler(StatusBarCommand, [this] { m_statusBar->setHidden(!m_statusBar->isHidden()); });
-        m_commands->setCheckRule(StatusBarCommand, [this] { return !m_statusBar->isHidden(); });
-    }
-    if (m_commands->contains(CustomizeCommand))
-        m_commands->setHandler(CustomizeCommand, [this] { customize(); });
-    for (int look = ApplicationLook::First; look <= ApplicationLook::Last; ++look) {
-        if (m_commands->contains(look))
-            m_commands->setHandler(look, [this, look] { switchApplicationLook(look); });
-    }
-
     m_commands->buildMenuBar(menuBar(), description.menu);
     if (QAction* placeholder = m_commands->action(ToolBarListCommand)) {
         for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
@@ -151,6 +138,19 @@ void FrameBase::buildFrame(const FrameDescription& description)
 
     m_statusBar = new PromptStatusBar(this);
     setStatusBar(m_statusBar);
+
+    if (m_commands->contains(ExitCommand))
+        m_commands->setHandler(ExitCommand, [this] { close(); });
+    if (m_commands->contains(StatusBarCommand)) {
+        m_commands->setHandler(StatusBarCommand, [this] { m_statusBar->setHidden(!m_statusBar->isHidden()); });
+        m_commands->setCheckRule(StatusBarCommand, [this] { return !m_statusBar->isHidden(); });
+    }
+    if (m_commands->contains(CustomizeCommand))
+        m_commands->setHandler(CustomizeCommand, [this] { customize(); });
+    for (int look = ApplicationLook::First; look <= ApplicationLook::Last; ++look) {
+        if (m_commands->contains(look))
+            m_commands->setHandler(look, [this, look] { switchApplicationLook(look); });
+    }
 
     setDockOptions(AnimatedDocks | AllowNestedDocks | AllowTabbedDocks);
 
@@ -185,6 +185,9 @@ QToolBar* FrameBase::makeToolBar(const QString& name, const QString& title)
     customize->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
     connect(customize, &QAction::triggered, this, [this] { m_commands->execute(CustomizeCommand); });
     addToolBar(Qt::TopToolBarArea, bar);
+    // A toolbar made while the frame shows (a new user toolbar) does not show by itself.
+    if (isVisible())
+        bar->show();
     return bar;
 }
 
@@ -266,8 +269,13 @@ void FrameBase::switchApplicationLook(int look)
 void FrameBase::fillToolBarList(QMenu* menu)
 {
     menu->clear();
-    for (QToolBar* bar : toolBarList())
-        menu->addAction(bar->toggleViewAction());
+    for (QToolBar* bar : toolBarList()) {
+        QAction* toggle = bar->toggleViewAction();
+        // The toolbar keeps its mark only from show and hide events; before the frame first
+        // shows it would be unchecked.
+        toggle->setChecked(!bar->isHidden());
+        menu->addAction(toggle);
+    }
     if (QAction* customize = m_commands->action(CustomizeCommand)) {
         menu->addSeparator();
         menu->addAction(customize);

@@ -75,7 +75,10 @@ public:
     // (each with its customise button), user toolbars missing from the list deleted.
     void applyToolBarLayouts(const QList<ToolBarLayout>& layouts);
 
-    // Writes look-independent workspace state: placement, toolbars, dock state, status bar.
+    // The pane menu: the toolbar entries and the customise command.
+    QMenu* createPopupMenu() override;
+
+    // Writes the workspace state besides the look: placement, toolbars, dock state, status bar.
     void saveWorkspace();
 
     // Settings keys below the program's root.
@@ -88,7 +91,6 @@ protected:
     // the program's frame constructor, after its commands are in the table.
     void buildFrame(const FrameDescription& description);
 
-    QMenu* createPopupMenu() override;
     // Saves the workspace and closes.
     void closeEvent(QCloseEvent* event) override;
 
