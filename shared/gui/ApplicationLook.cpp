@@ -40,6 +40,12 @@ QPalette palette(QColor window, QColor button, QColor highlight, QColor highligh
     p.setColor(QPalette::HighlightedText, highlightedText);
     p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
     p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    if (window.value() < 128) {
+        // Greyed labels and buttons must stay legible on the dark frame.
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA8, 0xA8, 0xA8));
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA8, 0xA8, 0xA8));
+    }
     return p;
 }
 

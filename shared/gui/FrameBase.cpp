@@ -159,8 +159,10 @@ void FrameBase::buildFrame(const FrameDescription& description)
         connect(m_toolBarListMenu, &QMenu::aboutToShow, this, [this] { fillToolBarList(m_toolBarListMenu); });
     }
 
-    if (description.fixedSize && description.defaultSize.isValid())
+    if (description.fixedSize && description.defaultSize.isValid()) {
         setFixedSize(description.defaultSize);
+        m_statusBar->setSizeGripEnabled(false);
+    }
     else if (description.defaultSize.isValid())
         resize(description.defaultSize);
     restoreWorkspace();
