@@ -1,0 +1,735 @@
+#include "CLexfolioView.h"
+
+#include "CDlgTab01.h"
+#include "CLexfolioDoc.h"
+#include "Clock.h"
+#include "CommandTable.h"
+#include "CrtRandom.h"
+#include "LexfolioCommands.h"
+#include "MessageService.h"
+#include "TestRecords.h"
+#include "UpDownControl.h"
+#include "WordEntry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Cmd = LexfolioCommands;
+
+const QColor WordBackground(255, 255, 220);
+const QColor LabelBackground(200, 255, 225);
+const QColor ReferenceBackground(255, 255, 190);
+const QColor EditBackground(255, 240, 245);
+
+constexpr int ClockIntervalMs = 1000;
+// Below this the form's texts would no longer be legible; the form is then clipped instead.
+constexpr int SmallestPointSize = 8;
+
+QString caution()
+{
+    return u"注意"_s;
+}
+
+QString information()
+{
+    return u"情報"_s;
+}
+
+// The leading decimal integer of a text as the runtime's conversion reads it: an optional
+// sign and digits after leading blanks; 0 without digits; saturated instead of overflowing.
+int leadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+bool isLatinLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+} // namespace
+
+DialogTemplate CLexfolioView::dialogTemplate(int pointSize)
+{
+    DialogTemplate t;
+    t.id = kTemplateId;
+    t.size = QSize(307, 200);
+    t.fontFamily = u"ＭＳ Ｐ明朝"_s;
+    t.pointSize = pointSize;
+    using K = ControlKind;
+    using F = ControlFlag;
+    t.controls = {
+        {UnnamedControl, K::StaticText, u"外国単語確認"_s, QRect(8, 11, 48, 11), F::Center},
+        {kClockId, K::StaticText, u"現在の日付と時間"_s, QRect(66, 11, 107, 11), F::Center},
+        {kDictionaryChoiceId, K::ComboBox, {}, QRect(184, 11, 80, 42), F::EditableCombo | F::Sorted},
+        {kLoadId, K::Button, u"読込み"_s, QRect(270, 11, 30, 12)},
+        {UnnamedControl, K::StaticText, u"取扱中データ"_s, QRect(190, 27, 43, 8), F::Hidden},
+        {kLoadedNameId, K::Edit, {}, QRect(245, 26, 48, 12), F::ReadOnly | F::Hidden},
+        {kJumpId, K::Button, u"No."_s, QRect(7, 39, 21, 10)},
+        {kShowWordId, K::CheckBox, u"外国単語"_s, QRect(33, 40, 39, 9)},
+        {kWordFormId, K::RichEdit, {}, QRect(78, 40, 24, 10), F::ReadOnly | F::Center},
+        {kShowMeaningId, K::CheckBox, u"日本語"_s, QRect(107, 40, 31, 9)},
+        {kPartOfSpeechId, K::RichEdit, {}, QRect(149, 40, 24, 10), F::ReadOnly | F::Center},
+        {kNumberId, K::Edit, {}, QRect(7, 51, 21, 12)},
+        {kWordId, K::RichEdit, {}, QRect(30, 51, 72, 12), F::ReadOnly},
+        {kMeaningId, K::RichEdit, {}, QRect(105, 51, 195, 12), F::ReadOnly},
+        {kProgressId, K::ProgressBar, {}, QRect(7, 71, 293, 6)},
+        {kTabsId, K::TabControl, {}, QRect(7, 86, 293, 80)},
+        {kSpeakId, K::Button, u"話す"_s, QRect(285, 171, 14, 9)},
+        {kReference1Id, K::RichEdit, {}, QRect(7, 172, 155, 11), F::ReadOnly},
+        {kReference2Id, K::RichEdit, {}, QRect(7, 182, 155, 11), F::ReadOnly},
+        {kPreviousId, K::Button, u"＜ 前\u3000"_s, QRect(182, 181, 42, 12)},
+        {kStepCountId, K::Edit, {}, QRect(228, 181, 26, 12)},
+        {kStepSpinId, K::UpDown, {}, QRect(252, 182, 6, 11), F::AutoBuddy | F::ArrowKeys | F::Wrap},
+        {kNextId, K::Button, u"\u3000次 ＞"_s, QRect(258, 181, 42, 12)},
+    };
+    return t;
+}
+
+int CLexfolioView::fittingPointSize(QSize clientArea)
+{
+    if (clientArea.isEmpty())
+        return kDesignPointSize;
+    const DialogTemplate t = dialogTemplate();
+    for (int size = kDesignPointSize; size > SmallestPointSize; --size) {
+        QFont font = t.font();
+        font.setPointSize(size);
+        const QSize pixels = DialogUnits::fromFont(font).toPixels(t.size);
+        if (pixels.width() <= clientArea.width() && pixels.height() <= clientArea.height())
+            return size;
+    }
+    return SmallestPointSize;
+}
+
+QString CLexfolioView::mainWindowTitle(const UserProfile& learner)
+{
+    const bool westernOrder = (!learner.lastName.isEmpty() && isLatinLetter(learner.lastName.front()))
+                              || !learner.middleName.isEmpty();
+    const QString name = westernOrder
+                             ? learner.firstName + u' ' + learner.middleName + u' ' + learner.lastName
+                             : learner.lastName + u' ' + learner.firstName;
+    return u"レクスフォリオ\u3000User："_s + name;
+}
+
+QString CLexfolioView::clockText(const QDateTime& localTime)
+{
+    // The clock line has the results dialog's date format.
+    return recordDialogDateText(static_cast<std::uint32_t>(localTime.toSecsSinceEpoch()));
+}
+
+CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+    , m_pointSize(fittingPointSize(clientArea))
+    , m_form(dialogTemplate(m_pointSize), this)
+    , m_defaultPictureFolder(document.paths().startFolder + u"Pic/"_s)
+    , m_defaultSoundFolder(document.paths().startFolder + u"BGM/"_s)
+{
+    setObjectName(u"view"_s);
+
+    connect(control<QPushButton>(kLoadId), &QPushButton::clicked, this, &CLexfolioView::Load);
+    connect(control<QPushButton>(kNextId), &QPushButton::clicked, this, &CLexfolioView::Next);
+    connect(control<QPushButton>(kPreviousId), &QPushButton::clicked, this, &CLexfolioView::Previous);
+    connect(control<QPushButton>(kJumpId), &QPushButton::clicked, this, &CLexfolioView::Jump);
+    connect(control<QPushButton>(kSpeakId), &QPushButton::clicked, this, &CLexfolioView::speak);
+    for (const int id : {kShowWordId, kShowMeaningId})
+        connect(control<QCheckBox>(id), &QCheckBox::clicked, this, &CLexfolioView::RefreshWordVisibility);
+
+    m_clock.setInterval(ClockIntervalMs);
+    connect(&m_clock, &QTimer::timeout, this, &CLexfolioView::updateClock);
+    connect(&m_document, &CLexfolioDoc::viewsUpdateRequested, this, qOverload<>(&QWidget::update));
+
+    OnInitialUpdate();
+}
+
+CLexfolioView::~CLexfolioView()
+{
+    m_clock.stop();
+    // The frame's table may outlive the view: leave it nothing that reaches this view.
+    if (m_commands) {
+        for (const int id : {Cmd::NumberAscending, Cmd::NumberDescending, Cmd::AlphabetAscending,
+                             Cmd::AlphabetDescending, Cmd::Random1, Cmd::Random2, Cmd::FrequencyHighFirst,
+                             Cmd::FrequencyLowFirst, Cmd::WordSearch, Cmd::Results, Cmd::ResultsViewer,
+                             Cmd::TestMode, Cmd::Buzzer, Cmd::Speak, Cmd::ShowWallpaper}) {
+            m_commands->setEnableRule(id, {});
+            m_commands->setCheckRule(id, {});
+            m_commands->setHandler(id, {});
+        }
+        for (const int id : {Cmd::RegisterUser, Cmd::ChooseUser})
+            m_commands->setEnableRule(id, {});
+    }
+}
+
+void CLexfolioView::OnInitialUpdate()
+{
+    styleControls();
+    control<QCheckBox>(kShowWordId)->setChecked(true);
+    control<QCheckBox>(kShowMeaningId)->setChecked(true);
+
+    if (!m_pagesCreated) {
+        m_pagesCreated = true;
+        createPages();
+        OnTabChanged(0);
+        m_clock.start();
+        control<QProgressBar>(kProgressId)->hide();
+    }
+
+    WordList& words = m_document.words();
+    if (words.count() == 0) {
+        setStepRange(1);
+        ClearCard();
+        control<QComboBox>(kDictionaryChoiceId)->setFocus();
+    } else {
+        words.setCurrentPosition(1);
+        setStepRange(words.count());
+        ShowCard();
+    }
+}
+
+void CLexfolioView::styleControls()
+{
+    for (const int id : {kWordId, kMeaningId})
+        setBackground(control<QTextEdit>(id), WordBackground);
+    for (const int id : {kWordFormId, kPartOfSpeechId})
+        setBackground(control<QTextEdit>(id), LabelBackground);
+    for (const int id : {kReference1Id, kReference2Id})
+        setBackground(control<QTextEdit>(id), ReferenceBackground);
+    for (const int id : {kNumberId, kStepCountId})
+        setBackground(control<QLineEdit>(id), EditBackground);
+    setBackground(control<QComboBox>(kDictionaryChoiceId)->lineEdit(), EditBackground);
+
+    // One-line fields are barely taller than the font: keep the inner margin small.
+    for (const int id : {kWordFormId, kPartOfSpeechId, kWordId, kMeaningId, kReference1Id, kReference2Id})
+        control<QTextEdit>(id)->document()->setDocumentMargin(1);
+
+    // "話す" is drawn from its four bitmaps and takes their size.
+    auto* speak = control<QPushButton>(kSpeakId);
+    speak->setFixedSize(QPixmap(u":/art/speak_normal.png"_s).size().expandedTo(QSize(1, 1)));
+    speak->removeEventFilter(this);
+    speak->installEventFilter(this);
+}
+
+void CLexfolioView::createPages()
+{
+    QTabWidget* tabWidget = tabs();
+    m_examplePage = new CDlgTab01(m_document.settings, m_pointSize);
+    m_choicePage = new QWidget;
+    m_choicePage->setObjectName(u"page314"_s);
+    m_spellingPage = new QWidget;
+    m_spellingPage->setObjectName(u"page317"_s);
+    // The tab control's page area holds the pages; only the selected one is shown.
+    tabWidget->addTab(m_examplePage, u"例文"_s);
+    tabWidget->addTab(m_choicePage, u"問題(日本語)"_s);
+    tabWidget->addTab(m_spellingPage, u"問題(外国語)"_s);
+    tabWidget->setCurrentIndex(0);
+    connect(tabWidget, &QTabWidget::currentChanged, this, &CLexfolioView::OnTabChanged);
+}
+
+QTabWidget* CLexfolioView::tabs() const
+{
+    return control<QTabWidget>(kTabsId);
+}
+
+QWidget* CLexfolioView::page(int index) const
+{
+    switch (index) {
+    case 0:
+        return m_examplePage;
+    case 1:
+        return m_choicePage;
+    case 2:
+        return m_spellingPage;
+    default:
+        return nullptr;
+    }
+}
+
+void CLexfolioView::setText(int id, const QString& text)
+{
+    QWidget* w = m_form.widget(id);
+    if (auto* edit = qobject_cast<QTextEdit*>(w))
+        edit->setPlainText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+}
+
+void CLexfolioView::ShowCard()
+{
+    WordList& words = m_document.words();
+    if (words.count() == 0) {
+        // Nothing to show: the head entry is no word.
+        m_document.quietRefresh = false;
+        ClearCard();
+        return;
+    }
+    WordEntry& w = words.current();
+    setText(kNumberId, QString::number(w.number));
+    setText(kWordId, control<QCheckBox>(kShowWordId)->isChecked() ? w.word : QString());
+    setText(kMeaningId, control<QCheckBox>(kShowMeaningId)->isChecked() ? w.meaning : QString());
+    setText(kWordFormId, wordFormLabel(w.wordForm));
+    setText(kPartOfSpeechId, partOfSpeechLabel(w.partOfSpeech));
+    setText(kReference1Id, m_document.dictionaryTitle + u' ' + w.section);
+    setText(kReference2Id, w.frequency < 2
+                               ? w.occurrence
+                               : u"%1\u3000（他%2回）"_s.arg(w.occurrence).arg(w.frequency - 1));
+    m_examplePage->SetExample(w.example);
+    m_examplePage->SetTranslation(w.exampleTranslation);
+    showChoices(BuildChoiceSet(words, CrtRandom::shared()));
+    setSpellingAnswer(w.word);
+
+    if (m_document.quietRefresh)
+        m_document.quietRefresh = false;
+    else
+        speak();
+}
+
+void CLexfolioView::ClearCard()
+{
+    for (const int id : {kNumberId, kWordId, kMeaningId, kWordFormId, kPartOfSpeechId, kReference1Id,
+                         kReference2Id})
+        setText(id, {});
+    m_examplePage->Clear();
+    showChoices(ChoiceSet());
+    setSpellingAnswer({});
+}
+
+void CLexfolioView::RefreshWordVisibility()
+{
+    const WordList& words = m_document.words();
+    const bool loaded = words.count() > 0;
+    const WordEntry& w = words.current();
+    setText(kWordId, loaded && control<QCheckBox>(kShowWordId)->isChecked() ? w.word : QString());
+    setText(kMeaningId, loaded && control<QCheckBox>(kShowMeaningId)->isChecked() ? w.meaning : QString());
+}
+
+void CLexfolioView::forceCheck(int id, bool checked)
+{
+    auto* box = control<QCheckBox>(id);
+    if (box->isChecked() == checked)
+        return;
+    box->setChecked(checked);
+    RefreshWordVisibility();
+}
+
+void CLexfolioView::ApplyKindVisibility()
+{
+    auto* showWord = control<QCheckBox>(kShowWordId);
+    auto* showMeaning = control<QCheckBox>(kShowMeaningId);
+    const bool quiz = m_kind != QuestionKind::Browse;
+    const bool testing = quiz && m_testMode;
+
+    switch (m_kind) {
+    case QuestionKind::Browse:
+        showWord->show();
+        showMeaning->show();
+        break;
+    case QuestionKind::ForeignToJapanese:
+        showWord->show();
+        if (testing) {
+            forceCheck(kShowWordId, true);
+            forceCheck(kShowMeaningId, false);
+        }
+        showMeaning->setVisible(!testing);
+        break;
+    case QuestionKind::JapaneseToForeign:
+        if (testing) {
+            forceCheck(kShowWordId, false);
+            forceCheck(kShowMeaningId, true);
+        }
+        showWord->setVisible(!testing);
+        showMeaning->show();
+        break;
+    }
+    // On a question page during a test the page itself moves on after each answer.
+    control<QPushButton>(kNextId)->setVisible(!testing);
+    control<QPushButton>(kPreviousId)->setVisible(!testing);
+}
+
+void CLexfolioView::OnTabChanged(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    m_kind = static_cast<QuestionKind>(index + 1);
+    ApplyKindVisibility();
+    control<QCheckBox>(kShowWordId)->setChecked(m_kind != QuestionKind::JapaneseToForeign);
+    control<QCheckBox>(kShowMeaningId)->setChecked(m_kind != QuestionKind::ForeignToJapanese);
+    RefreshWordVisibility();
+}
+
+int CLexfolioView::readInteger(int id) const
+{
+    const auto* edit = control<QLineEdit>(id);
+    return edit ? leadingInteger(edit->text()) : 0;
+}
+
+int CLexfolioView::readStepCount()
+{
+    const int steps = readInteger(kStepCountId);
+    if (steps >= 1)
+        return steps;
+    setText(kStepCountId, u"1"_s);
+    return 1;
+}
+
+void CLexfolioView::setStepRange(int maximum)
+{
+    auto* spin = control<UpDownControl>(kStepSpinId);
+    spin->setRange(1, std::max(1, maximum));
+    spin->setValue(1);
+}
+
+void CLexfolioView::Next()
+{
+    WordList& words = m_document.words();
+    if (words.count() == 0) {
+        showMessage(caution(), u"データがありません。"_s, MessageIcon::Warning);
+        return;
+    }
+    if (!words.hasNext()) {
+        showMessage(information(), u"最後のデータです。"_s, MessageIcon::Information);
+        return;
+    }
+    const long long target = static_cast<long long>(words.currentPosition()) + readStepCount();
+    words.setCurrentPosition(static_cast<int>(std::min<long long>(target, words.count())));
+    ShowCard();
+    if (m_testMode && m_kind != QuestionKind::Browse)
+        startQuestionTimer();
+}
+
+void CLexfolioView::Previous()
+{
+    WordList& words = m_document.words();
+    if (words.count() == 0) {
+        showMessage(caution(), u"データがありません。"_s, MessageIcon::Warning);
+        return;
+    }
+    if (!words.hasPrevious()) {
+        showMessage(information(), u"最初のデータです。"_s, MessageIcon::Information);
+        return;
+    }
+    const long long target = static_cast<long long>(words.currentPosition()) - readStepCount();
+    words.setCurrentPosition(static_cast<int>(std::max<long long>(target, 1)));
+    ShowCard();
+}
+
+void CLexfolioView::Jump()
+{
+    WordList& words = m_document.words();
+    if (words.count() == 0 || m_testMode) {
+        showMessage(caution(), m_testMode ? u"テストモードでは無効です。"_s : u"データがありません。"_s,
+                    MessageIcon::Warning);
+        return;
+    }
+    const int number = std::clamp(readInteger(kNumberId), 1, words.count());
+    for (int position = 1; position <= words.count(); ++position) {
+        if (words.at(position).number == number) {
+            words.setCurrentPosition(position);
+            break;
+        }
+    }
+    // Without a word of that number the card stays, and its own number is shown again.
+    ShowCard();
+}
+
+void CLexfolioView::Load()
+{
+    const QString name = control<QComboBox>(kDictionaryChoiceId)->currentText();
+    switch (m_document.loadDictionaryByName(name)) {
+    case CLexfolioDoc::LoadOutcome::AlreadyLoaded:
+        showMessage(caution(), u"データ読み込み済みです。"_s, MessageIcon::Warning);
+        break;
+    case CLexfolioDoc::LoadOutcome::Failed:
+        ClearCard();
+        control<UpDownControl>(kStepSpinId)->setRange(1, 1);
+        showMessage(caution(), u"再度選択して読み込みボタンを押してください。"_s, MessageIcon::Warning);
+        break;
+    case CLexfolioDoc::LoadOutcome::Loaded:
+        setStepRange(m_document.words().count());
+        ShowCard();
+        control<QPushButton>(kNextId)->setFocus();
+        break;
+    }
+    setText(kLoadedNameId, m_document.currentDictionaryName);
+    updateCommands();
+}
+
+void CLexfolioView::Order(SortOrder order)
+{
+    m_document.words().requestSortOrder(order, CrtRandom::shared());
+    ShowCard();
+}
+
+void CLexfolioView::ByFrequency(FrequencyOrder order)
+{
+    m_document.words().requestFrequencyOrder(order, CrtRandom::shared());
+    ShowCard();
+}
+
+void CLexfolioView::ToggleTestMode()
+{
+    if (m_testMode)
+        StopTest();
+    else
+        StartTest();
+}
+
+void CLexfolioView::StartTest()
+{
+    m_testMode = true;
+    emit testModeChanged(true);
+    ApplyKindVisibility();
+    updateCommands();
+}
+
+void CLexfolioView::StopTest()
+{
+    m_testMode = false;
+    emit testModeChanged(false);
+    ApplyKindVisibility();
+    updateCommands();
+}
+
+void CLexfolioView::ShowWallpaper()
+{
+    if (m_testMode)
+        return;
+    showWallpaperDialog(backgroundPicturePath());
+}
+
+void CLexfolioView::speak()
+{
+    WordList& words = m_document.words();
+    if (words.count() > 0)
+        words.current().readingKind = static_cast<std::int32_t>(m_kind);
+    emit readAloudRequested();
+}
+
+QString CLexfolioView::backgroundPicturePath() const
+{
+    const QString name = m_document.settings.viewBackground;
+    const QString shared = m_document.paths().wallpaperFolder + name;
+    if (!name.isEmpty() && QFileInfo(shared).isFile())
+        return shared;
+    return m_defaultPictureFolder + name;
+}
+
+const QImage& CLexfolioView::backgroundPicture()
+{
+    const QString path = backgroundPicturePath();
+    const QFileInfo info(path);
+    const QDateTime stamp = info.isFile() ? info.lastModified() : QDateTime();
+    if (path != m_picturePath || stamp != m_pictureStamp) {
+        m_picturePath = path;
+        m_pictureStamp = stamp;
+        m_picture = stamp.isValid() ? QImage(path) : QImage();
+    }
+    return m_picture;
+}
+
+void CLexfolioView::OnDraw()
+{
+    window()->setWindowTitle(mainWindowTitle(m_document.profile));
+
+    if (m_document.dictionaryListChanged) {
+        m_document.listDictionaries();
+        const QStringList& names = m_document.dictionaryNames;
+        auto* choice = control<QComboBox>(kDictionaryChoiceId);
+        choice->clear();
+        // With one dictionary the list stays empty: the edit field alone names it.
+        if (names.size() > 1)
+            choice->addItems(names);
+        choice->setEditText(names.isEmpty() ? QString() : names.front());
+        m_document.dictionaryListChanged = false;
+    }
+
+    if (m_document.quietRefresh)
+        ShowCard();
+}
+
+void CLexfolioView::paintEvent(QPaintEvent*)
+{
+    const QImage& picture = backgroundPicture();
+    if (!picture.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+    // Widgets are not changed while this one paints: the document's state follows right after.
+    if (!m_drawQueued) {
+        m_drawQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_drawQueued = false;
+            OnDraw();
+        });
+    }
+}
+
+void CLexfolioView::updateClock()
+{
+    setText(kClockId, clockText(Clock::current().now().toLocalTime()));
+}
+
+void CLexfolioView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_commands)
+        return;
+    if (m_contextMenu)
+        m_contextMenu->deleteLater();
+    m_contextMenu = m_commands->buildMenu(Cmd::editMenuName(), Cmd::editMenu(), this);
+    m_contextMenu->setObjectName(u"menu119"_s);
+    m_contextMenu->setAttribute(Qt::WA_DeleteOnClose);
+    m_contextMenu->popup(event->globalPos());
+    event->accept();
+}
+
+bool CLexfolioView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_form.widget(kSpeakId)) {
+        paintSpeakButton(static_cast<QWidget*>(watched));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CLexfolioView::paintSpeakButton(QWidget* button)
+{
+    const auto* push = static_cast<QPushButton*>(button);
+    QString state = u"normal"_s;
+    if (!push->isEnabled())
+        state = u"disabled"_s;
+    else if (push->isDown())
+        state = u"pressed"_s;
+    else if (push->hasFocus())
+        state = u"focused"_s;
+    QPainter painter(button);
+    painter.drawPixmap(QPoint(0, 0), QPixmap(u":/art/speak_%1.png"_s.arg(state)));
+}
+
+void CLexfolioView::updateCommands()
+{
+    if (m_commands)
+        m_commands->updateAll();
+}
+
+void CLexfolioView::registerCommands(CommandTable& commands)
+{
+    m_commands = &commands;
+    const auto loaded = [this] { return m_document.words().count() > 0; };
+    const auto notTesting = [this] { return !m_testMode; };
+
+    const std::pair<int, SortOrder> orders[] = {
+        {Cmd::NumberAscending, SortOrder::NumberAscending},
+        {Cmd::NumberDescending, SortOrder::NumberDescending},
+        {Cmd::AlphabetAscending, SortOrder::AlphabetAscending},
+        {Cmd::AlphabetDescending, SortOrder::AlphabetDescending},
+        {Cmd::Random1, SortOrder::Random1},
+        {Cmd::Random2, SortOrder::Random2},
+    };
+    for (const auto& [id, order] : orders) {
+        commands.setHandler(id, [this, order] { Order(order); });
+        commands.setEnableRule(id, loaded);
+        commands.setCheckRule(id, [this, order] { return m_document.words().sortOrder() == order; });
+    }
+    const std::pair<int, FrequencyOrder> frequencies[] = {
+        {Cmd::FrequencyHighFirst, FrequencyOrder::HighFirst},
+        {Cmd::FrequencyLowFirst, FrequencyOrder::LowFirst},
+    };
+    for (const auto& [id, order] : frequencies) {
+        commands.setHandler(id, [this, order] { ByFrequency(order); });
+        commands.setEnableRule(id, loaded);
+        commands.setCheckRule(id, [this, order] { return m_document.words().frequencyOrder() == order; });
+    }
+
+    commands.setHandler(Cmd::WordSearch, [this] { showSearchDialog(); });
+    commands.setEnableRule(Cmd::WordSearch, loaded);
+    commands.setHandler(Cmd::Results, [this] { showResultsDialog(); });
+    commands.setEnableRule(Cmd::Results, loaded);
+    commands.setHandler(Cmd::ResultsViewer, [this] { startResultsViewer(); });
+
+    commands.setHandler(Cmd::TestMode, [this] { ToggleTestMode(); });
+    commands.setCheckRule(Cmd::TestMode, [this] { return m_testMode; });
+    commands.setHandler(Cmd::Buzzer, [this] { ToggleBuzzer(); });
+    commands.setCheckRule(Cmd::Buzzer, [this] { return m_buzzer; });
+
+    commands.setHandler(Cmd::Speak, [this] { speak(); });
+    commands.setHandler(Cmd::ShowWallpaper, [this] { ShowWallpaper(); });
+
+    // The document handles the learner commands; no learner change while a test runs.
+    commands.setEnableRule(Cmd::RegisterUser, notTesting);
+    commands.setEnableRule(Cmd::ChooseUser, notTesting);
+}
+
+// ---- Filled in by what builds on the view ----
+
+void CLexfolioView::showSearchDialog()
+{
+}
+
+void CLexfolioView::showResultsDialog()
+{
+}
+
+void CLexfolioView::startResultsViewer()
+{
+}
+
+void CLexfolioView::showWallpaperDialog(const QString& picturePath)
+{
+    Q_UNUSED(picturePath);
+}
+
+void CLexfolioView::startQuestionTimer()
+{
+}
+
+void CLexfolioView::showChoices(const ChoiceSet& choices)
+{
+    m_choices = choices;
+}
+
+void CLexfolioView::setSpellingAnswer(const QString& word)
+{
+    m_spellingAnswer = word;
+}
