@@ -406,6 +406,8 @@ void TestMainFrame::switchingLooksStoresAndMarks()
 void TestMainFrame::frameHasFixedSizeAndNoMaximise()
 {
     auto frame = makeFrame();
+    // The view is made for the room the frame has before it shows.
+    const QSize roomBeforeShow = frame->viewAreaSize();
     auto* view = new QWidget;
     frame->setView(view);
     frame->show();
@@ -425,6 +427,7 @@ void TestMainFrame::frameHasFixedSizeAndNoMaximise()
     QCOMPARE(frame->view(), view);
     const QSize room = frame->viewAreaSize();
     QCOMPARE(view->size(), room);
+    QCOMPARE(roomBeforeShow, room);
     QCOMPARE(room.width(), 1044);
     QVERIFY(room.height() < 720 - frame->menuBar()->height() - frame->standardToolBar()->height() + 1);
     QVERIFY(room.height() > 500);
