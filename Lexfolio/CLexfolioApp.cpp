@@ -2,6 +2,7 @@
 
 #include "CAboutDlg.h"
 #include "CLexfolioDoc.h"
+#include "CLexfolioView.h"
 #include "CMainFrame.h"
 #include "FontSubstitutes.h"
 #include "ProcessWait.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +75,15 @@ bool CLexfolioApp::initInstance()
 
     m_document = std::make_unique<CLexfolioDoc>();
     m_mainFrame = std::make_unique<CMainFrame>(m_document.get());
+    auto* view = new CLexfolioView(*m_document, m_mainFrame->viewAreaSize());
+    m_mainFrame->setView(view);
+    view->registerCommands(m_mainFrame->commands());
+    connect(view, &CLexfolioView::testModeChanged, m_mainFrame.get(), &CMainFrame::setTestMode);
+    // Test-only: LEXFOLIO_START_TAB=0|1|2 selects a tab page at start (scripts/screenshots.sh).
+    bool tabGiven = false;
+    const int startTab = qEnvironmentVariableIntValue("LEXFOLIO_START_TAB", &tabGiven);
+    if (tabGiven)
+        view->tabs()->setCurrentIndex(startTab);
     m_mainFrame->show();
     return true;
 }

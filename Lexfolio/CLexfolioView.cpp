@@ -237,7 +237,11 @@ void CLexfolioView::styleControls()
         setBackground(control<QTextEdit>(id), ReferenceBackground);
     for (const int id : {kNumberId, kStepCountId})
         setBackground(control<QLineEdit>(id), EditBackground);
-    setBackground(control<QComboBox>(kDictionaryChoiceId)->lineEdit(), EditBackground);
+    // Some styles paint the edit field of a combo box with the box's own colours; its drop-down
+    // list is a window of its own and keeps the usual ones.
+    auto* choice = control<QComboBox>(kDictionaryChoiceId);
+    setBackground(choice, EditBackground);
+    setBackground(choice->lineEdit(), EditBackground);
 
     // One-line fields are barely taller than the font: keep the inner margin small.
     for (const int id : {kWordFormId, kPartOfSpeechId, kWordId, kMeaningId, kReference1Id, kReference2Id})
