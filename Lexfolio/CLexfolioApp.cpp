@@ -5,6 +5,8 @@
 #include "CLexfolioView.h"
 #include "CMainFrame.h"
 #include "FontSubstitutes.h"
+#include "LearnerCommands.h"
+#include "LexfolioCommands.h"
 #include "ProcessWait.h"
 #include "StartupArguments.h"
 
@@ -74,10 +76,16 @@ bool CLexfolioApp::initInstance()
     setWindowIcon(CAboutDlg::programIcon());
 
     m_document = std::make_unique<CLexfolioDoc>();
+    // The last learner, or registration of a new one when there is none.
+    restoreLearnerAtStart(*m_document, nullptr);
     m_mainFrame = std::make_unique<CMainFrame>(m_document.get());
     auto* view = new CLexfolioView(*m_document, m_mainFrame->viewAreaSize());
     m_mainFrame->setView(view);
     view->registerCommands(m_mainFrame->commands());
+    CommandTable& commands = m_mainFrame->commands();
+    commands.setHandler(LexfolioCommands::RegisterUser,
+                        [this] { registerLearner(*m_document, m_mainFrame.get(), false); });
+    commands.setHandler(LexfolioCommands::ChooseUser, [this] { chooseLearner(*m_document, m_mainFrame.get()); });
     connect(view, &CLexfolioView::testModeChanged, m_mainFrame.get(), &CMainFrame::setTestMode);
     // Test-only: LEXFOLIO_START_TAB=0|1|2 selects a tab page at start (scripts/screenshots.sh).
     bool tabGiven = false;
