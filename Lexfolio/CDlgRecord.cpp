@@ -2,36 +2,13 @@
 
 #include "CLexfolioDoc.h"
 #include "DialogService.h"
+#include "GridLineDelegate.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The report view's grid lines: a line on the right and at the bottom of every cell.
-class GridLineDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        const QRect r = option.rect;
-        painter->drawLine(r.topRight(), r.bottomRight());
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->restore();
-    }
-};
-
-} // namespace
 
 CDlgRecord::CDlgRecord(const QByteArray& records, int count, const WordList& words, QWidget* parent)
     : TemplateDialog(dialogTemplate(), parent)

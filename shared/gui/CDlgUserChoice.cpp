@@ -1,12 +1,11 @@
 #include "CDlgUserChoice.h"
 
 #include "DialogService.h"
+#include "GridLineDelegate.h"
 #include "MessageService.h"
 
 #include <QDir>
 #include <QHeaderView>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <array>
@@ -30,23 +29,6 @@ constexpr std::array<Column, CDlgUserChoice::ColumnCount> kColumns = {{
     {u"組、課", 7},
 }};
 
-// Grid lines of a report view: every cell gets its right and bottom edge drawn.
-class GridLineDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        const QRect r = option.rect;
-        painter->drawLine(r.topRight(), r.bottomRight());
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->restore();
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
+#include "AclProbe.h"
 #include "MockClock.h"
-#include "ScriptedMessages.h"
 #include "RegboxClient.h"
+#include "ScriptedMessages.h"
 #include "TestRecords.h"
 
 #include <QCoreApplication>
@@ -34,18 +35,6 @@ QByteArray fileBytes(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
-}
-
-// The ACL entry that grantUsersAccess gives, as getfacl shows it; nullopt where it can't be seen.
-std::optional<bool> usersMayWrite(const QString& path)
-{
-    if (!QFileInfo::exists(QCoreApplication::applicationDirPath() + u"/"_s + RegboxClient::libraryFileName()))
-        return std::nullopt;
-    QProcess getfacl;
-    getfacl.start(u"getfacl"_s, {u"-c"_s, path});
-    if (!getfacl.waitForFinished(10000) || getfacl.exitCode() != 0)
-        return std::nullopt;
-    return getfacl.readAllStandardOutput().contains("group:users:rwx");
 }
 
 // One question of a scripted test: seconds after the start, word, result, kind.

@@ -1,3 +1,4 @@
+#include "AclProbe.h"
 #include "LearnerName.h"
 #include "ScriptedMessages.h"
 #include "UserProfile.h"
@@ -37,18 +38,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// The ACL entry that grantUsersAccess gives, as getfacl shows it; nullopt where it can't be seen.
-std::optional<bool> usersMayWrite(const QString& path)
-{
-    if (!QFileInfo::exists(QCoreApplication::applicationDirPath() + u"/"_s + RegboxClient::libraryFileName()))
-        return std::nullopt;
-    QProcess getfacl;
-    getfacl.start(u"getfacl"_s, {u"-c"_s, path});
-    if (!getfacl.waitForFinished(10000) || getfacl.exitCode() != 0)
-        return std::nullopt;
-    return getfacl.readAllStandardOutput().contains("group:users:rwx");
 }
 
 QString describe(const UserProfile& p)

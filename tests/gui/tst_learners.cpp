@@ -1,3 +1,4 @@
+#include "AclProbe.h"
 #include "CDlgUserChoice.h"
 #include "CDlgUserRec.h"
 #include "CLexfolioDoc.h"
@@ -46,17 +47,6 @@ QStringList flowMessages(const ScriptedMessages& messages)
     if (!regboxBuilt())
         texts.removeAll(kRegboxMissing);
     return texts;
-}
-
-std::optional<bool> usersMayWrite(const QString& path)
-{
-    if (!regboxBuilt())
-        return std::nullopt;
-    QProcess getfacl;
-    getfacl.start(u"getfacl"_s, {u"-c"_s, path});
-    if (!getfacl.waitForFinished(10000) || getfacl.exitCode() != 0)
-        return std::nullopt;
-    return getfacl.readAllStandardOutput().contains("group:users:rwx");
 }
 
 QSettings store()
