@@ -86,7 +86,7 @@ bool CLexfolioApp::initInstance()
     commands.setHandler(LexfolioCommands::RegisterUser,
                         [this] { registerLearner(*m_document, m_mainFrame.get(), false); });
     commands.setHandler(LexfolioCommands::ChooseUser, [this] { chooseLearner(*m_document, m_mainFrame.get()); });
-    connect(view, &CLexfolioView::testModeChanged, m_mainFrame.get(), &CMainFrame::setTestMode);
+    view->attachFrame(*m_mainFrame);
     // Test-only: LEXFOLIO_START_TAB=0|1|2 selects a tab page at start (scripts/screenshots.sh).
     bool tabGiven = false;
     const int startTab = qEnvironmentVariableIntValue("LEXFOLIO_START_TAB", &tabGiven);

@@ -53,6 +53,21 @@ TestRecordLog::WriteResult CLexfolioDoc::writePendingAnswers()
     return result;
 }
 
+void CLexfolioDoc::BeginTestRecord()
+{
+    m_records.BeginTestRecord();
+}
+
+void CLexfolioDoc::AddTestAnswer(QuestionKind kind, int result, std::int32_t wordNumber)
+{
+    m_records.AddTestAnswer(static_cast<std::int32_t>(kind), result, wordNumber);
+}
+
+void CLexfolioDoc::EndTestRecord()
+{
+    m_records.EndTestRecord(recordPlace());
+}
+
 int CLexfolioDoc::listDictionaries()
 {
     return ::listDictionaries(m_paths.dictionaryFolder, dictionaryNames);

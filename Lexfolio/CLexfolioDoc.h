@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataTree.h"
+#include "TestFrontEnd.h"
 #include "TestRecords.h"
 #include "UserProfile.h"
 #include "UserSettings.h"
@@ -11,7 +12,7 @@
 
 // The study program's one document: folder paths, the dictionary list, the loaded dictionary,
 // the current learner and the answers of the running test.
-class CLexfolioDoc final : public QObject
+class CLexfolioDoc final : public QObject, public TestRecorder
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CLexfolioDoc)
@@ -58,6 +59,13 @@ public:
     TestRecordPlace recordPlace() const;
     // Writes the pending answers (if any) to the learner's record file and clears them.
     TestRecordLog::WriteResult writePendingAnswers();
+
+    // What test mode records: the start marker, one answer per judged question (for the word
+    // that was asked, stamped now) and the end marker, which appends the run to the learner's
+    // record file for the loaded dictionary when it holds an answer.
+    void BeginTestRecord() override;
+    void AddTestAnswer(QuestionKind kind, int result, std::int32_t wordNumber) override;
+    void EndTestRecord() override;
 
     // The framework's file serialisation is not offered.
     void serialize();

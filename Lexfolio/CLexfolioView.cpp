@@ -1,12 +1,19 @@
 #include "CLexfolioView.h"
 
+#include "CDlgPopup.h"
+#include "CDlgRecord.h"
 #include "CDlgTab01.h"
+#include "CDlgTab02.h"
+#include "CDlgTab03.h"
 #include "CLexfolioDoc.h"
+#include "CMainFrame.h"
 #include "Clock.h"
 #include "CommandTable.h"
 #include "CrtRandom.h"
+#include "JudgementSound.h"
 #include "LexfolioCommands.h"
 #include "MessageService.h"
+#include "StartViewer.h"
 #include "TestRecords.h"
 #include "UpDownControl.h"
 #include "WordEntry.h"
@@ -21,6 +28,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -165,6 +173,8 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
     , m_form(dialogTemplate(m_pointSize), this)
     , m_defaultPictureFolder(document.paths().startFolder + u"Pic/"_s)
     , m_defaultSoundFolder(document.paths().startFolder + u"BGM/"_s)
+    , m_session(*this, document)
+    , m_sound(std::make_unique<JudgementSound>(document.paths().startFolder))
 {
     setObjectName(u"view"_s);
 
@@ -180,12 +190,24 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
     connect(&m_clock, &QTimer::timeout, this, &CLexfolioView::updateClock);
     connect(&m_document, &CLexfolioDoc::viewsUpdateRequested, this, qOverload<>(&QWidget::update));
 
+    m_stepTimer.setInterval(QuestionTimer::kStepMs);
+    connect(&m_stepTimer, &QTimer::timeout, this, [this] { m_session.questionTimer().tick(); });
+
     OnInitialUpdate();
 }
 
 CLexfolioView::~CLexfolioView()
 {
     m_clock.stop();
+    // The view only goes when the program closes: a run still going records its open question
+    // and is written. The frame may be part way through its own destruction, so it hears
+    // nothing of this.
+    if (m_session.testMode()) {
+        const QSignalBlocker quiet(this);
+        m_session.windowClosing();
+        m_session.StopTest();
+    }
+    m_stepTimer.stop();
     // The frame's table may outlive the view: leave it nothing that reaches this view.
     if (m_commands) {
         for (const int id : {Cmd::NumberAscending, Cmd::NumberDescending, Cmd::AlphabetAscending,
@@ -258,10 +280,17 @@ void CLexfolioView::createPages()
 {
     QTabWidget* tabWidget = tabs();
     m_examplePage = new CDlgTab01(m_document.settings, m_pointSize);
-    m_choicePage = new QWidget;
-    m_choicePage->setObjectName(u"page314"_s);
-    m_spellingPage = new QWidget;
-    m_spellingPage->setObjectName(u"page317"_s);
+    m_choicePage = new CDlgTab02;
+    m_spellingPage = new CDlgTab03;
+    m_spellingPage->setSelectedKindSource([this] { return m_kind; });
+    connect(m_choicePage, &CDlgTab02::answered, this, [this](int result, const QString& answerText) {
+        m_session.AnswerGiven(result, QuestionKind::ForeignToJapanese, answerText);
+    });
+    connect(m_spellingPage, &CDlgTab03::answered, this, [this](int result, const QString& answerWord) {
+        m_session.AnswerGiven(result, QuestionKind::JapaneseToForeign, answerWord);
+    });
+    connect(m_choicePage, &CDlgTab02::escapePressed, this, &CLexfolioView::escapeOnQuestionPage);
+    connect(m_spellingPage, &CDlgTab03::escapePressed, this, &CLexfolioView::escapeOnQuestionPage);
     // The tab control's page area holds the pages; only the selected one is shown.
     tabWidget->addTab(m_examplePage, u"例文"_s);
     tabWidget->addTab(m_choicePage, u"問題(日本語)"_s);
@@ -321,8 +350,8 @@ void CLexfolioView::ShowCard()
                                : u"%1\u3000（他%2回）"_s.arg(w.occurrence).arg(w.frequency - 1));
     m_examplePage->SetExample(w.example);
     m_examplePage->SetTranslation(w.exampleTranslation);
-    showChoices(BuildChoiceSet(words, CrtRandom::shared()));
-    setSpellingAnswer(w.word);
+    m_choicePage->BuildChoiceSet(words, CrtRandom::shared());
+    m_spellingPage->setAnswerWord(w.word);
 
     if (m_document.quietRefresh)
         m_document.quietRefresh = false;
@@ -336,8 +365,8 @@ void CLexfolioView::ClearCard()
                          kReference2Id})
         setText(id, {});
     m_examplePage->Clear();
-    showChoices(ChoiceSet());
-    setSpellingAnswer({});
+    m_choicePage->clearChoices();
+    m_spellingPage->clear();
 }
 
 void CLexfolioView::RefreshWordVisibility()
@@ -363,7 +392,7 @@ void CLexfolioView::ApplyKindVisibility()
     auto* showWord = control<QCheckBox>(kShowWordId);
     auto* showMeaning = control<QCheckBox>(kShowMeaningId);
     const bool quiz = m_kind != QuestionKind::Browse;
-    const bool testing = quiz && m_testMode;
+    const bool testing = quiz && testMode();
 
     switch (m_kind) {
     case QuestionKind::Browse:
@@ -439,8 +468,8 @@ void CLexfolioView::Next()
     const long long target = static_cast<long long>(words.currentPosition()) + readStepCount();
     words.setCurrentPosition(static_cast<int>(std::min<long long>(target, words.count())));
     ShowCard();
-    if (m_testMode && m_kind != QuestionKind::Browse)
-        startQuestionTimer();
+    // Does nothing outside a run or on the example page.
+    m_session.StartQuestionTimer();
 }
 
 void CLexfolioView::Previous()
@@ -462,8 +491,8 @@ void CLexfolioView::Previous()
 void CLexfolioView::Jump()
 {
     WordList& words = m_document.words();
-    if (words.count() == 0 || m_testMode) {
-        showMessage(caution(), m_testMode ? u"テストモードでは無効です。"_s : u"データがありません。"_s,
+    if (words.count() == 0 || testMode()) {
+        showMessage(caution(), testMode() ? u"テストモードでは無効です。"_s : u"データがありません。"_s,
                     MessageIcon::Warning);
         return;
     }
@@ -514,7 +543,7 @@ void CLexfolioView::ByFrequency(FrequencyOrder order)
 
 void CLexfolioView::ToggleTestMode()
 {
-    if (m_testMode)
+    if (testMode())
         StopTest();
     else
         StartTest();
@@ -522,23 +551,47 @@ void CLexfolioView::ToggleTestMode()
 
 void CLexfolioView::StartTest()
 {
-    m_testMode = true;
-    emit testModeChanged(true);
-    ApplyKindVisibility();
-    updateCommands();
+    m_session.StartTest();
+    testModeMayHaveChanged();
 }
 
 void CLexfolioView::StopTest()
 {
-    m_testMode = false;
-    emit testModeChanged(false);
-    ApplyKindVisibility();
+    m_session.StopTest();
+    testModeMayHaveChanged();
+}
+
+void CLexfolioView::escapeOnQuestionPage()
+{
+    m_session.escapePressed();
+    testModeMayHaveChanged();
+}
+
+void CLexfolioView::testModeMayHaveChanged()
+{
+    if (m_testModeSignalled == testMode())
+        return;
+    m_testModeSignalled = testMode();
+    emit testModeChanged(m_testModeSignalled);
     updateCommands();
+}
+
+void CLexfolioView::attachFrame(CMainFrame& frame)
+{
+    connect(this, &CLexfolioView::testModeChanged, &frame, &CMainFrame::setTestMode);
+    frame.setTestMode(testMode());
+    // The frame may outlive the view.
+    const QPointer<CLexfolioView> view(this);
+    frame.setCloseHook([view] {
+        if (view)
+            view->windowClosing();
+    });
+    frame.setQuestionTimerRunning([view] { return view && view->m_session.questionTimer().isRunning(); });
 }
 
 void CLexfolioView::ShowWallpaper()
 {
-    if (m_testMode)
+    if (testMode())
         return;
     showWallpaperDialog(backgroundPicturePath());
 }
@@ -661,7 +714,7 @@ void CLexfolioView::registerCommands(CommandTable& commands)
 {
     m_commands = &commands;
     const auto loaded = [this] { return m_document.words().count() > 0; };
-    const auto notTesting = [this] { return !m_testMode; };
+    const auto notTesting = [this] { return !testMode(); };
 
     const std::pair<int, SortOrder> orders[] = {
         {Cmd::NumberAscending, SortOrder::NumberAscending},
@@ -693,9 +746,9 @@ void CLexfolioView::registerCommands(CommandTable& commands)
     commands.setHandler(Cmd::ResultsViewer, [this] { startResultsViewer(); });
 
     commands.setHandler(Cmd::TestMode, [this] { ToggleTestMode(); });
-    commands.setCheckRule(Cmd::TestMode, [this] { return m_testMode; });
+    commands.setCheckRule(Cmd::TestMode, [this] { return testMode(); });
     commands.setHandler(Cmd::Buzzer, [this] { ToggleBuzzer(); });
-    commands.setCheckRule(Cmd::Buzzer, [this] { return m_buzzer; });
+    commands.setCheckRule(Cmd::Buzzer, [this] { return buzzer(); });
 
     commands.setHandler(Cmd::Speak, [this] { speak(); });
     commands.setHandler(Cmd::ShowWallpaper, [this] { ShowWallpaper(); });
@@ -711,29 +764,110 @@ void CLexfolioView::showSearchDialog()
 {
 }
 
-void CLexfolioView::showResultsDialog()
-{
-}
-
-void CLexfolioView::startResultsViewer()
-{
-}
-
 void CLexfolioView::showWallpaperDialog(const QString& picturePath)
 {
     Q_UNUSED(picturePath);
 }
 
-void CLexfolioView::startQuestionTimer()
+// ---- Results ----
+
+void CLexfolioView::showResultsDialog()
 {
+    CDlgRecord::showRecords(m_document, this);
 }
 
-void CLexfolioView::showChoices(const ChoiceSet& choices)
+void CLexfolioView::startResultsViewer()
 {
-    m_choices = choices;
+    StartViewer(m_document.paths().startFolder);
 }
 
-void CLexfolioView::setSpellingAnswer(const QString& word)
+// ---- Test mode ----
+
+const ChoiceSet& CLexfolioView::choices() const
 {
-    m_spellingAnswer = word;
+    return m_choicePage->choices();
+}
+
+QString CLexfolioView::spellingAnswerWord() const
+{
+    return m_spellingPage->answerWord();
+}
+
+std::int32_t CLexfolioView::currentWordNumber() const
+{
+    const WordList& words = m_document.words();
+    return words.count() > 0 ? words.current().number : 0;
+}
+
+QString CLexfolioView::correctChoiceText() const
+{
+    return m_choicePage->choices().correctText();
+}
+
+void CLexfolioView::startSteps()
+{
+    control<QProgressBar>(kProgressId)->setRange(0, QuestionTimer::kBarSteps);
+    m_stepsRunning = true;
+    if (!m_manualSteps)
+        m_stepTimer.start();
+}
+
+void CLexfolioView::stopSteps()
+{
+    m_stepsRunning = false;
+    m_stepTimer.stop();
+}
+
+void CLexfolioView::setProgress(int position)
+{
+    control<QProgressBar>(kProgressId)->setValue(position);
+}
+
+void CLexfolioView::beep()
+{
+    m_sound->beep();
+}
+
+void CLexfolioView::PlayJudgementSound(int result)
+{
+    m_sound->PlayJudgementSound(result, m_document.settings);
+}
+
+void CLexfolioView::clearSpellingInput()
+{
+    m_spellingPage->clearInput();
+}
+
+void CLexfolioView::ShowAnswer(const QString& text, int judgement, std::function<void()> closed)
+{
+    CDlgPopup::ShowAnswer(this, text, judgement);
+    closed();
+}
+
+void CLexfolioView::showTestControls(bool testing)
+{
+    auto* bar = control<QProgressBar>(kProgressId);
+    bar->setValue(0);
+    bar->setVisible(testing);
+    control<QPushButton>(kLoadId)->setVisible(!testing);
+}
+
+void CLexfolioView::setSoundOutput(SoundOutput* output)
+{
+    m_sound = std::make_unique<JudgementSound>(m_document.paths().startFolder, output);
+}
+
+void CLexfolioView::setManualQuestionSteps(bool manual)
+{
+    m_manualSteps = manual;
+    if (manual)
+        m_stepTimer.stop();
+    else if (m_stepsRunning)
+        m_stepTimer.start();
+}
+
+void CLexfolioView::stepQuestionTimer()
+{
+    if (m_stepsRunning)
+        m_session.questionTimer().tick();
 }

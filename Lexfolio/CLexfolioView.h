@@ -5,6 +5,8 @@
 #include "DialogForm.h"
 #include "QuestionKind.h"
 #include "SortOrder.h"
+#include "TestFrontEnd.h"
+#include "TestSession.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -12,9 +14,15 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class CDlgTab01;
+class CDlgTab02;
+class CDlgTab03;
 class CLexfolioDoc;
+class CMainFrame;
+class JudgementSound;
+class SoundOutput;
 class QTabWidget;
 struct UserProfile;
 
@@ -22,7 +30,11 @@ struct UserProfile;
 // choice and loading, stepping through the words, the three tab pages, the clock, the
 // background picture and the learner's name in the main window's title. Every change of the
 // current word goes through ShowCard.
-class CLexfolioView final : public QWidget
+//
+// Test mode: the view is the front end of a TestSession, the document its recorder. A 50 ms
+// timer steps the question timer, the progress bar stands in for "読込み" during a run, answers
+// show in the modal answer pop-up, and the sounds follow the learner's settings and `buzzer`.
+class CLexfolioView final : public QWidget, private TestFrontEnd
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CLexfolioView)
@@ -69,14 +81,17 @@ public:
 
     // Sets the handlers and update rules of the view's commands in the frame's table.
     void registerCommands(CommandTable& commands);
+    // Keeps the frame's copy of testMode in step, passes its closing on to the test session
+    // and tells its close wait whether a question is still being timed.
+    void attachFrame(CMainFrame& frame);
 
     // Runs once from the constructor; later calls only show the document's words again.
     void OnInitialUpdate();
     void ShowCard();
     void ClearCard();
     void RefreshWordVisibility();
-    void ApplyKindVisibility();
-    void Next();
+    void ApplyKindVisibility() override;
+    void Next() override;
     void Previous();
     void Jump();
     void Load();
@@ -85,7 +100,7 @@ public:
     void ToggleTestMode();
     void StartTest();
     void StopTest();
-    void ToggleBuzzer() { m_buzzer = !m_buzzer; }
+    void ToggleBuzzer() { m_session.setBuzzer(!buzzer()); }
     void ShowWallpaper();
     // Reads the current word aloud ("話す", Ctrl+T, and every card not shown quietly).
     void speak();
@@ -94,21 +109,37 @@ public:
     void OnDraw();
     void updateClock();
 
+    // The main window is closing: an open timed question is recorded as wrong.
+    void windowClosing() { m_session.windowClosing(); }
+
     QuestionKind questionKind() const { return m_kind; }
-    bool testMode() const { return m_testMode; }
-    bool buzzer() const { return m_buzzer; }
+    bool testMode() const { return m_session.testMode(); }
+    bool buzzer() const { return m_session.flags().buzzer; }
+    const TestSession& testSession() const { return m_session; }
     // The background picture: the shared wallpaper folder first, then the program's Pic folder.
     QString backgroundPicturePath() const;
     // What the question pages were last given.
-    const ChoiceSet& choices() const { return m_choices; }
-    const QString& spellingAnswerWord() const { return m_spellingAnswer; }
+    const ChoiceSet& choices() const;
+    QString spellingAnswerWord() const override;
 
     CDlgTab01* examplePage() const { return m_examplePage; }
+    CDlgTab02* choicePage() const { return m_choicePage; }
+    CDlgTab03* spellingPage() const { return m_spellingPage; }
     QTabWidget* tabs() const;
     // The page of a tab index 0 to 2.
     QWidget* page(int index) const;
     template <class T> T* control(int id) const { return m_form.control<T>(id); }
     QMenu* contextMenu() const { return m_contextMenu; }
+
+    // Test seams. Sounds go to output instead of the machine's sound output (not owned;
+    // nullptr: the machine again). With manual steps the 50 ms timer is never started, so a
+    // test steps the question timer itself: questionStepsRunning() says whether the timer
+    // would be running, stepQuestionTimer() takes one step as its timeout would.
+    void setSoundOutput(SoundOutput* output);
+    void setManualQuestionSteps(bool manual);
+    bool questionStepsRunning() const { return m_stepsRunning; }
+    void stepQuestionTimer();
+    const QTimer& questionStepTimer() const { return m_stepTimer; }
 
 signals:
     // The frame keeps a copy of the test-mode flag for its close sequence.
@@ -122,14 +153,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Filled in by the dialogs and the test mode that build on this view.
+    // Filled in by the dialogs that build on this view.
     void showSearchDialog();
+    void showWallpaperDialog(const QString& picturePath);
+
     void showResultsDialog();
     void startResultsViewer();
-    void showWallpaperDialog(const QString& picturePath);
-    void startQuestionTimer();
-    void showChoices(const ChoiceSet& choices);
-    void setSpellingAnswer(const QString& word);
+
+    // What the test session asks of the view.
+    QuestionKind selectedKind() const override { return m_kind; }
+    std::int32_t currentWordNumber() const override;
+    QString correctChoiceText() const override;
+    void startSteps() override;
+    void stopSteps() override;
+    void setProgress(int position) override;
+    void beep() override;
+    void PlayJudgementSound(int result) override;
+    void clearSpellingInput() override;
+    void ShowAnswer(const QString& text, int judgement, std::function<void()> closed) override;
+    void showTestControls(bool testing) override;
+
+    void escapeOnQuestionPage();
+    // Tells the frame and the command rules when a run has started or ended.
+    void testModeMayHaveChanged();
 
     void OnTabChanged(int index);
     void styleControls();
@@ -151,15 +197,17 @@ private:
     QString m_defaultSoundFolder;
 
     CDlgTab01* m_examplePage = nullptr;
-    QWidget* m_choicePage = nullptr;
-    QWidget* m_spellingPage = nullptr;
+    CDlgTab02* m_choicePage = nullptr;
+    CDlgTab03* m_spellingPage = nullptr;
     bool m_pagesCreated = false;
 
     QuestionKind m_kind = QuestionKind::Browse;
-    bool m_testMode = false;
-    bool m_buzzer = true;
-    ChoiceSet m_choices;
-    QString m_spellingAnswer;
+    TestSession m_session;
+    bool m_testModeSignalled = false;
+    QTimer m_stepTimer;
+    bool m_manualSteps = false;
+    bool m_stepsRunning = false;
+    std::unique_ptr<JudgementSound> m_sound;
 
     QTimer m_clock;
     bool m_drawQueued = false;
