@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -200,10 +199,9 @@ CLexfolioView::~CLexfolioView()
 {
     m_clock.stop();
     // The view only goes when the program closes: a run still going records its open question
-    // and is written. The frame may be part way through its own destruction, so it hears
-    // nothing of this.
+    // and is written. The session is stopped directly, without telling the frame, which may be
+    // part way through its own destruction.
     if (m_session.testMode()) {
-        const QSignalBlocker quiet(this);
         m_session.windowClosing();
         m_session.StopTest();
     }
