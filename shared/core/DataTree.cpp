@@ -42,15 +42,24 @@ DataPaths DataPaths::make(const QString& commonDocuments, const QString& startFo
 
 QString commonDocumentsFolder()
 {
+    return commonDocumentsFolder(u"/srv/"_s);
+}
+
+QString commonDocumentsFolder(const QString& machineRoot)
+{
     const QString overridden = qEnvironmentVariable("TESSEL_PUBLIC_DOCUMENTS");
     if (!overridden.isEmpty())
         return withSlash(QDir::cleanPath(overridden));
 #ifdef Q_OS_WIN
+    Q_UNUSED(machineRoot);
     return withSlash(qEnvironmentVariable("PUBLIC", u"C:/Users/Public"_s) + u"/Documents"_s);
 #else
-    const QString machineWide = u"/srv/Tessel"_s;
-    if (isWritableFolder(machineWide) || (!QFileInfo::exists(machineWide) && QDir().mkdir(machineWide)))
-        return u"/srv/"_s;
+    // Only whether the company folder could be made: making it here would leave it without the
+    // Users entry that ensureDataFolders() gives a folder it creates.
+    const QString root = withSlash(machineRoot);
+    const QString machineWide = root + u"Tessel"_s;
+    if (isWritableFolder(machineWide) || (!QFileInfo::exists(machineWide) && isWritableFolder(root)))
+        return root;
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 #endif
 }

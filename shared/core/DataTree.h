@@ -20,6 +20,9 @@ struct DataPaths
 // /srv when /srv/Tessel is a writable folder or can be made (a machine-wide install); otherwise
 // the user's own data folder, so that a user without rights still gets a working tree.
 QString commonDocumentsFolder();
+// The same with machineRoot (ending with '/') in place of /srv. Nothing is created here: the
+// company folder is left for ensureDataFolders(), which grants Users access to it when it makes it.
+QString commonDocumentsFolder(const QString& machineRoot);
 
 // The program's own folder, with a trailing '/'.
 QString programFolder();
