@@ -7,16 +7,7 @@ namespace {
 class SilentMessageService final : public MessageService
 {
 public:
-    MessageAnswer show(const MessageRequest& request) override
-    {
-        switch (request.buttons) {
-        case MessageButtons::YesNo:
-        case MessageButtons::YesNoCancel:
-            return MessageAnswer::Yes;
-        default:
-            return MessageAnswer::Ok;
-        }
-    }
+    MessageAnswer show(const MessageRequest& request) override { return defaultAnswer(request.buttons); }
 };
 
 SilentMessageService g_silent;
@@ -32,6 +23,19 @@ MessageService& MessageService::current()
 void MessageService::install(MessageService* service)
 {
     g_service = service ? service : &g_silent;
+}
+
+MessageAnswer MessageService::defaultAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::Yes;
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        break;
+    }
+    return MessageAnswer::Ok;
 }
 
 MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons buttons)

@@ -26,6 +26,8 @@ public:
     static MessageService& current();
     // Installs a service (not owned); nullptr restores the silent default.
     static void install(MessageService* service);
+    // What a service answers without a person: Yes where the buttons offer it, otherwise Ok.
+    static MessageAnswer defaultAnswer(MessageButtons buttons);
 };
 
 // Shows text with the program's name as caption and an OK button, the standard message box.

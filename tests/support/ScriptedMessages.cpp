@@ -3,15 +3,7 @@
 MessageAnswer ScriptedMessages::show(const MessageRequest& request)
 {
     m_shown.append(request);
-    if (!m_script.isEmpty())
-        return m_script.takeFirst();
-    switch (request.buttons) {
-    case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel:
-        return MessageAnswer::Yes;
-    default:
-        return MessageAnswer::Ok;
-    }
+    return m_script.isEmpty() ? defaultAnswer(request.buttons) : m_script.takeFirst();
 }
 
 QStringList ScriptedMessages::texts() const
