@@ -1,7 +1,10 @@
 #include "DicHeader.h"
 
+#include "HexField.h"
+
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,17 +15,6 @@ static_assert(sizeof(Magic) - sizeof(char16_t) == DicHeader::MagicBytes);
 char16_t unitAt(QByteArrayView image, qsizetype offset)
 {
     return qFromLittleEndian<char16_t>(image.data() + offset);
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -78,12 +70,5 @@ std::optional<QByteArray> DicHeader::make(const DicHeader& header)
 
 std::uint64_t DicHeader::parseDecodedSize(QByteArrayView digits)
 {
-    std::uint64_t value = 0;
-    for (qsizetype i = 0; i < digits.size() && i < DecodedSizeDigits; ++i) {
-        const int digit = hexValue(digits[i]);
-        if (digit < 0)
-            break;
-        value = value * 16 + static_cast<std::uint64_t>(digit); // 12 digits fit 48 bits
-    }
-    return value;
+    return leadingHexValue(digits.first(std::min(digits.size(), DecodedSizeDigits)));
 }

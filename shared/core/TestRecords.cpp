@@ -1,6 +1,7 @@
 #include "TestRecords.h"
 
 #include "Clock.h"
+#include "HexField.h"
 #include "LearnerName.h"
 #include "MessageService.h"
 #include "RegboxClient.h"
@@ -57,28 +58,10 @@ private:
     bool m_locked = false;
 };
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Leading hex digits of a fixed-width field, as the runtime's conversion reads them.
 std::uint32_t hexField(QByteArrayView bytes, qsizetype from, int width)
 {
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) {
-        const int d = hexDigit(bytes[from + i]);
-        if (d < 0)
-            break;
-        value = value * 16 + static_cast<std::uint32_t>(d);
-    }
-    return value;
+    return static_cast<std::uint32_t>(leadingHexValue(bytes.sliced(from, width)));
 }
 
 QDateTime localTimeOf(std::uint32_t time)
