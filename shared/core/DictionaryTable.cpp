@@ -362,10 +362,7 @@ QByteArray DictionaryTable::toTsv(const QList<WordEntry>& entries)
 {
     QString out = columnNames().join(u'\t') + u'\n';
     for (const WordEntry& e : entries) {
-        const QStringList cells = {
-            QString::number(e.number), e.word, e.baseForm, e.meaning, QString::number(e.wordForm),
-            QString::number(e.partOfSpeech), e.spareText, QString::number(e.frequency), e.section,
-            e.occurrence, e.example, e.exampleTranslation, QString::number(e.readingKind)};
+        const QStringList cells = recordColumns(e);
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 out += u'\t';

@@ -50,21 +50,17 @@ DictionaryWriteError formatDictionaryBody(const QList<WordEntry>& entries, QByte
 {
     body.clear();
     for (const WordEntry& e : entries) {
-        const QString columns[] = {
-            QString::number(e.number), e.word, e.baseForm, e.meaning,
-            QString::number(e.wordForm), QString::number(e.partOfSpeech), e.spareText,
-            QString::number(e.frequency), e.section, e.occurrence, e.example,
-            e.exampleTranslation, QString::number(e.readingKind)};
+        const QStringList columns = recordColumns(e);
         for (const QString& column : columns) {
             if (column.contains(u'\t')) {
                 body.clear();
                 return DictionaryWriteError::TabInField;
             }
         }
-        for (const QString& column : columns) {
-            if (&column != &columns[0])
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
                 appendUnit(body, u'\t');
-            appendUnits(body, column);
+            appendUnits(body, columns.at(i));
         }
         appendUnit(body, u'\r');
         appendUnit(body, u'\n');

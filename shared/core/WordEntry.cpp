@@ -28,3 +28,10 @@ QString makeWordKey(const QString& word)
         c = c.toLower();
     return key;
 }
+
+QStringList recordColumns(const WordEntry& e)
+{
+    return {QString::number(e.number), e.word, e.baseForm, e.meaning, QString::number(e.wordForm),
+            QString::number(e.partOfSpeech), e.spareText, QString::number(e.frequency), e.section,
+            e.occurrence, e.example, e.exampleTranslation, QString::number(e.readingKind)};
+}

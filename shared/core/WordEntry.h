@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // One word of a dictionary, one record of its body, fields in column order.
@@ -27,3 +28,6 @@ QString wordFormLabel(std::int32_t code);
 QString partOfSpeechLabel(std::int32_t code);
 // The lower-case key of a word, the simple mapping applied code unit by code unit.
 QString makeWordKey(const QString& word);
+// The thirteen columns of the entry's dictionary record, in record order, numbers in decimal.
+// wordKey is derived from the word and has no column.
+QStringList recordColumns(const WordEntry& entry);

@@ -129,15 +129,6 @@ QList<WordEntry> entriesOf(const WordList& words)
     return entries;
 }
 
-bool sameRecord(const WordEntry& a, const WordEntry& b)
-{
-    return a.number == b.number && a.word == b.word && a.baseForm == b.baseForm && a.meaning == b.meaning
-           && a.wordForm == b.wordForm && a.partOfSpeech == b.partOfSpeech && a.spareText == b.spareText
-           && a.frequency == b.frequency && a.section == b.section && a.occurrence == b.occurrence
-           && a.example == b.example && a.exampleTranslation == b.exampleTranslation
-           && a.readingKind == b.readingKind;
-}
-
 } // namespace
 
 QString LexdicCommands::usage()
@@ -247,7 +238,7 @@ int LexdicCommands::build(const QStringList& arguments)
             WordEntry expected = entries.at(i);
             if (expected.baseForm.isEmpty())
                 expected.baseForm = expected.word;
-            same = sameRecord(words.at(i + 1), expected);
+            same = recordColumns(words.at(i + 1)) == recordColumns(expected);
         }
         if (!same)
             return fail(InternalError, u"build: the dictionary made from %1 does not load back as written "
