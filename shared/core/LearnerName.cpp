@@ -44,8 +44,9 @@ QString firstUnencodable(const QString& text)
     if (encodeCp932(text))
         return {};
     const QList<uint> codePoints = text.toUcs4();
-    for (uint cp : codePoints) {
-        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+    for (const uint cp : codePoints) {
+        const char32_t unit = cp;
+        const QString one = QString::fromUcs4(&unit, 1);
         if (!encodeCp932(one))
             return one;
     }
