@@ -1,7 +1,8 @@
 #include "CodexaLibrary.h"
 
+#include "ProgramLibrary.h"
+
 #include <QCoreApplication>
-#include <QDir>
 
 #include <limits>
 
@@ -11,27 +12,10 @@ namespace {
 
 QString g_searchFolder;
 
-bool tryLoad(QLibrary& library, const QString& name)
-{
-    library.setFileName(name);
-    return library.load();
-}
-
 } // namespace
 
-CodexaLibrary::CodexaLibrary()
+CodexaLibrary::CodexaLibrary() : m_loaded(loadProgramLibrary(m_library, fileName(), g_searchFolder))
 {
-    const QString name = fileName();
-    if (!g_searchFolder.isEmpty()) {
-        m_loaded = tryLoad(m_library, QDir(g_searchFolder).filePath(name));
-        return;
-    }
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.isEmpty() && tryLoad(m_library, QDir(programFolder).filePath(name))) {
-        m_loaded = true;
-        return;
-    }
-    m_loaded = tryLoad(m_library, name);
 }
 
 CodexaLibrary::~CodexaLibrary()

@@ -1,12 +1,9 @@
 #include "RegboxClient.h"
 
 #include "MessageService.h"
+#include "ProgramLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
-#include <QStringList>
 
 #include <array>
 
@@ -30,40 +27,11 @@ const char16_t* utf16(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
-// The folder of the program file, also before a QCoreApplication exists (a program may read its
-// settings early in its start-up).
-QString programFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-#if defined(Q_OS_LINUX)
-    return QFileInfo(u"/proc/self/exe"_s).canonicalPath();
-#else
-    return QString();
-#endif
-}
-
 // The library for the length of one call.
 class LoadedLibrary
 {
 public:
-    LoadedLibrary()
-    {
-        const QString name = RegboxClient::libraryFileName();
-        QStringList candidates;
-        if (!g_testingFolder.isEmpty()) {
-            candidates << QDir(g_testingFolder).filePath(name);
-        } else {
-            if (const QString folder = programFolder(); !folder.isEmpty())
-                candidates << QDir(folder).filePath(name);
-            candidates << name;
-        }
-        for (const QString& candidate : std::as_const(candidates)) {
-            m_library.setFileName(candidate);
-            if (m_library.load())
-                return;
-        }
-    }
+    LoadedLibrary() { loadProgramLibrary(m_library, RegboxClient::libraryFileName(), g_testingFolder); }
     ~LoadedLibrary()
     {
         if (m_library.isLoaded())
