@@ -171,7 +171,6 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
     , m_pointSize(fittingPointSize(clientArea))
     , m_form(dialogTemplate(m_pointSize), this)
     , m_defaultPictureFolder(document.paths().startFolder + u"Pic/"_s)
-    , m_defaultSoundFolder(document.paths().startFolder + u"BGM/"_s)
     , m_session(*this, document)
     , m_sound(std::make_unique<JudgementSound>(document.paths().startFolder))
 {

@@ -194,7 +194,6 @@ private:
     const int m_pointSize;
     DialogForm m_form;
     QString m_defaultPictureFolder;
-    QString m_defaultSoundFolder;
 
     CDlgTab01* m_examplePage = nullptr;
     CDlgTab02* m_choicePage = nullptr;
