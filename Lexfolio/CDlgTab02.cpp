@@ -30,9 +30,9 @@ QString wrappedCaption(const QString& text, const QFont& font, int width)
 
 } // namespace
 
-CDlgTab02::CDlgTab02(QWidget* parent)
+CDlgTab02::CDlgTab02(int pointSize, QWidget* parent)
     : QWidget(parent)
-    , m_form(dialogTemplate(), this)
+    , m_form(dialogTemplate(pointSize), this)
 {
     setObjectName(u"dlg"_s + QString::number(kTemplateId));
     for (int position = 1; position <= ChoiceSet::kCount; ++position) {
@@ -42,13 +42,13 @@ CDlgTab02::CDlgTab02(QWidget* parent)
     Refresh();
 }
 
-DialogTemplate CDlgTab02::dialogTemplate()
+DialogTemplate CDlgTab02::dialogTemplate(int pointSize)
 {
     DialogTemplate t;
     t.id = kTemplateId;
     t.size = QSize(421, 102);
     t.fontFamily = u"MS UI Gothic"_s;
-    t.pointSize = 12;
+    t.pointSize = pointSize;
     static constexpr int kColumns[] = {7, 111, 214, 317};
     static constexpr int kRows[] = {7, 55};
     for (int i = 0; i < ChoiceSet::kCount; ++i) {

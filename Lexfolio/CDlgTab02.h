@@ -24,9 +24,9 @@ public:
     static constexpr std::array<int, ChoiceSet::kCount> kButtonIds = {1016, 1018, 1019, 1020,
                                                                       1021, 1022, 1023, 1024};
 
-    explicit CDlgTab02(QWidget* parent = nullptr);
+    explicit CDlgTab02(int pointSize = 12, QWidget* parent = nullptr);
 
-    static DialogTemplate dialogTemplate();
+    static DialogTemplate dialogTemplate(int pointSize = 12);
 
     const ChoiceSet& choices() const { return m_choices; }
     // Takes the choices for the card and shows them on the buttons.

@@ -8,21 +8,21 @@
 
 using namespace Qt::StringLiterals;
 
-CDlgTab03::CDlgTab03(QWidget* parent)
+CDlgTab03::CDlgTab03(int pointSize, QWidget* parent)
     : QWidget(parent)
-    , m_form(dialogTemplate(), this)
+    , m_form(dialogTemplate(pointSize), this)
 {
     setObjectName(u"dlg"_s + QString::number(kTemplateId));
     connect(decideButton(), &QPushButton::clicked, this, &CDlgTab03::decide);
 }
 
-DialogTemplate CDlgTab03::dialogTemplate()
+DialogTemplate CDlgTab03::dialogTemplate(int pointSize)
 {
     DialogTemplate t;
     t.id = kTemplateId;
     t.size = QSize(287, 68);
     t.fontFamily = u"ＭＳ Ｐ明朝"_s;
-    t.pointSize = 18;
+    t.pointSize = pointSize;
     t.controls = {
         {UnnamedControl, ControlKind::StaticText, u"ヒ ン ト"_s, QRect(7, 18, 23, 10)},
         {kHintId, ControlKind::Edit, {}, QRect(39, 16, 183, 12), ControlFlag::ReadOnly},

@@ -23,9 +23,9 @@ public:
     static constexpr int kInputId = 1001;
     static constexpr int kDecideId = 1;
 
-    explicit CDlgTab03(QWidget* parent = nullptr);
+    explicit CDlgTab03(int pointSize = 18, QWidget* parent = nullptr);
 
-    static DialogTemplate dialogTemplate();
+    static DialogTemplate dialogTemplate(int pointSize = 18);
 
     // The word of the new card: the input is emptied and the hint built from the word.
     void setAnswerWord(const QString& word);

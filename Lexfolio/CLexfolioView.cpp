@@ -136,17 +136,7 @@ DialogTemplate CLexfolioView::dialogTemplate(int pointSize)
 
 int CLexfolioView::fittingPointSize(QSize clientArea)
 {
-    if (clientArea.isEmpty())
-        return kDesignPointSize;
-    const DialogTemplate t = dialogTemplate();
-    for (int size = kDesignPointSize; size > SmallestPointSize; --size) {
-        QFont font = t.font();
-        font.setPointSize(size);
-        const QSize pixels = DialogUnits::fromFont(font).toPixels(t.size);
-        if (pixels.width() <= clientArea.width() && pixels.height() <= clientArea.height())
-            return size;
-    }
-    return SmallestPointSize;
+    return ::fittingPointSize(dialogTemplate(), clientArea, SmallestPointSize);
 }
 
 QString CLexfolioView::mainWindowTitle(const UserProfile& learner)
@@ -277,8 +267,10 @@ void CLexfolioView::createPages()
 {
     QTabWidget* tabWidget = tabs();
     m_examplePage = new CDlgTab01(m_document.settings, m_pointSize);
-    m_choicePage = new CDlgTab02;
-    m_spellingPage = new CDlgTab03;
+    // Every page gets the example page's size; the question pages' own fonts shrink to fit it.
+    const QSize pageArea = templatePixelSize(CDlgTab01::dialogTemplate(m_pointSize));
+    m_choicePage = new CDlgTab02(::fittingPointSize(CDlgTab02::dialogTemplate(), pageArea, SmallestPointSize));
+    m_spellingPage = new CDlgTab03(::fittingPointSize(CDlgTab03::dialogTemplate(), pageArea, SmallestPointSize));
     m_spellingPage->setSelectedKindSource([this] { return m_kind; });
     connect(m_choicePage, &CDlgTab02::answered, this, [this](int result, const QString& answerText) {
         m_session.AnswerGiven(result, QuestionKind::ForeignToJapanese, answerText);

@@ -254,3 +254,21 @@ QWidget* findControl(const QWidget& root, int id)
         return direct;
     return root.findChild<QWidget*>(name);
 }
+
+QSize templatePixelSize(const DialogTemplate& dialogTemplate)
+{
+    return DialogUnits::fromFont(dialogTemplate.font()).toPixels(dialogTemplate.size);
+}
+
+int fittingPointSize(DialogTemplate dialogTemplate, QSize area, int smallest)
+{
+    if (area.isEmpty())
+        return dialogTemplate.pointSize;
+    for (int size = dialogTemplate.pointSize; size > smallest; --size) {
+        dialogTemplate.pointSize = size;
+        const QSize pixels = templatePixelSize(dialogTemplate);
+        if (pixels.width() <= area.width() && pixels.height() <= area.height())
+            return size;
+    }
+    return smallest;
+}

@@ -34,6 +34,12 @@ private:
     QHash<int, QPointer<QWidget>> m_byId;
 };
 
+// The template's size in pixels with its own font.
+QSize templatePixelSize(const DialogTemplate& dialogTemplate);
+// The largest point size, at most the template's own and at least smallest, at which the
+// template fits into area; a stand-in font wider than the original must not clip the form.
+int fittingPointSize(DialogTemplate dialogTemplate, QSize area, int smallest = 8);
+
 // Finds control id below root, direct children first: for code that holds only the widget,
 // such as a scripted dialog handler.
 QWidget* findControl(const QWidget& root, int id);

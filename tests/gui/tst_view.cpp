@@ -733,10 +733,17 @@ private slots:
                 continue;
             QVERIFY2(room.contains(w->geometry()), qPrintable(w->objectName()));
         }
-        // The example page's texts fit inside the tab control's page area.
-        QWidget* page = m_view->page(0);
-        for (QTextEdit* edit : {m_view->examplePage()->exampleEdit(), m_view->examplePage()->translationEdit()})
-            QVERIFY(page->rect().contains(edit->geometry()));
+        // Every page's controls fit inside the tab control's page area, whatever the page's font.
+        const QRect pageArea = m_view->page(0)->rect();
+        for (int index = 0; index < 3; ++index) {
+            m_view->tabs()->setCurrentIndex(index);
+            QWidget* page = m_view->page(index);
+            for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isHidden())
+                    continue;
+                QVERIFY2(pageArea.contains(w->geometry()), qPrintable(page->objectName() + u'/' + w->objectName()));
+            }
+        }
         // One-line fields show the whole height of their text.
         for (const int id : {View::kWordId, View::kWordFormId, View::kReference1Id}) {
             auto* edit = m_view->control<QTextEdit>(id);
