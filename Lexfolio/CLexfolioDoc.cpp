@@ -19,17 +19,10 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
     const EnsureFoldersResult made = ensureDataFolders(m_paths.companyFolder);
     if (made.dictionaryFolderCreated)
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
-
-    m_words.setSortOrder(SortOrder::NumberAscending);
-    m_words.setFrequencyOrder(FrequencyOrder::None);
-    settings = UserSettings::atProgramStart();
-    quietRefresh = false;
 }
 
 CLexfolioDoc::~CLexfolioDoc()
 {
-    if (m_words.count() > 0)
-        m_words.clearWords();
     // A test still running at program end: its answers reach the record file.
     if (m_records.hasPendingAnswers())
         writePendingAnswers();

@@ -216,8 +216,7 @@ void CLexfolioView::OnInitialUpdate()
     control<QCheckBox>(kShowWordId)->setChecked(true);
     control<QCheckBox>(kShowMeaningId)->setChecked(true);
 
-    if (!m_pagesCreated) {
-        m_pagesCreated = true;
+    if (!m_examplePage) {
         createPages();
         OnTabChanged(0);
         m_clock.start();
@@ -443,13 +442,19 @@ void CLexfolioView::setStepRange(int maximum)
     spin->setValue(1);
 }
 
+bool CLexfolioView::hasWordsOrWarn()
+{
+    if (m_document.words().count() > 0)
+        return true;
+    showMessage(caution(), u"データがありません。"_s, MessageIcon::Warning);
+    return false;
+}
+
 void CLexfolioView::Next()
 {
     WordList& words = m_document.words();
-    if (words.count() == 0) {
-        showMessage(caution(), u"データがありません。"_s, MessageIcon::Warning);
+    if (!hasWordsOrWarn())
         return;
-    }
     if (!words.hasNext()) {
         showMessage(information(), u"最後のデータです。"_s, MessageIcon::Information);
         return;
@@ -464,10 +469,8 @@ void CLexfolioView::Next()
 void CLexfolioView::Previous()
 {
     WordList& words = m_document.words();
-    if (words.count() == 0) {
-        showMessage(caution(), u"データがありません。"_s, MessageIcon::Warning);
+    if (!hasWordsOrWarn())
         return;
-    }
     if (!words.hasPrevious()) {
         showMessage(information(), u"最初のデータです。"_s, MessageIcon::Information);
         return;
@@ -479,12 +482,13 @@ void CLexfolioView::Previous()
 
 void CLexfolioView::Jump()
 {
-    WordList& words = m_document.words();
-    if (words.count() == 0 || testMode()) {
-        showMessage(caution(), testMode() ? u"テストモードでは無効です。"_s : u"データがありません。"_s,
-                    MessageIcon::Warning);
+    if (testMode()) {
+        showMessage(caution(), u"テストモードでは無効です。"_s, MessageIcon::Warning);
         return;
     }
+    WordList& words = m_document.words();
+    if (!hasWordsOrWarn())
+        return;
     const int number = std::clamp(readInteger(kNumberId), 1, words.count());
     for (int position = 1; position <= words.count(); ++position) {
         if (words.at(position).number == number) {

@@ -183,6 +183,8 @@ private:
     void setText(int id, const QString& text);
     // Forces a check box and refreshes the text it governs when its state changes.
     void forceCheck(int id, bool checked);
+    // "データがありません。" when no dictionary is loaded.
+    bool hasWordsOrWarn();
     int readInteger(int id) const;
     int readStepCount();
     void setStepRange(int maximum);
@@ -198,7 +200,6 @@ private:
     CDlgTab01* m_examplePage = nullptr;
     CDlgTab02* m_choicePage = nullptr;
     CDlgTab03* m_spellingPage = nullptr;
-    bool m_pagesCreated = false;
 
     QuestionKind m_kind = QuestionKind::Browse;
     TestSession m_session;
