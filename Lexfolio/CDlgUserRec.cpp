@@ -31,6 +31,9 @@ CDlgUserRec::CDlgUserRec(Mode mode, QWidget* parent)
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             QPalette p = label->palette();
             p.setColor(QPalette::Window, StaticBackground);
+            // Dark text on the pink boxes in every look, dark ones included.
+            p.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+            p.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
             label->setPalette(p);
             label->setAutoFillBackground(true);
         }

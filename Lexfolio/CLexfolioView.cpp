@@ -251,6 +251,17 @@ void CLexfolioView::styleControls()
     setBackground(choice, EditBackground);
     setBackground(choice->lineEdit(), EditBackground);
 
+    // Labels and check boxes stand on the bright wallpaper: their text stays dark in every look,
+    // as the edit fields' does, or the dark looks would paint it light on light.
+    for (QWidget* w : m_form.widgets()) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+            palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+            w->setPalette(palette);
+        }
+    }
+
     // One-line fields are barely taller than the font: keep the inner margin small.
     for (const int id : {kWordFormId, kPartOfSpeechId, kWordId, kMeaningId, kReference1Id, kReference2Id})
         control<QTextEdit>(id)->document()->setDocumentMargin(1);

@@ -1,4 +1,5 @@
 #include "AclProbe.h"
+#include "ApplicationLook.h"
 #include "CDlgUserChoice.h"
 #include "CDlgUserRec.h"
 #include "CLexfolioDoc.h"
@@ -195,6 +196,7 @@ private slots:
     void refusedNamesKeepTheDialogOpen();
     void profileFileThatCannotBeCreated();
     void registrationDialogLook();
+    void registrationLabelsStayDarkInADarkLook();
 
     void selectionListsEveryProfile_data();
     void selectionListsEveryProfile();
@@ -467,6 +469,16 @@ void TestLearners::registrationDialogLook()
     // An empty edit shows its yellow, a label its pink beyond the end of its text.
     QCOMPARE(shot.pixelColor(editRect.center()).rgb(), CDlgUserRec::EditBackground.rgb());
     QCOMPARE(shot.pixelColor(labelRect.right() - 2, labelRect.center().y()).rgb(), CDlgUserRec::StaticBackground.rgb());
+}
+
+void TestLearners::registrationLabelsStayDarkInADarkLook()
+{
+    // The black look's light window text would vanish on the pink label boxes.
+    ApplicationLook::apply(216);
+    CDlgUserRec dialog(CDlgUserRec::Mode::New);
+    for (auto* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(label->palette().color(QPalette::WindowText).value() < 80, qPrintable(label->text()));
+    ApplicationLook::apply(219);
 }
 
 void TestLearners::selectionListsEveryProfile_data()

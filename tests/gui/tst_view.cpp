@@ -1,3 +1,4 @@
+#include "ApplicationLook.h"
 #include "CDlgTab01.h"
 #include "CLexfolioDoc.h"
 #include "CLexfolioView.h"
@@ -709,6 +710,30 @@ private slots:
         QVERIFY(near(shot.pixelColor(38, 18), Qt::red));
         QVERIFY(!near(shot.pixelColor(44, 2), Qt::red));
         QVERIFY(!near(shot.pixelColor(2, 24), Qt::red));
+    }
+
+    void textOnTheWallpaperStaysDarkInEveryLook_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::addRow("Windows 7") << 219;
+        QTest::addRow("Office 2007 black") << 216;
+        QTest::addRow("Office XP") << 206;
+    }
+
+    void textOnTheWallpaperStaysDarkInEveryLook()
+    {
+        QFETCH(int, look);
+        // Switched before and after the view exists: both must keep the labels readable.
+        ApplicationLook::apply(216);
+        cleanup();
+        init();
+        makeView();
+        ApplicationLook::apply(look);
+        for (const int id : {View::kShowWordId, View::kShowMeaningId, View::kClockId}) {
+            QWidget* w = m_view->control<QWidget>(id);
+            QVERIFY2(w->palette().color(QPalette::WindowText).value() < 80, qPrintable(w->objectName()));
+        }
+        ApplicationLook::apply(219);
     }
 
     void formFitsTheFrame()
