@@ -36,6 +36,11 @@ CDlgTab02::CDlgTab02(int pointSize, QWidget* parent)
 {
     setObjectName(u"dlg"_s + QString::number(kTemplateId));
     for (int position = 1; position <= ChoiceSet::kCount; ++position) {
+        // When the page shrinks to fit, the captions keep the template's own size: a wrapped
+        // meaning still fits the button, and pupils can read it.
+        QFont captionFont = button(position)->font();
+        captionFont.setPointSize(qMax(pointSize, dialogTemplate().pointSize));
+        button(position)->setFont(captionFont);
         connect(button(position), &QPushButton::clicked, this,
                 [this, position] { choicePressed(position); });
     }

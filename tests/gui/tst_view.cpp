@@ -1,5 +1,6 @@
 #include "ApplicationLook.h"
 #include "CDlgTab01.h"
+#include "CDlgTab02.h"
 #include "CLexfolioDoc.h"
 #include "CLexfolioView.h"
 #include "CommandTable.h"
@@ -758,6 +759,9 @@ private slots:
                 continue;
             QVERIFY2(room.contains(w->geometry()), qPrintable(w->objectName()));
         }
+        // The choice captions keep the template's size however small the page's layout font gets.
+        QCOMPARE(m_view->choicePage()->button(1)->font().pointSize(), CDlgTab02::dialogTemplate().pointSize);
+        QVERIFY(m_view->choicePage()->font().pointSize() <= CDlgTab02::dialogTemplate().pointSize);
         // Every page's controls fit inside the tab control's page area, whatever the page's font.
         const QRect pageArea = m_view->page(0)->rect();
         for (int index = 0; index < 3; ++index) {
