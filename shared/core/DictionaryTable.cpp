@@ -54,7 +54,7 @@ std::optional<TableError> decodeUtf8(QByteArrayView bytes, QString& text)
         ++line;
     }
     text.clear();
-    return errorAt(line, u"the text is not valid UTF-8"_s);
+    return errorAt(line, u"the text is not valid UTF-8 (save the table as UTF-8, e.g. \"CSV UTF-8\")"_s);
 }
 
 bool isBlankRecord(const QStringList& cells)

@@ -111,6 +111,7 @@ private slots:
     void badArgumentsAndMissingFiles_data();
     void badArgumentsAndMissingFiles();
     void withoutTheDecodingLibrary();
+    void buildWarnsOfNumbersRecordsCannotHold();
     void sampleDictionaryIsBuilt();
 
 private:
@@ -451,6 +452,23 @@ void TestLexdic::withoutTheDecodingLibrary()
     QCOMPARE(process.readAllStandardOutput(),
              QByteArray("データの暗号解読に失敗しました。\nデータが８件未満です。\\n読み込みを行いませんでした。\nresult: 3\n"));
     QCOMPARE(process.exitCode(), 3);
+}
+
+void TestLexdic::buildWarnsOfNumbersRecordsCannotHold()
+{
+    // The loader takes these words, but a test record cannot name them: the teacher is told,
+    // line by line, and the dictionary is still built.
+    QByteArray table = linesTable(7);
+    table += tsvLine(16777215, "marker");
+    table += tsvLine(16777214, "largest");
+    const QString tablePath = writeFile(u"numbers.tsv"_s, table);
+    const QString dicPath = m_dir.filePath(u"numbers.dic"_s);
+    const Run run = lexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"番号"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(dicPath));
+    const QList<QByteArray> warnings = run.err.trimmed().split('\n');
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(":9: warning: word number 16777215"), warnings.first().constData());
 }
 
 void TestLexdic::sampleDictionaryIsBuilt()

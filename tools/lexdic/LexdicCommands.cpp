@@ -8,6 +8,7 @@
 #include "DictionaryTable.h"
 #include "DictionaryWriter.h"
 #include "MessageService.h"
+#include "TestRecords.h"
 #include "WordList.h"
 
 #include <QFileInfo>
@@ -208,8 +209,16 @@ int LexdicCommands::build(const QStringList& arguments)
         return fail(DataError, error->toString(tablePath));
     QList<WordEntry> entries;
     entries.reserve(rows.size());
-    for (const TableRow& row : rows)
+    for (const TableRow& row : rows) {
         entries.append(row.entry);
+        // The study program loads such a word, but a test record cannot name it: its answers
+        // would not be recorded. Say so while the teacher can still renumber.
+        if (row.entry.number < 0 || row.entry.number > TestRecordLog::kMaxWordNumber)
+            write(m_err, u"lexdic: %1:%2: warning: word number %3 is outside 0 to %4; answers to this "
+                         u"word cannot be recorded in test records\n"_s
+                             .arg(tablePath).arg(row.line).arg(row.entry.number).arg(TestRecordLog::kMaxWordNumber)
+                             .toUtf8());
+    }
 
     if (storage == DictionaryStorage::Encoded) {
         CodexaLibrary library;
