@@ -25,6 +25,13 @@ const QString DecodingFailed = u"データの暗号解読に失敗しました�
 const QString ExportMissing = u"エクスポート関数が見つかりません。"_s;
 
 // Expected messages as "E:text" / "W:text", icon and text in one comparable item.
+// Writes a file image made in the test; false when it could not be written whole.
+bool writeImage(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 QString error(const QString& text) { return u"E:"_s + text; }
 QString warning(const QString& text) { return u"W:"_s + text; }
 
@@ -305,11 +312,8 @@ void TestDictionary::loadOutcome()
     QFETCH(int, count);
 
     const QString path = m_dir->filePath(u"d.dic"_s);
-    if (!file.isNull()) {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file);
-    }
+    if (!file.isNull())
+        QVERIFY(writeImage(path, file));
     // Plain bodies never need the decoding library.
     CodexaLibrary::setSearchFolder(m_emptyFolder->path());
 
@@ -607,10 +611,7 @@ void TestDictionary::decoding()
     QFETCH(DictionaryReading, reading);
 
     const QString path = m_dir->filePath(u"d.dic"_s);
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(file);
-    out.close();
+    QVERIFY(writeImage(path, file));
     if (library.isEmpty())
         CodexaLibrary::setSearchFolder(m_emptyFolder->path());
     else if (library != u"real"_s) {
@@ -656,10 +657,7 @@ void TestDictionary::oversizeBodyRefused()
     QFETCH(int, count);
 
     const QString path = m_dir->filePath(u"d.dic"_s);
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(file);
-    out.close();
+    QVERIFY(writeImage(path, file));
 
     // Through the loader: its buffer is exactly decodedSize + 2048, so the sanitizer build
     // catches any write past it.
