@@ -1,6 +1,6 @@
-#include "CAboutDlg.h"
+#include "Lexfolio/CAboutDlg.h"
 
-#include "DialogService.h"
+#include "gui/DialogService.h"
 
 #include <QCoreApplication>
 #include <QLabel>

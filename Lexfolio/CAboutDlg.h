@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TemplateDialog.h"
+#include "gui/TemplateDialog.h"
 
 #include <QIcon>
 

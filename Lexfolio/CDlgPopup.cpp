@@ -1,6 +1,6 @@
-#include "CDlgPopup.h"
+#include "Lexfolio/CDlgPopup.h"
 
-#include "DialogService.h"
+#include "gui/DialogService.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "CDlgRecord.h"
+#include "Lexfolio/CDlgRecord.h"
 
-#include "CLexfolioDoc.h"
-#include "DialogService.h"
-#include "GridLineDelegate.h"
+#include "gui/DialogService.h"
+#include "gui/GridLineDelegate.h"
+#include "Lexfolio/CLexfolioDoc.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,8 +14,8 @@ CDlgRecord::CDlgRecord(const QByteArray& records, int count, const WordList& wor
     : TemplateDialog(dialogTemplate(), parent)
 {
     if (!records.isEmpty() && count > 0) {
-        const qsizetype whole = qMin<qsizetype>(count, records.size() / TestRecordLog::kRecordSize);
-        m_table = buildResultsTable(parseTestRecords(records.first(whole * TestRecordLog::kRecordSize)), words);
+        const qsizetype whole = qMin<qsizetype>(count, records.size() / kRecordSize);
+        m_table = buildResultsTable(parseTestRecords(records.first(whole * kRecordSize)), words);
     }
     fillList();
 }

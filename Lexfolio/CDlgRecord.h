@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ResultsTable.h"
-#include "TemplateDialog.h"
+#include "core/study/ResultsTable.h"
+#include "gui/TemplateDialog.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "CDlgTab01.h"
+#include "Lexfolio/CDlgTab01.h"
 
-#include "UserSettings.h"
+#include "core/learners/UserSettings.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

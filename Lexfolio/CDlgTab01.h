@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DialogForm.h"
-#include "MarkedText.h"
+#include "core/study/MarkedText.h"
+#include "gui/DialogForm.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "CDlgTab02.h"
+#include "Lexfolio/CDlgTab02.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

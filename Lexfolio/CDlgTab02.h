@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChoiceSet.h"
-#include "DialogForm.h"
+#include "core/study/ChoiceSet.h"
+#include "gui/DialogForm.h"
 
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
-#include "CDlgTab03.h"
+#include "Lexfolio/CDlgTab03.h"
 
-#include "SpellingJudge.h"
+#include "core/study/SpellingJudge.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

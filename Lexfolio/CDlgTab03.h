@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DialogForm.h"
-#include "QuestionKind.h"
+#include "core/study/QuestionKind.h"
+#include "gui/DialogForm.h"
 
 #include <QWidget>
 #include <functional>

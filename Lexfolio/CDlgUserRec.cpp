@@ -1,7 +1,7 @@
-#include "CDlgUserRec.h"
+#include "Lexfolio/CDlgUserRec.h"
 
-#include "LearnerName.h"
-#include "MessageService.h"
+#include "core/learners/LearnerName.h"
+#include "core/platform/MessageService.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TemplateDialog.h"
-#include "UserProfile.h"
+#include "core/learners/UserProfile.h"
+#include "gui/TemplateDialog.h"
 
 #include <QPixmap>
 

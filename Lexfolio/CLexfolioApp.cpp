@@ -1,14 +1,14 @@
-#include "CLexfolioApp.h"
+#include "Lexfolio/CLexfolioApp.h"
 
-#include "CAboutDlg.h"
-#include "CLexfolioDoc.h"
-#include "CLexfolioView.h"
-#include "CMainFrame.h"
-#include "FontSubstitutes.h"
-#include "LearnerCommands.h"
-#include "LexfolioCommands.h"
-#include "ProcessWait.h"
-#include "StartupArguments.h"
+#include "core/platform/ProcessWait.h"
+#include "core/platform/StartupArguments.h"
+#include "gui/FontSubstitutes.h"
+#include "Lexfolio/CAboutDlg.h"
+#include "Lexfolio/CLexfolioDoc.h"
+#include "Lexfolio/CLexfolioView.h"
+#include "Lexfolio/CMainFrame.h"
+#include "Lexfolio/LearnerCommands.h"
+#include "Lexfolio/LexfolioCommands.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InstanceLock.h"
-#include "QtMessageService.h"
+#include "core/platform/InstanceLock.h"
+#include "gui/QtMessageService.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "CLexfolioDoc.h"
+#include "Lexfolio/CLexfolioDoc.h"
 
-#include "Clock.h"
-#include "CrtRandom.h"
-#include "DictionaryReader.h"
-#include "MessageService.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/platform/Clock.h"
+#include "core/platform/CrtRandom.h"
+#include "core/platform/MessageService.h"
 
 #include <QSettings>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DataTree.h"
-#include "TestFrontEnd.h"
-#include "TestRecords.h"
-#include "UserProfile.h"
-#include "UserSettings.h"
-#include "WordList.h"
+#include "core/dictionary/WordList.h"
+#include "core/learners/UserProfile.h"
+#include "core/learners/UserSettings.h"
+#include "core/platform/DataTree.h"
+#include "core/records/TestRecordLog.h"
+#include "core/study/TestRecorder.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ChoiceSet.h"
-#include "CommandTable.h"
-#include "DialogForm.h"
-#include "QuestionKind.h"
-#include "SortOrder.h"
-#include "TestFrontEnd.h"
-#include "TestSession.h"
+#include "core/dictionary/SortOrder.h"
+#include "core/study/ChoiceSet.h"
+#include "core/study/QuestionKind.h"
+#include "core/study/TestFrontEnd.h"
+#include "core/study/TestSession.h"
+#include "gui/CommandTable.h"
+#include "gui/DialogForm.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,9 +1,9 @@
-#include "CMainFrame.h"
+#include "Lexfolio/CMainFrame.h"
 
-#include "CAboutDlg.h"
-#include "CLexfolioApp.h"
-#include "CLexfolioDoc.h"
-#include "LexfolioCommands.h"
+#include "Lexfolio/CAboutDlg.h"
+#include "Lexfolio/CLexfolioApp.h"
+#include "Lexfolio/CLexfolioDoc.h"
+#include "Lexfolio/LexfolioCommands.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameBase.h"
+#include "gui/FrameBase.h"
 
 #include <functional>
 

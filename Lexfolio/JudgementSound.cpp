@@ -1,6 +1,7 @@
-#include "JudgementSound.h"
+#include "Lexfolio/JudgementSound.h"
 
-#include "UserSettings.h"
+#include "core/learners/UserSettings.h"
+#include "Lexfolio/QtSoundOutput.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -10,25 +11,6 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
-
-QtSoundOutput::QtSoundOutput(QObject* parent)
-    : QObject(parent)
-{
-}
-
-QtSoundOutput::~QtSoundOutput() = default;
-
-void QtSoundOutput::play(Channel channel, const QString& filePath)
-{
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    QSoundEffect*& effect = channel == Channel::Judgement ? m_judgement : m_beep;
-    if (!effect)
-        effect = new QSoundEffect(this);
-    effect->stop();
-    effect->setSource(QUrl::fromLocalFile(filePath));
-    effect->play();
-}
 
 JudgementSound::JudgementSound(const QString& programFolder, SoundOutput* output)
     : m_soundFolder(QDir(programFolder).filePath(u"BGM"_s) + u'/')

@@ -1,41 +1,11 @@
 #pragma once
 
-#include <QObject>
+#include "Lexfolio/SoundOutput.h"
+
 #include <QString>
 #include <memory>
 
-class QSoundEffect;
 struct UserSettings;
-
-// Where the answer sounds and the beep are played. Each channel plays one sound at a time;
-// a new sound on a channel stops the one before. play() returns at once.
-class SoundOutput
-{
-public:
-    enum class Channel { Judgement, Beep };
-
-    virtual ~SoundOutput() = default;
-    // filePath is an existing, readable wave file.
-    virtual void play(Channel channel, const QString& filePath) = 0;
-};
-
-// The machine's sound output. With no audio output it plays nothing and says nothing, as with
-// a file that cannot be played.
-class QtSoundOutput final : public QObject, public SoundOutput
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(QtSoundOutput)
-
-public:
-    explicit QtSoundOutput(QObject* parent = nullptr);
-    ~QtSoundOutput() override;
-
-    void play(Channel channel, const QString& filePath) override;
-
-private:
-    QSoundEffect* m_judgement = nullptr; // made when first needed
-    QSoundEffect* m_beep = nullptr;
-};
 
 // The right and wrong sounds of the question pages and the beep at the end of a timed
 // question, from the sound folder beside the program: <program folder>/BGM/.
@@ -63,6 +33,6 @@ private:
     bool play(SoundOutput::Channel channel, const QString& filePath);
 
     QString m_soundFolder;
-    std::unique_ptr<QtSoundOutput> m_ownOutput;
+    std::unique_ptr<SoundOutput> m_ownOutput;
     SoundOutput* m_output;
 };

@@ -1,10 +1,10 @@
-#include "LearnerCommands.h"
+#include "Lexfolio/LearnerCommands.h"
 
-#include "CDlgUserChoice.h"
-#include "CDlgUserRec.h"
-#include "CLexfolioDoc.h"
-#include "DialogService.h"
-#include "UserSettings.h"
+#include "core/learners/UserSettings.h"
+#include "gui/CDlgUserChoice.h"
+#include "gui/DialogService.h"
+#include "Lexfolio/CDlgUserRec.h"
+#include "Lexfolio/CLexfolioDoc.h"
 
 #include <QSettings>
 

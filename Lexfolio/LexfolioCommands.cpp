@@ -1,6 +1,6 @@
-#include "LexfolioCommands.h"
+#include "Lexfolio/LexfolioCommands.h"
 
-#include "ApplicationLook.h"
+#include "gui/ApplicationLook.h"
 
 #include <QIcon>
 

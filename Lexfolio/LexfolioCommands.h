@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandTable.h"
+#include "gui/CommandTable.h"
 
 #include <QList>
 #include <QString>

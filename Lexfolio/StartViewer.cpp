@@ -1,6 +1,6 @@
-#include "StartViewer.h"
+#include "Lexfolio/StartViewer.h"
 
-#include "MessageService.h"
+#include "core/platform/MessageService.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "CLexfolioApp.h"
+#include "Lexfolio/CLexfolioApp.h"
 
 int main(int argc, char* argv[])
 {

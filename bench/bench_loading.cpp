@@ -1,7 +1,7 @@
 // Loading and parsing whole dictionaries, plain and encoded, as the study program does on "読込み".
-#include "DictionaryReader.h"
-#include "DictionaryWriter.h"
-#include "WordList.h"
+#include "core/authoring/DictionaryWriter.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

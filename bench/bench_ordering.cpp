@@ -1,5 +1,5 @@
-#include "CrtRandom.h"
-#include "WordList.h"
+#include "core/dictionary/WordList.h"
+#include "core/platform/CrtRandom.h"
 
 #include <benchmark/benchmark.h>
 

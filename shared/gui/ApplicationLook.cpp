@@ -1,4 +1,4 @@
-#include "ApplicationLook.h"
+#include "gui/ApplicationLook.h"
 
 #include <QApplication>
 #include <QGuiApplication>

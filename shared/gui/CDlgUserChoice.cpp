@@ -1,8 +1,8 @@
-#include "CDlgUserChoice.h"
+#include "gui/CDlgUserChoice.h"
 
-#include "DialogService.h"
-#include "GridLineDelegate.h"
-#include "MessageService.h"
+#include "core/platform/MessageService.h"
+#include "gui/DialogService.h"
+#include "gui/GridLineDelegate.h"
 
 #include <QDir>
 #include <QHeaderView>

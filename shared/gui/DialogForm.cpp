@@ -1,6 +1,6 @@
-#include "DialogForm.h"
+#include "gui/DialogForm.h"
 
-#include "UpDownControl.h"
+#include "gui/UpDownControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

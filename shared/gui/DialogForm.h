@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DialogTemplate.h"
-#include "DialogUnits.h"
+#include "gui/DialogTemplate.h"
+#include "gui/DialogUnits.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "FontSubstitutes.h"
+#include "gui/FontSubstitutes.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "FrameBase.h"
+#include "gui/FrameBase.h"
 
-#include "ApplicationLook.h"
-#include "DialogService.h"
-#include "PromptStatusBar.h"
+#include "gui/ApplicationLook.h"
+#include "gui/DialogService.h"
+#include "gui/PromptStatusBar.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandTable.h"
-#include "ToolbarCustomizeDialog.h"
+#include "gui/CommandTable.h"
+#include "gui/ToolbarCustomizeDialog.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "PromptStatusBar.h"
+#include "gui/PromptStatusBar.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

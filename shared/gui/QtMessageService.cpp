@@ -1,6 +1,6 @@
-#include "QtMessageService.h"
+#include "gui/QtMessageService.h"
 
-#include "DialogService.h"
+#include "gui/DialogService.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "ScriptedDialogService.h"
+#include "gui/ScriptedDialogService.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "TemplateDialog.h"
+#include "gui/TemplateDialog.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogForm.h"
+#include "gui/DialogForm.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "ToolbarCustomizeDialog.h"
+#include "gui/ToolbarCustomizeDialog.h"
 
-#include "CommandTable.h"
+#include "gui/CommandTable.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

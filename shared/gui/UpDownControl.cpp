@@ -1,4 +1,4 @@
-#include "UpDownControl.h"
+#include "gui/UpDownControl.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

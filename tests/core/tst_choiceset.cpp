@@ -1,6 +1,6 @@
-#include "ChoiceSet.h"
-#include "CrtRandom.h"
-#include "WordList.h"
+#include "core/dictionary/WordList.h"
+#include "core/platform/CrtRandom.h"
+#include "core/study/ChoiceSet.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "AclProbe.h"
-#include "DataTree.h"
-#include "ScriptedMessages.h"
+#include "core/platform/DataTree.h"
+#include "support/AclProbe.h"
+#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "CodexaLibrary.h"
-#include "DicHeader.h"
-#include "DictionaryReader.h"
-#include "DictionaryWriter.h"
-#include "ScriptedMessages.h"
-#include "WordList.h"
+#include "core/authoring/DictionaryWriter.h"
+#include "core/dictionary/CodexaLibrary.h"
+#include "core/dictionary/DicHeader.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DictionaryTable.h"
+#include "core/authoring/DictionaryTable.h"
 
 #include <QTest>
 

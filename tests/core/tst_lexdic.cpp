@@ -1,9 +1,9 @@
-#include "CrtRandom.h"
-#include "DicHeader.h"
-#include "DictionaryReader.h"
-#include "DictionaryTable.h"
-#include "ScriptedMessages.h"
-#include "WordList.h"
+#include "core/authoring/DictionaryTable.h"
+#include "core/dictionary/DicHeader.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
+#include "core/platform/CrtRandom.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

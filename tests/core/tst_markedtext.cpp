@@ -1,4 +1,4 @@
-#include "MarkedText.h"
+#include "core/study/MarkedText.h"
 
 #include <QTest>
 

@@ -1,5 +1,6 @@
-#include "TestFrontEnd.h"
-#include "TestSession.h"
+#include "core/study/TestFrontEnd.h"
+#include "core/study/TestRecorder.h"
+#include "core/study/TestSession.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "ResultsTable.h"
-#include "WordList.h"
+#include "core/dictionary/WordList.h"
+#include "core/study/ResultsTable.h"
 
 #include <QTest>
 
@@ -16,7 +16,7 @@ ParsedRecord answer(std::uint32_t time, std::int32_t number, std::int32_t result
 
 ParsedRecord marker(std::uint32_t time, std::int32_t result = 0, std::int32_t kind = 0)
 {
-    return ParsedRecord{time, TestRecordLog::kMarkerNumber, result, kind};
+    return ParsedRecord{time, kMarkerNumber, result, kind};
 }
 
 void addWord(WordList& list, std::int32_t number, const QString& word)

@@ -1,4 +1,4 @@
-#include "SpellingJudge.h"
+#include "core/study/SpellingJudge.h"
 
 #include <QTest>
 

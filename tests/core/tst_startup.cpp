@@ -1,6 +1,6 @@
-#include "InstanceLock.h"
-#include "ProcessWait.h"
-#include "StartupArguments.h"
+#include "core/platform/InstanceLock.h"
+#include "core/platform/ProcessWait.h"
+#include "core/platform/StartupArguments.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

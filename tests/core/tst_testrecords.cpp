@@ -1,8 +1,11 @@
-#include "AclProbe.h"
-#include "MockClock.h"
-#include "RegboxClient.h"
-#include "ScriptedMessages.h"
-#include "TestRecords.h"
+#include "core/platform/RegboxClient.h"
+#include "core/records/RecordEntry.h"
+#include "core/records/RecordFileLock.h"
+#include "core/records/TestRecordLog.h"
+#include "core/study/ResultsTable.h"
+#include "support/AclProbe.h"
+#include "support/MockClock.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

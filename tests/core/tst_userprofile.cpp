@@ -1,8 +1,8 @@
-#include "AclProbe.h"
-#include "LearnerName.h"
-#include "ScriptedMessages.h"
-#include "UserProfile.h"
-#include "UserSettings.h"
+#include "core/learners/LearnerName.h"
+#include "core/learners/UserProfile.h"
+#include "core/learners/UserSettings.h"
+#include "support/AclProbe.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "UserSettings.h"
+#include "core/learners/UserSettings.h"
 
 #include <QDir>
 #include <QFile>

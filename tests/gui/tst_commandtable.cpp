@@ -1,5 +1,5 @@
-#include "CommandTable.h"
-#include "PromptStatusBar.h"
+#include "gui/CommandTable.h"
+#include "gui/PromptStatusBar.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
-#include "DialogForm.h"
-#include "FontSubstitutes.h"
-#include "TemplateDialog.h"
-#include "UpDownControl.h"
+#include "gui/DialogForm.h"
+#include "gui/FontSubstitutes.h"
+#include "gui/TemplateDialog.h"
+#include "gui/UpDownControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

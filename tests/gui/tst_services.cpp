@@ -1,7 +1,7 @@
-#include "QtMessageService.h"
-#include "ScriptedDialogService.h"
-#include "ScriptedMessages.h"
-#include "TemplateDialog.h"
+#include "gui/QtMessageService.h"
+#include "gui/ScriptedDialogService.h"
+#include "gui/TemplateDialog.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

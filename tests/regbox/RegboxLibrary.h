@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/platform/RegboxClient.h"
 #include "Regbox.h"
-#include "RegboxClient.h"
 
 #include <QCoreApplication>
 #include <QDir>

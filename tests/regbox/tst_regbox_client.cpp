@@ -1,5 +1,5 @@
-#include "RegboxClient.h"
-#include "ScriptedMessages.h"
+#include "core/platform/RegboxClient.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

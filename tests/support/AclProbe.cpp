@@ -1,6 +1,6 @@
-#include "AclProbe.h"
+#include "support/AclProbe.h"
 
-#include "RegboxClient.h"
+#include "core/platform/RegboxClient.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

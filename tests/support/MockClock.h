@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "core/platform/Clock.h"
 
 // A clock that stands still until a test advances it. Installs itself for its lifetime.
 class MockClock final : public Clock

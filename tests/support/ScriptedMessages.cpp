@@ -1,4 +1,4 @@
-#include "ScriptedMessages.h"
+#include "support/ScriptedMessages.h"
 
 MessageAnswer ScriptedMessages::show(const MessageRequest& request)
 {

@@ -1,15 +1,15 @@
 #include "LexdicCommands.h"
 
-#include "Clock.h"
-#include "CodexaLibrary.h"
-#include "CrtRandom.h"
-#include "DicHeader.h"
-#include "DictionaryReader.h"
-#include "DictionaryTable.h"
-#include "DictionaryWriter.h"
-#include "MessageService.h"
-#include "TestRecords.h"
-#include "WordList.h"
+#include "core/authoring/DictionaryTable.h"
+#include "core/authoring/DictionaryWriter.h"
+#include "core/dictionary/CodexaLibrary.h"
+#include "core/dictionary/DicHeader.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
+#include "core/platform/Clock.h"
+#include "core/platform/CrtRandom.h"
+#include "core/platform/MessageService.h"
+#include "core/records/RecordFormat.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -213,10 +213,10 @@ int LexdicCommands::build(const QStringList& arguments)
         entries.append(row.entry);
         // The study program loads such a word, but a test record cannot name it: its answers
         // would not be recorded. Say so while the teacher can still renumber.
-        if (row.entry.number < 0 || row.entry.number > TestRecordLog::kMaxWordNumber)
+        if (row.entry.number < 0 || row.entry.number > kMaxWordNumber)
             write(m_err, u"lexdic: %1:%2: warning: word number %3 is outside 0 to %4; answers to this "
                          u"word cannot be recorded in test records\n"_s
-                             .arg(tablePath).arg(row.line).arg(row.entry.number).arg(TestRecordLog::kMaxWordNumber)
+                             .arg(tablePath).arg(row.line).arg(row.entry.number).arg(kMaxWordNumber)
                              .toUtf8());
     }
 

@@ -1,6 +1,6 @@
 // Reads LastUserName through RegboxClient before any QCoreApplication exists, as a program's early
 // start-up may: prints "<status> <error> <value>".
-#include "RegboxClient.h"
+#include "core/platform/RegboxClient.h"
 
 #include <cstdio>
 

@@ -1,7 +1,0 @@
-#include "CrtRandom.h"
-
-CrtRandom& CrtRandom::shared()
-{
-    static CrtRandom generator;
-    return generator;
-}

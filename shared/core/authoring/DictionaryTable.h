@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/dictionary/WordEntry.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One word read from a table, with the table line its record starts on (1-based).
+struct TableRow
+{
+    int line = 0;
+    WordEntry entry;
+};
+
+// Why a table was refused. line is 0 when the fault belongs to the table as a whole.
+struct TableError
+{
+    int line = 0;
+    QString message;
+
+    // "name:line: message", or "name: message" without a line.
+    QString toString(const QString& tableName) const;
+};
+
+// The spreadsheet form of a dictionary: UTF-8, one word a line, the thirteen columns in record
+// order (number, word, baseForm, meaning, wordForm, partOfSpeech, spareText, frequency, section,
+// occurrence, example, exampleTranslation, readingKind).
+//
+// Reading rules:
+// - An optional UTF-8 byte-order mark is dropped. Lines end with LF or CR LF.
+// - TSV: cells split at TAB; inside a cell \t, \n, \r and \\ stand for TAB, LF, CR and a
+//   backslash; any other backslash sequence is refused, so that a stray backslash is never
+//   silently changed.
+// - CSV (RFC 4180, as spreadsheets save it): cells split at commas; a cell in double quotes may
+//   hold commas, line breaks and doubled quotes (""). No backslash escapes.
+// - Only the first record may be a header: it is one when its first cell, ignoring case and
+//   surrounding blanks, is one of the column names. A real first record always starts with a
+//   number, so the two cannot be mistaken.
+// - Lines with nothing on them are skipped. Every other record must have exactly 13 cells.
+// - Numeric cells (1, 5, 6, 8, 13): empty gives 0, as the loader reads an empty column;
+//   otherwise a decimal integer with optional sign and surrounding blanks, within 32 bits.
+//   Anything else is refused rather than cut down to its leading digits as the loader would,
+//   because in a table it is a typing mistake.
+// - example and exampleTranslation get the loader's line-end normalisation (every line break
+//   becomes CR LF, a lone CR stays), so the dictionary stores what a load would produce and a
+//   dump prints \r\n for each.
+class DictionaryTable final
+{
+public:
+    enum class Format { Tsv, Csv };
+
+    static constexpr int ColumnCount = 13;
+    // The longest column text a dictionary record holds, in UTF-16 code units.
+    static constexpr int MaxColumnLength = 999;
+    // A dictionary holds at least this many words.
+    static constexpr int MinimumWords = 8;
+
+    // The column names, in column order, as the header line spells them.
+    static const QStringList& columnNames();
+    // .csv (any letter case) is CSV; everything else is read as TSV.
+    static Format formatOf(const QString& path);
+
+    // Parses a whole table. On failure rows is left empty and the first fault is returned.
+    static std::optional<TableError> read(QByteArrayView utf8, Format format, QList<TableRow>& rows);
+    // Reads the file and parses it in the format its name says.
+    static std::optional<TableError> readFile(const QString& path, QList<TableRow>& rows);
+
+    // What the study program's loader would refuse, or a record cannot hold: an empty word or
+    // meaning, a TAB inside a text cell (it would end the column), a cell longer than
+    // MaxColumnLength, fewer than MinimumWords words.
+    static std::optional<TableError> checkDictionaryRules(const QList<TableRow>& rows);
+
+    // The entries as TSV: the header line, then one line per entry, each ended by LF.
+    static QByteArray toTsv(const QList<WordEntry>& entries);
+    // A cell with TAB, LF, CR and backslash written as escapes.
+    static QString escapeCell(const QString& text);
+};

@@ -1,0 +1,112 @@
+#include "core/authoring/DictionaryWriter.h"
+
+#include "core/dictionary/CodexaLibrary.h"
+#include "core/dictionary/DicHeader.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void appendUnits(QByteArray& body, const QString& text)
+{
+    const qsizetype at = body.size();
+    body.resize(at + 2 * text.size());
+    char* out = body.data() + at;
+    for (QChar c : text) {
+        qToLittleEndian<char16_t>(c.unicode(), out);
+        out += 2;
+    }
+}
+
+void appendUnit(QByteArray& body, char16_t unit)
+{
+    const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    body.append(bytes, 2);
+}
+
+} // namespace
+
+QString dictionaryWriteErrorText(DictionaryWriteError error)
+{
+    switch (error) {
+    case DictionaryWriteError::None:
+        return {};
+    case DictionaryWriteError::TitleTooLong:
+        return u"the title is longer than %1 characters"_s.arg(DicHeader::MaxTitleUnits);
+    case DictionaryWriteError::TabInField:
+        return u"a text field contains a TAB"_s;
+    case DictionaryWriteError::EncodingFailed:
+        return u"the body could not be encoded"_s;
+    case DictionaryWriteError::FileError:
+        return u"the file could not be written"_s;
+    }
+    return {};
+}
+
+DictionaryWriteError formatDictionaryBody(const QList<WordEntry>& entries, QByteArray& body)
+{
+    body.clear();
+    for (const WordEntry& e : entries) {
+        const QStringList columns = recordColumns(e);
+        for (const QString& column : columns) {
+            if (column.contains(u'\t')) {
+                body.clear();
+                return DictionaryWriteError::TabInField;
+            }
+        }
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                appendUnit(body, u'\t');
+            appendUnits(body, columns.at(i));
+        }
+        appendUnit(body, u'\r');
+        appendUnit(body, u'\n');
+    }
+    return DictionaryWriteError::None;
+}
+
+DictionaryWriteError makeDictionaryImage(const QString& title, QByteArrayView plainBody,
+                                         DictionaryStorage storage, QByteArray& image)
+{
+    DicHeader header;
+    header.title = title;
+    header.encoded = storage == DictionaryStorage::Encoded;
+    header.decodedSize = static_cast<std::uint64_t>(DicHeader::Size + plainBody.size());
+    const auto headerBytes = DicHeader::make(header);
+    if (!headerBytes)
+        return DictionaryWriteError::TitleTooLong;
+    if (!header.encoded) {
+        image = *headerBytes + plainBody.toByteArray();
+        return DictionaryWriteError::None;
+    }
+    const auto encoded = CodexaLibrary::encode(plainBody);
+    if (!encoded)
+        return DictionaryWriteError::EncodingFailed;
+    image = *headerBytes + *encoded;
+    return DictionaryWriteError::None;
+}
+
+DictionaryWriteError writeDictionaryBody(const QString& path, const QString& title,
+                                         QByteArrayView plainBody, DictionaryStorage storage)
+{
+    QByteArray image;
+    if (const auto error = makeDictionaryImage(title, plainBody, storage, image);
+        error != DictionaryWriteError::None)
+        return error;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+        return DictionaryWriteError::FileError;
+    return DictionaryWriteError::None;
+}
+
+DictionaryWriteError writeDictionary(const QString& path, const QString& title,
+                                     const QList<WordEntry>& entries, DictionaryStorage storage)
+{
+    QByteArray body;
+    if (const auto error = formatDictionaryBody(entries, body); error != DictionaryWriteError::None)
+        return error;
+    return writeDictionaryBody(path, title, body, storage);
+}

@@ -1,0 +1,137 @@
+#include "core/learners/LearnerName.h"
+
+#include "core/learners/UserSettings.h"
+
+#include <QList>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Longest file name most file systems hold, in bytes of the name as stored.
+constexpr qsizetype kMaxFileNameBytes = 255;
+// What the viewer can read back of "LastUserName" (Regbox hands on at most 255 characters).
+constexpr qsizetype kMaxKeyLength = 255;
+
+// Separators and the characters Windows refuses in file names, so that the data tree stays
+// usable from either system; "_" joins the names into the key, and a name holding it would
+// make two learners share one profile file.
+const QString kForbidden = u"\\/:*?\"<>|_"_s;
+
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// Names Windows keeps for devices, alone or before an extension ("CON", "nul.txt").
+bool isReservedDeviceName(const QString& name)
+{
+    static const std::array<QString, 4> plain = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
+    const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
+    for (const QString& p : plain)
+        if (stem == p)
+            return true;
+    if (stem.size() == 4 && (stem.startsWith(u"COM"_s) || stem.startsWith(u"LPT"_s)))
+        return stem.at(3) >= u'1' && stem.at(3) <= u'9';
+    return false;
+}
+
+// The first character of text that code page 932 can't hold, or an empty text.
+QString firstUnencodable(const QString& text)
+{
+    if (encodeCp932(text))
+        return {};
+    const QList<uint> codePoints = text.toUcs4();
+    for (const uint cp : codePoints) {
+        const char32_t unit = cp;
+        const QString one = QString::fromUcs4(&unit, 1);
+        if (!encodeCp932(one))
+            return one;
+    }
+    // Every character encodes alone but not together: a lone surrogate split by toUcs4.
+    return text.left(1);
+}
+
+QString controlProblem(const QString& text, const QString& label)
+{
+    for (uint cp : text.toUcs4())
+        if (isControl(cp))
+            return u"「%1」に改行やタブなどの制御文字は使えません。"_s.arg(label);
+    return {};
+}
+
+QString cp932Problem(const QString& text, const QString& label)
+{
+    const QString bad = firstUnencodable(text);
+    if (bad.isEmpty())
+        return {};
+    return u"「%1」の「%2」は保存できない文字です。別の文字に置き換えてください。"_s.arg(label, bad);
+}
+
+const std::array<const char16_t*, UserProfile::kFieldCount> kLabels = {
+    u"氏名、FirstName", u"MiddleName", u"姓名、FamilyName", u"学校名、会社名", u"学年、部署", u"クラス、課"};
+
+} // namespace
+
+bool isSafePathComponent(const QString& text, bool allowEmpty)
+{
+    if (text.isEmpty())
+        return allowEmpty;
+    if (text == u"."_s || text == u".."_s)
+        return false;
+    return !text.contains(u'/') && !text.contains(u'\\') && !text.contains(QChar(0));
+}
+
+QString learnerNameProblem(const QString& name, const QString& fieldLabel)
+{
+    if (name.isEmpty())
+        return {};
+    if (QString p = controlProblem(name, fieldLabel); !p.isEmpty())
+        return p;
+    for (QChar c : name)
+        if (kForbidden.contains(c))
+            return u"「%1」に次の文字は使えません：\\ / : * ? \" < > | _"_s.arg(fieldLabel);
+    // A leading dot hides the folder and the profile file from listings.
+    if (name.startsWith(u'.'))
+        return u"「%1」の先頭に「.」は使えません。"_s.arg(fieldLabel);
+    // Windows drops these from file names, which would merge two learners' files.
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return u"「%1」の末尾に「.」や半角の空白は使えません。"_s.arg(fieldLabel);
+    if (isReservedDeviceName(name))
+        return u"「%1」に「%2」は使えません。"_s.arg(fieldLabel, name);
+    if (QString p = cp932Problem(name, fieldLabel); !p.isEmpty())
+        return p;
+    // Each name must fit one file name with room for an extension.
+    if (name.toUtf8().size() + 4 > kMaxFileNameBytes)
+        return u"「%1」が長すぎます。短くしてください。"_s.arg(fieldLabel);
+    return {};
+}
+
+QString learnerProfileProblem(const UserProfile& profile)
+{
+    for (int i = 0; i < 3; ++i)
+        if (QString p = learnerNameProblem(profile.field(i), QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]));
+            !p.isEmpty())
+            return p;
+    for (int i = 3; i < UserProfile::kFieldCount; ++i) {
+        const QString label = QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]);
+        const QString& value = profile.field(i);
+        if (QString p = controlProblem(value, label); !p.isEmpty())
+            return p;
+        if (QString p = cp932Problem(value, label); !p.isEmpty())
+            return p;
+        // Reading a line removes its key wherever it stands.
+        if (value.contains(UserProfile::key(i)))
+            return u"「%1」に「%2」という文字列は使えません。"_s.arg(label, UserProfile::key(i));
+    }
+    if (profile.firstName.isEmpty() || profile.lastName.isEmpty())
+        return {};
+    const QString key = UserKey(profile);
+    if (key == QString::fromUtf16(kNoLearnerSentinel))
+        return u"この氏名と姓名の組み合わせは登録できません。別の名前を入力してください。"_s;
+    if (key.size() > kMaxKeyLength || (key + u".ini"_s).toUtf8().size() > kMaxFileNameBytes)
+        return u"氏名、MiddleName、姓名を合わせた長さが長すぎます。短くしてください。"_s;
+    return {};
+}

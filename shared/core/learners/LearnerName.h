@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/learners/UserProfile.h"
+
+#include <QString>
+
+// The names of a learner become paths: the first name names the record folder and the
+// settings section, the UserKey names the profile file. These checks keep a registration from
+// writing outside the data folder, from colliding with another learner and from storing text
+// that would not read back as it was typed.
+
+// True when text can be used as one file or folder name inside another folder: no separator
+// ("/", "\"), no NUL, not "." or "..". allowEmpty admits the empty name.
+bool isSafePathComponent(const QString& text, bool allowEmpty);
+
+// The Japanese message to show for a first, middle or last name, or an empty text when it can
+// be used. fieldLabel names the field in the message. An empty name passes: whether a name is
+// required is the dialog's own rule.
+QString learnerNameProblem(const QString& name, const QString& fieldLabel);
+
+// The message for the first problem of a whole profile (the three names as above, the other
+// three fields for what the profile file can hold, and the key made of the names), or empty.
+QString learnerProfileProblem(const UserProfile& profile);

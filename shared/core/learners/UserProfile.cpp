@@ -1,0 +1,190 @@
+#include "core/learners/UserProfile.h"
+
+#include "core/learners/LearnerName.h"
+#include "core/learners/UserSettings.h"
+#include "core/platform/MessageService.h"
+#include "core/platform/RegboxClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::array<const char16_t*, UserProfile::kFieldCount> kKeys = {
+    u"Name_First:", u"Name_Middle:", u"Name_Last:", u"School:", u"Grade:", u"Class:"};
+
+constexpr std::int64_t kCurrentUserRoot = 3;
+
+} // namespace
+
+QString UserProfile::key(int field)
+{
+    return QString::fromUtf16(kKeys.at(static_cast<std::size_t>(field)));
+}
+
+QString& UserProfile::field(int index)
+{
+    return const_cast<QString&>(std::as_const(*this).field(index));
+}
+
+const QString& UserProfile::field(int index) const
+{
+    switch (index) {
+    case 0:
+        return firstName;
+    case 1:
+        return middleName;
+    case 2:
+        return lastName;
+    case 3:
+        return school;
+    case 4:
+        return grade;
+    default:
+        Q_ASSERT(index == 5);
+        return className;
+    }
+}
+
+QString UserKey(const QString& firstName, const QString& middleName, const QString& lastName)
+{
+    if (middleName.isEmpty())
+        return firstName + u'_' + lastName;
+    return firstName + u'_' + middleName + u'_' + lastName;
+}
+
+QString UserKey(const UserProfile& profile)
+{
+    return UserKey(profile.firstName, profile.middleName, profile.lastName);
+}
+
+std::optional<QByteArray> encodeCp932(QStringView text)
+{
+    QStringEncoder encoder("CP932");
+    if (!encoder.isValid())
+        return std::nullopt;
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    // Best-fit mappings (such as a yen sign stored as a backslash) would read back as
+    // another character.
+    if (decodeCp932(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+QString decodeCp932(QByteArrayView bytes)
+{
+    QStringDecoder decoder("CP932");
+    return decoder.decode(bytes);
+}
+
+std::optional<QByteArray> encodeProfileFile(const UserProfile& profile)
+{
+    QString text;
+    for (int i = 0; i < UserProfile::kFieldCount; ++i)
+        text += UserProfile::key(i) + profile.field(i) + u"\r\n"_s;
+    return encodeCp932(text);
+}
+
+UserProfile decodeProfileFile(QByteArrayView bytes)
+{
+    // Line ends are single bytes that never occur inside a CP932 character, so the text
+    // can be decoded first and split afterwards.
+    QStringList lines = decodeCp932(bytes).split(u'\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    UserProfile profile;
+    for (int i = 0; i < UserProfile::kFieldCount && i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        // The file was read through text-mode streams, which turn CR LF into LF.
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        line.remove(UserProfile::key(i));
+        profile.field(i) = line;
+    }
+    return profile;
+}
+
+QString profileFilePath(const QString& dataFolder, const QString& userKey)
+{
+    return dataFolder + userKey + u".ini"_s;
+}
+
+std::optional<UserProfile> readProfileFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decodeProfileFile(file.readAll());
+}
+
+bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)
+{
+    const QString key = UserKey(profile);
+    const std::optional<QByteArray> bytes = encodeProfileFile(profile);
+    bool written = false;
+    // The key names the file: one that is no plain file name would land elsewhere.
+    if (bytes && isSafePathComponent(key, false)) {
+        if (!QFileInfo(dataFolder).isDir())
+            QDir().mkdir(dataFolder);
+        QSaveFile file(profileFilePath(dataFolder, key));
+        written = file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
+    }
+    if (!written) {
+        showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);
+        return false;
+    }
+    grantUsersAccess(profileFilePath(dataFolder, key));
+    return true;
+}
+
+QString viewerReadLastUserKey()
+{
+    return lastUserKeyFromRegbox(
+        RegboxClient::readString(kCurrentUserRoot, u"Software\\Tessel\\Lexfolio\\User"_s, u"LastUserName"_s));
+}
+
+QString lastUserKeyFromRegbox(const RegboxClient::StringResult& r)
+{
+    switch (r.status) {
+    case RegboxClient::Status::LibraryMissing:
+        showMessage(u"データの読み込みに失敗しました。"_s, MessageIcon::Warning);
+        return QString::fromUtf16(kNoLearnerSentinel);
+    case RegboxClient::Status::ExportMissing:
+        showMessage(u"エクスポート関数が見つかりません。"_s, MessageIcon::Warning);
+        return QString::fromUtf16(kNoLearnerSentinel);
+    case RegboxClient::Status::Ok:
+        break;
+    }
+    if (r.error != 0)
+        return QString::fromUtf16(kNoLearnerSentinel);
+    return r.value;
+}
+
+void viewerLoadProfile(const QString& dataFolder, const QString& userKey, UserProfile& fields)
+{
+    if (const std::optional<UserProfile> read = readProfileFile(profileFilePath(dataFolder, userKey))) {
+        fields = *read;
+        return;
+    }
+    const qsizetype underscore = userKey.indexOf(u'_');
+    fields.firstName = underscore < 0 ? userKey : userKey.left(underscore);
+}
+
+bool viewerLoadLastLearner(const QString& dataFolder, UserProfile& fields)
+{
+    const QString key = viewerReadLastUserKey();
+    if (key == QString::fromUtf16(kNoLearnerSentinel)) {
+        fields.firstName.clear();
+        return false;
+    }
+    viewerLoadProfile(dataFolder, key, fields);
+    return true;
+}

@@ -1,0 +1,71 @@
+#include "core/records/RecordEntry.h"
+
+#include "core/platform/MessageService.h"
+#include "core/records/RecordFileLock.h"
+#include "core/records/RecordFormat.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
+const QString kRight = u"○"_s;
+const QString kWrong = u"×"_s;
+
+} // namespace
+
+QString viewerDateText(std::uint32_t time)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time));
+    return u"%1/%2　%3:%4:%5"_s.arg(t.date().month(), 2, 10, QChar(u'0'))
+        .arg(t.date().day(), 2, 10, QChar(u'0'))
+        .arg(t.time().hour(), 2, 10, QChar(u'0'))
+        .arg(t.time().minute(), 2, 10, QChar(u'0'))
+        .arg(t.time().second(), 2, 10, QChar(u'0'));
+}
+
+bool viewerReadsRecordFileOfSize(qint64 size)
+{
+    return size > 0 && size % kRecordSize == 0;
+}
+
+QString dictionaryNameOfRecordFile(const QString& fileName)
+{
+    if (fileName.endsWith(u".dat"_s, Qt::CaseInsensitive))
+        return fileName.chopped(4);
+    return fileName;
+}
+
+QList<RecordEntry> buildRecordEntries(QByteArrayView raw, const QString& dictionaryName,
+                                      const std::function<std::optional<QString>(std::int32_t)>& wordOf)
+{
+    QList<RecordEntry> entries;
+    for (const ParsedRecord& r : parseTestRecords(raw)) {
+        RecordEntry e;
+        e.dictionaryName = dictionaryName;
+        e.time = r.time;
+        e.dateText = viewerDateText(r.time);
+        if (!r.isMarker()) {
+            e.numberText = QString::number(r.wordNumber);
+            const std::optional<QString> word = wordOf ? wordOf(r.wordNumber) : std::nullopt;
+            e.wordText = word ? *word : u"# No Word!"_s;
+            e.resultMark = r.result != 0 ? kRight : kWrong;
+        }
+        entries.append(e);
+    }
+    return entries;
+}
+
+std::optional<QList<RecordEntry>> readViewerRecordFile(
+    const QString& path, const std::function<std::optional<QString>(std::int32_t)>& wordOf)
+{
+    const std::optional<QByteArray> bytes = readRecordFile(path);
+    if (!bytes) {
+        showMessage(kOpenFailed, MessageIcon::Error);
+        return std::nullopt;
+    }
+    return buildRecordEntries(*bytes, dictionaryNameOfRecordFile(QFileInfo(path).fileName()), wordOf);
+}

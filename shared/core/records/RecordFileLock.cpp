@@ -1,0 +1,41 @@
+#include "core/records/RecordFileLock.h"
+
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/file.h>
+#endif
+
+RecordFileLock::RecordFileLock(QFile& file, bool exclusive) : m_fd(file.handle())
+{
+#ifdef Q_OS_UNIX
+    const int op = exclusive ? LOCK_EX : LOCK_SH;
+    int rc;
+    do
+        rc = ::flock(m_fd, op);
+    while (rc != 0 && errno == EINTR);
+    m_locked = rc == 0;
+#else
+    Q_UNUSED(exclusive);
+    m_locked = true;
+#endif
+}
+
+RecordFileLock::~RecordFileLock()
+{
+#ifdef Q_OS_UNIX
+    if (m_locked)
+        ::flock(m_fd, LOCK_UN);
+#endif
+}
+
+std::optional<QByteArray> readRecordFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    const RecordFileLock lock(file, false);
+    return file.readAll();
+}
+

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QFile;
+
+// The lock that record writers, readers and the viewer's deleter take: advisory, on the open
+// file, so it goes with the descriptor and the kernel drops it if the process dies. Writers take
+// it exclusively, readers shared, so a block being appended is seen whole or not at all.
+class RecordFileLock
+{
+public:
+    RecordFileLock(QFile& file, bool exclusive);
+    ~RecordFileLock();
+    RecordFileLock(const RecordFileLock&) = delete;
+    RecordFileLock& operator=(const RecordFileLock&) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
+// Reads a whole record file under a shared lock. nullopt when it can't be opened.
+std::optional<QByteArray> readRecordFile(const QString& path);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// A test record file is a run of 16-character ASCII records "%08X%06X%01X%01X" (time, word
+// number, result, kind); blocks of a test's answers stand between start and end markers.
+inline constexpr int kRecordSize = 16;
+// The word number of a marker record.
+inline constexpr std::int32_t kMarkerNumber = 0xFFFFFF;
+// The largest word number the six-digit field can hold without looking like a marker.
+inline constexpr std::int32_t kMaxWordNumber = 0xFFFFFE;
+
+// One record as it is written.
+struct TestRecord
+{
+    std::int64_t time = 0;        // seconds since 1970 UTC; only the low 32 bits are stored
+    std::int32_t wordNumber = 0;  // kMarkerNumber in a marker
+    std::int32_t result = 0;      // 1 right, 0 wrong
+    std::int32_t kind = 0;        // QuestionKind of the page, 0 in a marker
+};
+
+// Where a learner's records for one dictionary go: dataFolder + firstName + "/" + name + ".dat".
+struct TestRecordPlace
+{
+    QString dataFolder; // ends with '/'
+    QString firstName;  // empty: the file lies directly in the data folder
+    QString dictionaryName;
+
+    QString folderPath() const;
+    QString filePath() const;
+};
+
+// "%08X%06X%01X%01X" of (low 32 bits of time, number, result, kind).
+QByteArray formatTestRecord(const TestRecord& record);
+
+// A record as both readers take it apart.
+struct ParsedRecord
+{
+    std::uint32_t time = 0; // unsigned: values from 80000000 on are dates after January 2038
+    std::int32_t wordNumber = 0;
+    std::int32_t result = 0;
+    std::int32_t kind = 0;
+    bool isMarker() const { return wordNumber == kMarkerNumber; }
+};
+
+// length / 16 records; a trailing partial record is ignored. A field stops at its first
+// character that is not a hex digit, as the runtime's conversion does.
+std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes);

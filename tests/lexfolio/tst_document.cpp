@@ -1,0 +1,192 @@
+#include "core/authoring/DictionaryWriter.h"
+#include "core/platform/CrtRandom.h"
+#include "core/platform/RegboxClient.h"
+#include "Lexfolio/CLexfolioDoc.h"
+#include "support/MockClock.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<WordEntry> makeWords(int n, const QString& prefix)
+{
+    QList<WordEntry> words;
+    for (int i = 1; i <= n; ++i) {
+        WordEntry e;
+        e.number = i;
+        e.word = prefix + QString::number(i);
+        e.meaning = u"意味"_s + QString::number(i);
+        words.append(e);
+    }
+    return words;
+}
+
+QString getfacl(const QString& path)
+{
+    QProcess p;
+    p.start(u"getfacl"_s, {u"-cp"_s, path});
+    p.waitForFinished();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestDocument final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_common;
+    QString m_start;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_common = m_dir.path() + u"/public-"_s + QString::number(QRandomGenerator::global()->generate());
+        m_start = m_dir.path() + u"/program/"_s;
+        QDir().mkpath(m_start + u"Dictionary"_s);
+        QCOMPARE(writeDictionary(m_start + u"Dictionary/Sample_EN-JP.dic"_s, u"サンプル"_s,
+                                 makeWords(8, u"w"_s), DictionaryStorage::Plain),
+                 DictionaryWriteError::None);
+        RegboxClient::setSearchFolderForTesting({});
+    }
+
+    void firstAndLaterStarts()
+    {
+        ScriptedMessages messages;
+        {
+            CLexfolioDoc doc(m_common, m_start);
+            QCOMPARE(doc.currentDictionaryName, u"Sample_EN-JP"_s);
+            QVERIFY(doc.dictionaryListChanged);
+            QCOMPARE(doc.words().count(), 0);
+            const DataPaths& p = doc.paths();
+            for (const QString& folder : {p.companyFolder, p.dataRoot, p.dictionaryFolder, p.wallpaperFolder,
+                                          p.dataFolder, p.musicFolder})
+                QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+            QVERIFY(p.dictionaryFolder.endsWith(u"/Tessel/Lexfolio/Dictionary/"_s));
+            // The bundled sample is there to load on a first start.
+            QVERIFY(QFile::exists(p.dictionaryFolder + u"Sample_EN-JP.dic"_s));
+            QCOMPARE(doc.listDictionaries(), 1);
+            QCOMPARE(doc.dictionaryNames, QStringList{u"Sample_EN-JP"_s});
+            // The newly made company folder grants Users access, inherited by what is made in it.
+            QVERIFY2(getfacl(p.companyFolder).contains(u"group:users:rwx"_s), qPrintable(getfacl(p.companyFolder)));
+            QVERIFY(getfacl(p.companyFolder).contains(u"default:group:users:rwx"_s));
+        }
+        QVERIFY(messages.shown().isEmpty());
+
+        // A later start touches neither the rights nor the dictionaries of an existing tree.
+        const DataPaths p = DataPaths::make(m_common, m_start);
+        QProcess::execute(u"setfacl"_s, {u"-b"_s, p.companyFolder});
+        QFile::remove(p.dictionaryFolder + u"Sample_EN-JP.dic"_s);
+        QDir(p.wallpaperFolder).removeRecursively();
+        CLexfolioDoc again(m_common, m_start);
+        QVERIFY(!getfacl(p.companyFolder).contains(u"group:users"_s));
+        QVERIFY(!QFile::exists(p.dictionaryFolder + u"Sample_EN-JP.dic"_s));
+        QVERIFY(QFileInfo(p.wallpaperFolder).isDir());
+        QCOMPARE(again.listDictionaries(), 0);
+        QVERIFY(again.dictionaryNames.isEmpty());
+    }
+
+    void firstStartWithoutLibrary()
+    {
+        QTemporaryDir empty;
+        RegboxClient::setSearchFolderForTesting(empty.path());
+        ScriptedMessages messages;
+        CLexfolioDoc doc(m_common, m_start);
+        QCOMPARE(messages.texts(), QStringList{u"データの読み込みに失敗しました。"_s});
+        QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Warning});
+        QVERIFY(QFileInfo(doc.paths().dataFolder).isDir());
+        QVERIFY(QFile::exists(doc.paths().dictionaryFolder + u"Sample_EN-JP.dic"_s));
+    }
+
+    void loadStates()
+    {
+        ScriptedMessages messages;
+        CLexfolioDoc doc(m_common, m_start);
+        const QString folder = doc.paths().dictionaryFolder;
+        QCOMPARE(writeDictionary(folder + u"B.dic"_s, u"Bの辞書"_s, makeWords(9, u"b"_s), DictionaryStorage::Plain),
+                 DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(folder + u"Short.dic"_s, u"短い"_s, makeWords(7, u"s"_s), DictionaryStorage::Plain),
+                 DictionaryWriteError::None);
+
+        int result = -1;
+        QCOMPARE(doc.loadDictionaryByName(u"Sample_EN-JP"_s, &result), CLexfolioDoc::LoadOutcome::Loaded);
+        QCOMPARE(result, 0);
+        QCOMPARE(doc.words().count(), 8);
+        QCOMPARE(doc.dictionaryTitle, u"サンプル"_s);
+        QCOMPARE(doc.words().currentPosition(), 1);
+
+        // The same name again changes nothing: position and order are kept.
+        doc.words().requestSortOrder(SortOrder::NumberDescending, CrtRandom::shared());
+        doc.words().setCurrentPosition(3);
+        QCOMPARE(doc.loadDictionaryByName(u"Sample_EN-JP"_s), CLexfolioDoc::LoadOutcome::AlreadyLoaded);
+        QCOMPARE(doc.words().currentPosition(), 3);
+        QCOMPARE(doc.words().sortOrder(), SortOrder::NumberDescending);
+
+        // Another name replaces the words and resets the orderings without sorting.
+        QCOMPARE(doc.loadDictionaryByName(u"B"_s), CLexfolioDoc::LoadOutcome::Loaded);
+        QCOMPARE(doc.words().count(), 9);
+        QCOMPARE(doc.words().at(1).word, u"b1"_s);
+        QCOMPARE(doc.words().sortOrder(), SortOrder::NumberAscending);
+        QCOMPARE(doc.words().frequencyOrder(), FrequencyOrder::None);
+        QCOMPARE(doc.currentDictionaryName, u"B"_s);
+
+        // A failed load empties list and name; the same name is then tried again.
+        messages.clear();
+        QCOMPARE(doc.loadDictionaryByName(u"Short"_s, &result), CLexfolioDoc::LoadOutcome::Failed);
+        QCOMPARE(result, 3);
+        QCOMPARE(doc.words().count(), 0);
+        QVERIFY(doc.currentDictionaryName.isEmpty());
+        QCOMPARE(messages.texts().size(), 1);
+        QCOMPARE(doc.loadDictionaryByName(u"Short"_s, &result), CLexfolioDoc::LoadOutcome::Failed);
+        QCOMPARE(messages.texts().size(), 2);
+
+        QCOMPARE(doc.loadDictionaryByName(u"missing"_s, &result), CLexfolioDoc::LoadOutcome::Failed);
+        QCOMPARE(result, 1);
+        QCOMPARE(messages.texts().last(), u"ファイルを開けませんでした。"_s);
+    }
+
+    void serialisationIsRefused()
+    {
+        ScriptedMessages messages;
+        CLexfolioDoc doc(m_common, m_start);
+        doc.serialize();
+        QCOMPARE(messages.texts(), QStringList{u"現在は未対応です。"_s});
+        QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Information});
+    }
+
+    void pendingAnswersReachTheFileAtTheEnd()
+    {
+        MockClock clock(QDateTime::fromSecsSinceEpoch(0x5F000000));
+        QString file;
+        {
+            CLexfolioDoc doc(m_common, m_start);
+            QCOMPARE(doc.loadDictionaryByName(u"Sample_EN-JP"_s), CLexfolioDoc::LoadOutcome::Loaded);
+            doc.profile.firstName = u"花子"_s;
+            doc.profile.lastName = u"山田"_s;
+            doc.testRecords().BeginTestRecord();
+            clock.advanceMs(2000);
+            doc.testRecords().AddTestAnswer(2, 1, 5);
+            file = doc.recordPlace().filePath();
+        }
+        QFile f(file);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.size(), 48);
+        QCOMPARE(bytes.mid(16, 16), QByteArray("5F00000200000512"));
+        QVERIFY(file.endsWith(u"/Data/花子/Sample_EN-JP.dat"_s));
+    }
+};
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"

@@ -1,0 +1,531 @@
+#include "core/authoring/DictionaryWriter.h"
+#include "gui/FontSubstitutes.h"
+#include "gui/ScriptedDialogService.h"
+#include "Lexfolio/CDlgPopup.h"
+#include "Lexfolio/CDlgRecord.h"
+#include "Lexfolio/CDlgTab02.h"
+#include "Lexfolio/CDlgTab03.h"
+#include "Lexfolio/CLexfolioDoc.h"
+#include "Lexfolio/CLexfolioView.h"
+#include "Lexfolio/CMainFrame.h"
+#include "Lexfolio/JudgementSound.h"
+#include "Lexfolio/LexfolioCommands.h"
+#include "Lexfolio/StartViewer.h"
+#include "support/MockClock.h"
+#include "support/ScriptedMessages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+namespace Cmd = LexfolioCommands;
+using View = CLexfolioView;
+using Channel = SoundOutput::Channel;
+
+namespace {
+
+// 2026-12-20 03:26:21 UTC.
+constexpr std::int64_t kStart = 0x6B274ADD;
+
+class RecordingOutput final : public SoundOutput
+{
+public:
+    void play(Channel channel, const QString& filePath) override
+    {
+        played.append(channel == Channel::Beep ? u"beep"_s : QFileInfo(filePath).fileName());
+    }
+    QStringList played;
+};
+
+// One record as the file holds it, built here rather than by the program's formatter.
+QByteArray record(std::int64_t secondsAfterStart, int word, int result, int kind)
+{
+    return QString::asprintf("%08llX%06X%01X%01X", static_cast<unsigned long long>(kStart + secondsAfterStart),
+                             static_cast<unsigned>(word), static_cast<unsigned>(result), static_cast<unsigned>(kind))
+        .toLatin1();
+}
+
+QByteArray marker(std::int64_t secondsAfterStart)
+{
+    return record(secondsAfterStart, 0xFFFFFF, 0, 0);
+}
+
+// Words 1 to 10: word "wN", meaning "mN", each its own base form.
+QList<WordEntry> tenWords()
+{
+    QList<WordEntry> entries;
+    for (int i = 1; i <= 10; ++i) {
+        WordEntry e;
+        e.number = i;
+        e.word = u"w"_s + QString::number(i);
+        e.baseForm = e.word;
+        e.meaning = u"m"_s + QString::number(i);
+        entries.append(e);
+    }
+    return entries;
+}
+
+} // namespace
+
+class TestTestMode final : public QObject
+{
+    Q_OBJECT
+
+    struct Popup
+    {
+        QString text;
+        int judgement;
+    };
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ScriptedDialogService> m_dialogs;
+    std::unique_ptr<MockClock> m_clock;
+    std::unique_ptr<CLexfolioDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    View* m_view = nullptr;
+    RecordingOutput m_sounds;
+    QList<Popup> m_popups;
+
+    QString programFolder() const { return m_dir->filePath(u"program"_s) + u'/'; }
+
+    // Document, frame and view put together as the program does, with the steps and the
+    // sounds in the test's hands.
+    void makeProgram()
+    {
+        m_doc = std::make_unique<CLexfolioDoc>(m_dir->filePath(u"public"_s), programFolder());
+        m_doc->profile.firstName = u"Ann"_s;
+        QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Alpha.dic"_s, u"テスト辞書"_s, tenWords(),
+                                   DictionaryStorage::Plain),
+                 DictionaryWriteError::None);
+        m_frame = std::make_unique<CMainFrame>(m_doc.get());
+        m_view = new View(*m_doc, m_frame->viewAreaSize());
+        m_frame->setView(m_view);
+        m_view->registerCommands(m_frame->commands());
+        m_view->attachFrame(*m_frame);
+        m_view->setSoundOutput(&m_sounds);
+        m_view->setManualQuestionSteps(true);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_messages->clear();
+    }
+
+    void trigger(int id)
+    {
+        m_frame->commands().updateAll();
+        m_frame->commands().action(id)->trigger();
+    }
+    // Loads the dictionary, selects a tab page and starts a run.
+    void startRun(int tab = 1)
+    {
+        m_view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Alpha"_s);
+        m_view->control<QPushButton>(View::kLoadId)->click();
+        m_view->tabs()->setCurrentIndex(tab);
+        trigger(Cmd::TestMode);
+        QVERIFY(m_view->testMode());
+    }
+
+    int currentWord() const { return m_doc->words().current().number; }
+    void clickChoice(bool right)
+    {
+        const int correct = m_view->choices().correctPosition;
+        m_view->choicePage()->button(right ? correct : correct % ChoiceSet::kCount + 1)->click();
+    }
+    void steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_view->stepQuestionTimer();
+    }
+    int progress() const { return m_view->control<QProgressBar>(View::kProgressId)->value(); }
+
+    // The next answer pop-up: noted, whileOpen run, the clock moved on, then "OK".
+    void answerPopup(std::function<void()> whileOpen = {}, std::int64_t openMs = 0)
+    {
+        m_dialogs->onNextDialog([this, whileOpen, openMs](QDialog& d) {
+            auto* popup = qobject_cast<CDlgPopup*>(&d);
+            if (!popup)
+                return int(QDialog::Rejected);
+            m_popups.append({popup->answerText(), popup->judgement()});
+            if (whileOpen)
+                whileOpen();
+            m_clock->advanceMs(openMs);
+            findControl<QPushButton>(d, 1)->click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    QByteArray recordFile() const
+    {
+        QFile f(m_doc->recordPlace().filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool recordFileExists() const { return QFileInfo::exists(m_doc->recordPlace().filePath()); }
+
+    void expectNoSurprises()
+    {
+        QCOMPARE(m_dialogs->unexpectedDialogs(), 0);
+        QCOMPARE(m_dialogs->pendingHandlers(), 0);
+        QCOMPARE(m_messages->texts(), QStringList());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), "run through CTest (XDG_CONFIG_HOME unset)");
+        QCoreApplication::setOrganizationName(u"Tessel"_s);
+        QCoreApplication::setApplicationName(u"Lexfolio"_s);
+        registerFontSubstitutes();
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir().mkpath(programFolder() + u"BGM"_s));
+        for (const QString& name : {u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, u"beep.wav"_s}) {
+            QFile f(programFolder() + u"BGM/"_s + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("RIFF");
+        }
+        m_messages = std::make_unique<ScriptedMessages>();
+        m_dialogs = std::make_unique<ScriptedDialogService>();
+        m_clock = std::make_unique<MockClock>(QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC));
+        m_sounds.played.clear();
+        m_popups.clear();
+        makeProgram();
+    }
+
+    void cleanup()
+    {
+        m_frame.reset();
+        m_view = nullptr;
+        m_doc.reset();
+        m_clock.reset();
+        m_dialogs.reset();
+        m_messages.reset();
+        m_dir.reset();
+    }
+
+    void wholeRunReachesTheRecordFile()
+    {
+        auto* bar = m_view->control<QProgressBar>(View::kProgressId);
+        auto* loadButton = m_view->control<QPushButton>(View::kLoadId);
+        startRun();
+        QVERIFY(m_frame->testMode());
+        QVERIFY(bar->isVisible());
+        QVERIFY(!loadButton->isVisible());
+        // The word on the card when the run starts is asked without a time limit.
+        QVERIFY(!m_view->questionStepsRunning());
+
+        // Untimed first answer, right.
+        m_clock->advanceMs(3000);
+        answerPopup({}, 1000);
+        clickChoice(true);
+        QCOMPARE(currentWord(), 2);
+        QVERIFY(m_view->questionStepsRunning());
+
+        // Timed answer, wrong; the timer's next step ends the question while the pop-up shows.
+        // Each step shows the steps taken before it.
+        steps(40);
+        QCOMPARE(progress(), 39);
+        m_clock->advanceMs(2000);
+        answerPopup([this] { steps(1); }, 1000);
+        clickChoice(false);
+        QCOMPARE(progress(), 0);
+        QCOMPARE(currentWord(), 3);
+
+        // Left unanswered: the bar is full after 200 steps, the time-out comes at 210.
+        steps(209);
+        QCOMPARE(m_popups.size(), 2);
+        QCOMPARE(progress(), QuestionTimer::kBarSteps);
+        m_clock->advanceMs(10000);
+        answerPopup({}, 1000);
+        steps(1);
+        QCOMPARE(m_popups.size(), 3);
+        QCOMPARE(progress(), 0);
+        QVERIFY(!m_view->questionStepsRunning());
+
+        // The click after the time-out only moves on.
+        m_clock->advanceMs(2000);
+        clickChoice(true);
+        QCOMPARE(m_popups.size(), 3);
+        QCOMPARE(currentWord(), 4);
+
+        // A spelling answer, typed in capitals with a trailing blank.
+        m_view->tabs()->setCurrentIndex(2);
+        m_view->spellingPage()->input()->setText(u"W4 "_s);
+        QLineEdit* input = m_view->spellingPage()->input();
+        answerPopup([this, input] {
+            QCOMPARE(input->text(), QString());
+            steps(1);
+        }, 1000);
+        m_view->spellingPage()->decideButton()->click();
+        QCOMPARE(currentWord(), 5);
+
+        // Esc on the question page ends the run; the running timer still ends with its beep.
+        m_clock->advanceMs(4000);
+        QTest::keyClick(m_view->spellingPage(), Qt::Key_Escape);
+        QVERIFY(!m_view->testMode());
+        QVERIFY(!m_frame->testMode());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(loadButton->isVisible());
+        steps(1);
+        QVERIFY(!m_view->questionStepsRunning());
+
+        QCOMPARE(recordFile(), QByteArray("6B274ADDFFFFFF00"
+                                          "6B274AE100000112"
+                                          "6B274AE400000202"
+                                          "6B274AEF00000302"
+                                          "6B274AF200000413"
+                                          "6B274AF6FFFFFF00"));
+        const QList<std::pair<QString, int>> popups = {{u"m1"_s, 1}, {u"m2"_s, 0}, {u"m3"_s, 0}, {u"w4"_s, 1}};
+        QCOMPARE(m_popups.size(), popups.size());
+        for (qsizetype i = 0; i < popups.size(); ++i) {
+            QCOMPARE(m_popups[i].text, popups[i].first);
+            QCOMPARE(m_popups[i].judgement, popups[i].second);
+        }
+        QCOMPARE(m_sounds.played, (QStringList{u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, u"beep"_s, u"beep"_s,
+                                               u"Quiz_Right01.wav"_s, u"beep"_s, u"beep"_s}));
+        QCOMPARE(m_dialogs->dialogTitles(), QStringList(4, u"答え"_s));
+        expectNoSurprises();
+    }
+
+    // An answer and the time-out meeting in one step record the question once.
+    void answerAndTimeoutInOneStep_data()
+    {
+        QTest::addColumn<bool>("answerFirst");
+        QTest::addColumn<int>("recorded");
+        QTest::addColumn<QStringList>("sounds");
+
+        QTest::addRow("answer, then the step that would time out") << true << 1
+                                                                   << QStringList{u"Quiz_Right01.wav"_s, u"beep"_s};
+        QTest::addRow("time-out, then a click while its pop-up shows") << false << 0 << QStringList{u"beep"_s};
+    }
+    void answerAndTimeoutInOneStep()
+    {
+        QFETCH(bool, answerFirst);
+        QFETCH(int, recorded);
+        QFETCH(QStringList, sounds);
+
+        startRun();
+        answerPopup();
+        clickChoice(true);
+        m_sounds.played.clear();
+        steps(QuestionTimer::kTimeoutSteps - 1);
+        if (answerFirst) {
+            answerPopup([this] { steps(1); });
+            clickChoice(true);
+        } else {
+            answerPopup([this] { clickChoice(true); });
+            steps(1);
+        }
+        QCOMPARE(m_popups.size(), 2);
+        QCOMPARE(currentWord(), 3);
+        QCOMPARE(m_sounds.played, sounds);
+
+        trigger(Cmd::TestMode);
+        QCOMPARE(recordFile(), marker(0) + record(0, 1, 1, 2) + record(0, 2, recorded, 2) + marker(0));
+        expectNoSurprises();
+    }
+
+    void timeoutPopupOpenWhenTheRunStops()
+    {
+        startRun();
+        answerPopup();
+        clickChoice(true);
+        steps(QuestionTimer::kTimeoutSteps - 1);
+        QByteArray writtenMeanwhile;
+        answerPopup([this, &writtenMeanwhile] {
+            m_clock->advanceMs(2000);
+            trigger(Cmd::TestMode);
+            writtenMeanwhile = recordFile();
+        }, 1000);
+        steps(1);
+
+        // The time-out went into the run before it was closed, and only there.
+        QCOMPARE(writtenMeanwhile, marker(0) + record(0, 1, 1, 2) + record(2, 2, 0, 2) + marker(2));
+        QCOMPARE(recordFile(), writtenMeanwhile);
+        QCOMPARE(m_doc->testRecords().count(), 0);
+        QVERIFY(!m_view->testMode());
+        QVERIFY(!m_view->questionStepsRunning());
+        expectNoSurprises();
+    }
+
+    void closingDuringARun_data()
+    {
+        QTest::addColumn<bool>("timedQuestionOpen");
+        QTest::addColumn<QByteArray>("written");
+
+        QTest::addRow("a timed question open")
+            << true << marker(0) + record(0, 1, 1, 2) + record(5, 2, 0, 2) + marker(6);
+        // The first question has no time limit: closing leaves it unrecorded, and a run
+        // without answers leaves no trace.
+        QTest::addRow("the first question open") << false << QByteArray();
+    }
+    void closingDuringARun()
+    {
+        QFETCH(bool, timedQuestionOpen);
+        QFETCH(QByteArray, written);
+
+        startRun();
+        if (timedQuestionOpen) {
+            answerPopup();
+            clickChoice(true);
+            steps(30);
+        }
+        m_sounds.played.clear();
+        m_clock->advanceMs(5000);
+        QVERIFY(m_frame->close());
+        QVERIFY(!m_frame->isVisible());
+        QVERIFY(!m_view->questionStepsRunning());
+        // No beep while the window closes.
+        QVERIFY(m_sounds.played.isEmpty());
+
+        // The run is written as the view goes with the frame.
+        m_clock->advanceMs(1000);
+        m_frame.reset();
+        m_view = nullptr;
+        QCOMPARE(recordFile(), written);
+        QCOMPARE(recordFileExists(), !written.isEmpty());
+        QCOMPARE(m_doc->testRecords().count(), 0);
+        expectNoSurprises();
+    }
+
+    // Outside a run answers are judged, sounded and shown but neither timed nor recorded; with
+    // the buzzer off a run shows its answers silently and still beeps at the end of a timed one.
+    void answersOutsideARunAndWithoutBuzzer_data()
+    {
+        QTest::addColumn<bool>("testing");
+        QTest::addColumn<bool>("buzzer");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<QByteArray>("written");
+
+        QTest::addRow("practice") << false << true << QStringList{u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s}
+                                  << QByteArray();
+        QTest::addRow("test, buzzer off") << true << false << QStringList{u"beep"_s}
+                                          << marker(0) + record(0, 1, 1, 2) + record(0, 2, 0, 2) + marker(0);
+    }
+    void answersOutsideARunAndWithoutBuzzer()
+    {
+        QFETCH(bool, testing);
+        QFETCH(bool, buzzer);
+        QFETCH(QStringList, sounds);
+        QFETCH(QByteArray, written);
+
+        if (!buzzer)
+            trigger(Cmd::Buzzer);
+        QCOMPARE(m_view->buzzer(), buzzer);
+        startRun();
+        if (!testing)
+            trigger(Cmd::TestMode);
+        QCOMPARE(m_view->testMode(), testing);
+
+        answerPopup([this] { steps(1); });
+        clickChoice(true);
+        QCOMPARE(m_view->questionStepsRunning(), testing);
+        answerPopup([this] { steps(1); });
+        clickChoice(false);
+        QCOMPARE(m_popups.size(), 2);
+        QCOMPARE(currentWord(), 3);
+        QCOMPARE(m_sounds.played, sounds);
+
+        if (testing)
+            trigger(Cmd::TestMode);
+        QCOMPARE(recordFile(), written);
+        QCOMPARE(recordFileExists(), !written.isEmpty());
+        expectNoSurprises();
+    }
+
+    void resultsDialogShowsTheRun()
+    {
+        startRun();
+        answerPopup();
+        clickChoice(true);
+        answerPopup();
+        clickChoice(false);
+        trigger(Cmd::TestMode);
+
+        QStringList rows;
+        QString summary;
+        m_dialogs->onNextDialog([&](QDialog& d) {
+            auto* dialog = qobject_cast<CDlgRecord*>(&d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            summary = dialog->summary()->text();
+            for (int i = 0; i < dialog->list()->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = dialog->list()->topLevelItem(i);
+                QStringList cells;
+                for (int c = 1; c < 5; ++c)
+                    cells.append(item->text(c));
+                rows.append(cells.join(u'|'));
+            }
+            return int(QDialog::Accepted);
+        });
+        trigger(Cmd::Results);
+        QCOMPARE(rows, (QStringList{u"|||"_s, u"2|w2|×|外→日"_s, u"1|w1|○|外→日"_s, u"|||"_s}));
+        QCOMPARE(summary, u"正解数：1個　正解率：50.0%"_s);
+        expectNoSurprises();
+    }
+
+    void viewerCommand_data()
+    {
+        QTest::addColumn<bool>("programThere");
+        QTest::addRow("viewer beside the program") << true;
+        QTest::addRow("no viewer") << false;
+    }
+    void viewerCommand()
+    {
+        QFETCH(bool, programThere);
+        const QString started = m_dir->filePath(u"started"_s);
+        if (programThere) {
+            QFile viewer(viewerProgramPath(programFolder()));
+            QVERIFY(viewer.open(QIODevice::WriteOnly));
+            viewer.write(u"#!/bin/sh\ntouch '%1'\n"_s.arg(started).toUtf8());
+            viewer.close();
+            QVERIFY(viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        // Enabled with no dictionary loaded.
+        trigger(Cmd::ResultsViewer);
+        if (programThere) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 10000);
+            QVERIFY(m_messages->shown().isEmpty());
+        } else {
+            QCOMPARE(m_messages->texts(), QStringList{u"Markscope を起動できません。"_s});
+            QCOMPARE(m_messages->shown().first().caption, u"エラー"_s);
+        }
+    }
+
+    // Without the test's hand on the steps, the view's own timer takes them every 50 ms.
+    void stepTimerDrivesTheQuestion()
+    {
+        m_view->setManualQuestionSteps(false);
+        startRun();
+        QVERIFY(!m_view->questionStepTimer().isActive());
+        answerPopup();
+        clickChoice(true);
+        QVERIFY(m_view->questionStepTimer().isActive());
+        QCOMPARE(m_view->questionStepTimer().interval(), QuestionTimer::kStepMs);
+        QTRY_VERIFY(progress() > 0);
+        trigger(Cmd::TestMode);
+        QTRY_VERIFY(!m_view->questionStepTimer().isActive());
+        QCOMPARE(progress(), 0);
+        QCOMPARE(m_sounds.played.last(), u"beep"_s);
+    }
+};
+
+QTEST_MAIN(TestTestMode)
+#include "tst_testmode.moc"
