@@ -72,3 +72,11 @@ shoot 04-spelling-page 219 2 1
 shoot 05-windows-look 207 0 1
 shoot 06-office2003-look 208 0 1
 shoot 07-office2007-black-look 216 1 1
+
+# Further screens (the viewer, dialogs) come from one file per topic in scripts/shots/, sourced
+# here so that they can use BUILD, OUT and shoot.
+for more in "$ROOT"/scripts/shots/*.sh; do
+  [ -e "$more" ] || continue
+  # shellcheck source=/dev/null
+  source "$more"
+done
