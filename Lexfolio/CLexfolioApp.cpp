@@ -1,6 +1,7 @@
 #include "Lexfolio/CLexfolioApp.h"
 
 #include "core/platform/ProcessWait.h"
+#include "core/platform/SettingsStore.h"
 #include "core/platform/StartupArguments.h"
 #include "gui/FontSubstitutes.h"
 #include "Lexfolio/CAboutDlg.h"
@@ -24,8 +25,9 @@ constexpr int PreviousCopyWaitMs = 10000;
 
 CLexfolioApp::CLexfolioApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setOrganizationName(u"Tessel"_s);
-    setApplicationName(u"Lexfolio"_s);
+    SettingsStore::setRunningProgram(SettingsStore::Program::StudyProgram);
+    setOrganizationName(QString::fromUtf16(SettingsStore::kOrganization));
+    setApplicationName(SettingsStore::applicationName(SettingsStore::Program::StudyProgram));
     setApplicationVersion(QStringLiteral(LEXFOLIO_VERSION));
     setDesktopFileName(u"Lexfolio"_s);
 }
@@ -46,14 +48,14 @@ QString CLexfolioApp::instanceLockName()
 
 QString CLexfolioApp::windowPlacementKey()
 {
-    return u"Workspace/WindowPlacement/MainWindowRect"_s;
+    return QString::fromUtf16(SettingsStore::kMainWindowRect);
 }
 
 void CLexfolioApp::forgetWindowPlacement()
 {
-    QSettings settings;
-    settings.remove(windowPlacementKey());
-    settings.sync();
+    const std::unique_ptr<QSettings> settings = SettingsStore::own();
+    settings->remove(windowPlacementKey());
+    settings->sync();
 }
 
 bool CLexfolioApp::initInstance()

@@ -5,7 +5,6 @@
 #include "core/platform/CrtRandom.h"
 #include "core/platform/MessageService.h"
 
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -26,12 +25,6 @@ CLexfolioDoc::~CLexfolioDoc()
     // A test still running at program end: its answers reach the record file.
     if (m_records.hasPendingAnswers())
         writePendingAnswers();
-}
-
-bool CLexfolioDoc::restoreLastLearner()
-{
-    QSettings store;
-    return ::restoreLastLearner(store, m_paths.dataFolder, profile, settings) == RestoreResult::Loaded;
 }
 
 TestRecordPlace CLexfolioDoc::recordPlace() const

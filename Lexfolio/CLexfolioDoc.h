@@ -50,9 +50,6 @@ public:
     // The learner's key as stored in "LastUserName" (the sentinel when there is none).
     QString userKey() const { return UserKey(profile); }
 
-    // Restores the last learner; false when a new learner must be registered.
-    bool restoreLastLearner();
-
     // The answers of the running test.
     TestRecordLog& testRecords() { return m_records; }
     // Where the current learner's records for the loaded dictionary go.

@@ -1,28 +1,13 @@
 #include "Lexfolio/LearnerCommands.h"
 
 #include "core/learners/UserSettings.h"
+#include "core/platform/SettingsStore.h"
 #include "gui/CDlgUserChoice.h"
 #include "gui/DialogService.h"
 #include "Lexfolio/CDlgUserRec.h"
 #include "Lexfolio/CLexfolioDoc.h"
 
 #include <QSettings>
-
-namespace {
-
-// The study program's own store, named here so the flows don't depend on the application's
-// organisation and name being set first.
-QString organization()
-{
-    return QString::fromUtf16(kSettingsOrganization);
-}
-
-QString application()
-{
-    return QString::fromUtf16(kSettingsApplication);
-}
-
-} // namespace
 
 bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
 {
@@ -37,11 +22,11 @@ bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
     } while (dialog.profile().firstName.isEmpty() || dialog.profile().lastName.isEmpty());
 
     doc.profile = dialog.profile();
-    QSettings store(organization(), application());
-    writeLastUserName(store, UserKey(doc.profile));
+    const std::unique_ptr<QSettings> store = SettingsStore::studyProgram();
+    writeLastUserName(*store, UserKey(doc.profile));
     // Settings belong to the first name: a learner who keeps it keeps them.
     if (doc.profile.firstName != previousFirstName)
-        resetUserSettings(store, doc.profile.firstName, doc.settings);
+        resetUserSettings(*store, doc.profile.firstName, doc.settings);
     if (!writeProfileFile(doc.paths().dataFolder, doc.profile))
         return false;
     doc.updateAllViews();
@@ -54,9 +39,9 @@ bool chooseLearner(CLexfolioDoc& doc, QWidget* parent)
     const bool chosen = dialog.execUntilChosen();
     if (chosen) {
         doc.profile = dialog.chosen();
-        QSettings store(organization(), application());
-        writeLastUserName(store, UserKey(doc.profile));
-        doc.settings = loadUserSettings(store, doc.profile.firstName);
+        const std::unique_ptr<QSettings> store = SettingsStore::studyProgram();
+        writeLastUserName(*store, UserKey(doc.profile));
+        doc.settings = loadUserSettings(*store, doc.profile.firstName);
     }
     if (doc.testRecords().hasPendingAnswers())
         doc.quietRefresh = true;
@@ -66,7 +51,7 @@ bool chooseLearner(CLexfolioDoc& doc, QWidget* parent)
 
 void restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent)
 {
-    QSettings store(organization(), application());
-    if (restoreLastLearner(store, doc.paths().dataFolder, doc.profile, doc.settings) == RestoreResult::NeedsRegistration)
+    const std::unique_ptr<QSettings> store = SettingsStore::studyProgram();
+    if (restoreLastLearner(*store, doc.paths().dataFolder, doc.profile, doc.settings) == RestoreResult::NeedsRegistration)
         registerLearner(doc, parent, true);
 }

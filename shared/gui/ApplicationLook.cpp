@@ -1,5 +1,7 @@
 #include "gui/ApplicationLook.h"
 
+#include "core/platform/SettingsStore.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStyle>
@@ -69,7 +71,7 @@ QPalette office2007Palette(Office2007Style style)
 
 QString settingsKey()
 {
-    return u"Workspace/ApplicationLook"_s;
+    return QString::fromUtf16(SettingsStore::kApplicationLook);
 }
 
 QString platformStyleName()

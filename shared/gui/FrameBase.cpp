@@ -1,5 +1,6 @@
 #include "gui/FrameBase.h"
 
+#include "core/platform/SettingsStore.h"
 #include "gui/ApplicationLook.h"
 #include "gui/DialogService.h"
 #include "gui/PromptStatusBar.h"
@@ -102,17 +103,17 @@ FrameBase::~FrameBase() = default;
 
 QString FrameBase::toolBarsKey()
 {
-    return u"Workspace/ToolBars"_s;
+    return QString::fromUtf16(SettingsStore::kToolBars);
 }
 
 QString FrameBase::dockStateKey()
 {
-    return u"Workspace/DockState"_s;
+    return QString::fromUtf16(SettingsStore::kDockState);
 }
 
 QString FrameBase::statusBarKey()
 {
-    return u"Workspace/StatusBar"_s;
+    return QString::fromUtf16(SettingsStore::kStatusBar);
 }
 
 void FrameBase::buildFrame(const FrameDescription& description)
@@ -120,7 +121,7 @@ void FrameBase::buildFrame(const FrameDescription& description)
     m_description = description;
 
     // The stored look first, stored again, as a switch would.
-    const QVariant stored = QSettings().value(ApplicationLook::settingsKey());
+    const QVariant stored = SettingsStore::own()->value(ApplicationLook::settingsKey());
     switchApplicationLook(stored.isValid() ? stored.toInt() : ApplicationLook::Default);
 
     m_commands->buildMenuBar(menuBar(), description.menu);
@@ -264,7 +265,7 @@ QSize FrameBase::viewAreaSize()
 void FrameBase::switchApplicationLook(int look)
 {
     ApplicationLook::apply(look);
-    QSettings().setValue(ApplicationLook::settingsKey(), look);
+    SettingsStore::own()->setValue(ApplicationLook::settingsKey(), look);
     m_commands->updateAll();
 }
 
@@ -380,7 +381,8 @@ void FrameBase::customize()
 
 void FrameBase::saveWorkspace()
 {
-    QSettings settings;
+    const std::unique_ptr<QSettings> store = SettingsStore::own();
+    QSettings& settings = *store;
     if (!m_description.placementKey.isEmpty()) {
         Placement p;
         p.maximized = isMaximized();
@@ -416,7 +418,8 @@ void FrameBase::saveWorkspace()
 
 void FrameBase::restoreWorkspace()
 {
-    QSettings settings;
+    const std::unique_ptr<QSettings> store = SettingsStore::own();
+    QSettings& settings = *store;
     QList<ToolBarLayout> layouts;
     const int count = settings.beginReadArray(toolBarsKey());
     for (int i = 0; i < count; ++i) {
@@ -450,7 +453,7 @@ void FrameBase::restorePlacement()
     const QPoint defaultPosition = m_description.defaultPosition;
     std::optional<Placement> saved;
     if (!m_description.placementKey.isEmpty())
-        saved = parsePlacement(QSettings().value(m_description.placementKey).toString());
+        saved = parsePlacement(SettingsStore::own()->value(m_description.placementKey).toString());
     // A placement off every screen (a monitor since removed) is not restored.
     if (saved && !onSomeScreen(QRect(saved->position, saved->size)))
         saved.reset();

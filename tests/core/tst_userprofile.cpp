@@ -1,3 +1,4 @@
+#include "core/platform/SettingsStore.h"
 #include "core/learners/LearnerName.h"
 #include "core/learners/UserProfile.h"
 #include "core/learners/UserSettings.h"
@@ -373,7 +374,8 @@ void UserProfileTest::viewerReadsLastUserNameThroughRegbox()
     QVERIFY(QDir().mkpath(m_dataFolder));
     writeBytes(m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n");
     ScriptedMessages messages;
-    QSettings store(QString::fromUtf16(kSettingsOrganization), QString::fromUtf16(kSettingsApplication));
+    const std::unique_ptr<QSettings> opened = SettingsStore::studyProgram();
+    QSettings& store = *opened;
 
     store.remove(u"User/LastUserName"_s);
     store.sync();

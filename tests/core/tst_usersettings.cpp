@@ -1,3 +1,4 @@
+#include "core/platform/SettingsStore.h"
 #include "core/learners/UserSettings.h"
 
 #include <QDir>
@@ -242,7 +243,8 @@ void UserSettingsTest::restoreLastLearner()
 void UserSettingsTest::storeOfTheStudyProgram()
 {
     // The real store, in the test's own configuration folder.
-    QSettings store(QString::fromUtf16(kSettingsOrganization), QString::fromUtf16(kSettingsApplication));
+    const std::unique_ptr<QSettings> opened = SettingsStore::studyProgram();
+    QSettings& store = *opened;
     QVERIFY2(store.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")) &&
                  !qEnvironmentVariable("XDG_CONFIG_HOME").isEmpty(),
              qPrintable(store.fileName()));

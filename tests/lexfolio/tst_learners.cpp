@@ -1,3 +1,4 @@
+#include "core/platform/SettingsStore.h"
 #include "core/learners/LearnerName.h"
 #include "core/learners/UserSettings.h"
 #include "core/platform/RegboxClient.h"
@@ -52,7 +53,7 @@ QStringList flowMessages(const ScriptedMessages& messages)
 
 QSettings store()
 {
-    return QSettings(QString::fromUtf16(kSettingsOrganization), QString::fromUtf16(kSettingsApplication));
+    return QSettings(QString::fromUtf16(SettingsStore::kOrganization), SettingsStore::applicationName(SettingsStore::Program::StudyProgram));
 }
 
 UserProfile profileOf(const QStringList& fields)

@@ -4,6 +4,7 @@
 #include "core/learners/UserSettings.h"
 #include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
+#include "core/platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,7 +149,8 @@ bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)
 QString viewerReadLastUserKey()
 {
     return lastUserKeyFromRegbox(
-        RegboxClient::readString(kCurrentUserRoot, u"Software\\Tessel\\Lexfolio\\User"_s, u"LastUserName"_s));
+        RegboxClient::readString(kCurrentUserRoot, SettingsStore::userRegistryPath(),
+                                 QString::fromUtf16(SettingsStore::kLastUserName)));
 }
 
 QString lastUserKeyFromRegbox(const RegboxClient::StringResult& r)

@@ -1,5 +1,7 @@
 #include "core/learners/UserSettings.h"
 
+#include "core/platform/SettingsStore.h"
+
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -76,8 +78,6 @@ void saveRow(QSettings& store, const QString& firstName, const UserSettings& set
         store.setValue(valueKey(firstName, row), settings.*row.number);
 }
 
-const QString kLastUserName = u"User/LastUserName"_s;
-
 } // namespace
 
 QString UserSettings::name(Key key)
@@ -102,7 +102,7 @@ UserSettings UserSettings::afterReset()
 
 QString userSettingsGroup(const QString& firstName)
 {
-    return u"User/"_s + firstName;
+    return SettingsStore::userGroup(firstName);
 }
 
 UserSettings loadUserSettings(QSettings& store, const QString& firstName)
@@ -146,14 +146,14 @@ void resetUserSettings(QSettings& store, const QString& firstName, UserSettings&
 
 QString readLastUserName(QSettings& store)
 {
-    return store.value(kLastUserName, QString::fromUtf16(kNoLearnerSentinel)).toString();
+    return store.value(SettingsStore::lastUserNameKey(), QString::fromUtf16(kNoLearnerSentinel)).toString();
 }
 
 void writeLastUserName(QSettings& store, const QString& userKey)
 {
     if (userKey == QString::fromUtf16(kNoLearnerSentinel))
         return;
-    store.setValue(kLastUserName, userKey);
+    store.setValue(SettingsStore::lastUserNameKey(), userKey);
     store.sync();
 }
 

@@ -6,10 +6,7 @@
 
 class QSettings;
 
-// The study program's settings store: QSettings(kSettingsOrganization, kSettingsApplication),
-// the registry key HKEY_CURRENT_USER\Software\Tessel\Lexfolio on Windows.
-inline constexpr char16_t kSettingsOrganization[] = u"Tessel";
-inline constexpr char16_t kSettingsApplication[] = u"Lexfolio";
+// The store these functions take is the study program's (SettingsStore::studyProgram()).
 // "LastUserName" holds this when no learner has been recorded yet; it is never written.
 inline constexpr char16_t kNoLearnerSentinel[] = u"甲_乙丙";
 
