@@ -6,15 +6,14 @@
 #include "gui/FontSubstitutes.h"
 #include "Lexfolio/CAboutDlg.h"
 #include "Lexfolio/CLexfolioDoc.h"
-#include "Lexfolio/CLexfolioView.h"
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LearnerCommands.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "Lexfolio/MainWindow.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
-#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -80,20 +79,7 @@ bool CLexfolioApp::initInstance()
     m_document = std::make_unique<CLexfolioDoc>();
     // The last learner, or registration of a new one when there is none.
     restoreLearnerAtStart(*m_document, nullptr);
-    m_mainFrame = std::make_unique<CMainFrame>(m_document.get());
-    auto* view = new CLexfolioView(*m_document, m_mainFrame->viewAreaSize());
-    m_mainFrame->setView(view);
-    view->registerCommands(m_mainFrame->commands());
-    CommandTable& commands = m_mainFrame->commands();
-    commands.setHandler(LexfolioCommands::RegisterUser,
-                        [this] { registerLearner(*m_document, m_mainFrame.get(), false); });
-    commands.setHandler(LexfolioCommands::ChooseUser, [this] { chooseLearner(*m_document, m_mainFrame.get()); });
-    view->attachFrame(*m_mainFrame);
-    // Test-only: LEXFOLIO_START_TAB=0|1|2 selects a tab page at start (scripts/screenshots.sh).
-    bool tabGiven = false;
-    const int startTab = qEnvironmentVariableIntValue("LEXFOLIO_START_TAB", &tabGiven);
-    if (tabGiven)
-        view->tabs()->setCurrentIndex(startTab);
+    m_mainFrame = assembleMainWindow(*m_document);
     m_mainFrame->show();
     return true;
 }

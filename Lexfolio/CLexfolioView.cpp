@@ -195,19 +195,10 @@ CLexfolioView::~CLexfolioView()
         m_session.StopTest();
     }
     m_stepTimer.stop();
-    // The frame's table may outlive the view: leave it nothing that reaches this view.
-    if (m_commands) {
-        for (const int id : {Cmd::NumberAscending, Cmd::NumberDescending, Cmd::AlphabetAscending,
-                             Cmd::AlphabetDescending, Cmd::Random1, Cmd::Random2, Cmd::FrequencyHighFirst,
-                             Cmd::FrequencyLowFirst, Cmd::WordSearch, Cmd::Results, Cmd::ResultsViewer,
-                             Cmd::TestMode, Cmd::Buzzer, Cmd::Speak, Cmd::ShowWallpaper}) {
-            m_commands->setEnableRule(id, {});
-            m_commands->setCheckRule(id, {});
-            m_commands->setHandler(id, {});
-        }
-        for (const int id : {Cmd::RegisterUser, Cmd::ChooseUser})
-            m_commands->setEnableRule(id, {});
-    }
+    // The frame's table may outlive the view: leave it nothing that reaches this view's members,
+    // which go before the view's QObject part would clear them by itself.
+    if (m_commands)
+        m_commands->releaseOwner(this);
 }
 
 void CLexfolioView::OnInitialUpdate()
@@ -714,9 +705,11 @@ void CLexfolioView::updateCommands()
         m_commands->updateAll();
 }
 
-void CLexfolioView::registerCommands(CommandTable& commands)
+void CLexfolioView::registerCommands(CommandTable& table)
 {
-    m_commands = &commands;
+    m_commands = &table;
+    // Everything set here is cleared when the view goes.
+    CommandOwner commands = table.ownedBy(this);
     const auto loaded = [this] { return m_document.words().count() > 0; };
     const auto notTesting = [this] { return !testMode(); };
 

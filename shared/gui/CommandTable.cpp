@@ -48,27 +48,82 @@ QAction* CommandTable::action(int id) const
     return it == m_entries.cend() ? nullptr : it->action;
 }
 
-void CommandTable::setHandler(int id, std::function<void()> handler)
+void CommandOwner::setHandler(int id, std::function<void()> handler)
+{
+    m_table.setHandler(id, std::move(handler), m_owner);
+}
+
+void CommandOwner::setEnableRule(int id, std::function<bool()> rule)
+{
+    m_table.setEnableRule(id, std::move(rule), m_owner);
+}
+
+void CommandOwner::setCheckRule(int id, std::function<bool()> rule)
+{
+    m_table.setCheckRule(id, std::move(rule), m_owner);
+}
+
+void CommandTable::setHandler(int id, std::function<void()> handler, const QObject* owner)
 {
     if (auto it = m_entries.find(id); it != m_entries.end()) {
         it->command.handler = std::move(handler);
+        it->handlerOwner = it->command.handler ? owner : nullptr;
+        watch(it->handlerOwner);
         update(id);
     }
 }
 
-void CommandTable::setEnableRule(int id, std::function<bool()> rule)
+void CommandTable::setEnableRule(int id, std::function<bool()> rule, const QObject* owner)
 {
     if (auto it = m_entries.find(id); it != m_entries.end()) {
         it->command.enabled = std::move(rule);
+        it->enabledOwner = it->command.enabled ? owner : nullptr;
+        watch(it->enabledOwner);
         update(id);
     }
 }
 
-void CommandTable::setCheckRule(int id, std::function<bool()> rule)
+void CommandTable::setCheckRule(int id, std::function<bool()> rule, const QObject* owner)
 {
     if (auto it = m_entries.find(id); it != m_entries.end()) {
         it->command.checked = std::move(rule);
+        it->checkedOwner = it->command.checked ? owner : nullptr;
+        watch(it->checkedOwner);
         apply(*it);
+    }
+}
+
+void CommandTable::watch(const QObject* owner)
+{
+    if (!owner || m_watchedOwners.contains(owner))
+        return;
+    m_watchedOwners.append(owner);
+    connect(owner, &QObject::destroyed, this, [this, owner] { releaseOwner(owner); });
+}
+
+void CommandTable::releaseOwner(const QObject* owner)
+{
+    if (!owner)
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        bool changed = false;
+        if (it->handlerOwner == owner) {
+            it->command.handler = {};
+            it->handlerOwner = nullptr;
+            changed = true;
+        }
+        if (it->enabledOwner == owner) {
+            it->command.enabled = {};
+            it->enabledOwner = nullptr;
+            changed = true;
+        }
+        if (it->checkedOwner == owner) {
+            it->command.checked = {};
+            it->checkedOwner = nullptr;
+            changed = true;
+        }
+        if (changed)
+            apply(*it);
     }
 }
 

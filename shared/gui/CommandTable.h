@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CommandTable;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -70,6 +71,22 @@ struct MenuItem
     }
 };
 
+// Sets handlers and rules on behalf of an owner object: what is set through it is cleared when
+// the owner is destroyed (or released earlier), as a connection with a context object is.
+class CommandOwner
+{
+public:
+    CommandOwner(CommandTable& table, const QObject* owner) : m_table(table), m_owner(owner) {}
+
+    void setHandler(int id, std::function<void()> handler);
+    void setEnableRule(int id, std::function<bool()> rule);
+    void setCheckRule(int id, std::function<bool()> rule);
+
+private:
+    CommandTable& m_table;
+    const QObject* m_owner;
+};
+
 // The commands of one frame window. Each becomes a QAction named "cmd<id>", a child of the
 // owner window and added to it, so its shortcut works even without a menu item. The enable and
 // check rules run when a menu built here is about to show, on update()/updateAll(), and after
@@ -92,10 +109,15 @@ public:
     bool contains(int id) const { return m_entries.contains(id); }
     QAction* action(int id) const;
 
-    // For commands whose handler and update rule live in different objects.
-    void setHandler(int id, std::function<void()> handler);
-    void setEnableRule(int id, std::function<bool()> rule);
-    void setCheckRule(int id, std::function<bool()> rule);
+    // For commands whose handler and update rule live in different objects. owner: the object
+    // the function reaches; when it is destroyed the function is cleared (nullptr: no owner).
+    void setHandler(int id, std::function<void()> handler, const QObject* owner = nullptr);
+    void setEnableRule(int id, std::function<bool()> rule, const QObject* owner = nullptr);
+    void setCheckRule(int id, std::function<bool()> rule, const QObject* owner = nullptr);
+    CommandOwner ownedBy(const QObject* owner) { return CommandOwner(*this, owner); }
+    // Clears every handler and rule set on behalf of owner. Runs by itself when owner is destroyed;
+    // an owner whose destructor tears down what its functions reach calls it first.
+    void releaseOwner(const QObject* owner);
 
     // Runs the command if its rule allows it now; returns whether it ran.
     bool execute(int id);
@@ -115,9 +137,13 @@ private:
     {
         Command command;
         QAction* action = nullptr;
+        const QObject* handlerOwner = nullptr;
+        const QObject* enabledOwner = nullptr;
+        const QObject* checkedOwner = nullptr;
     };
 
     void apply(Entry& entry);
+    void watch(const QObject* owner);
     void fillMenu(QMenu* menu, const QList<MenuItem>& items);
 
     QWidget* m_owner;
@@ -125,4 +151,5 @@ private:
     QList<int> m_order;
     QHash<const QAction*, int> m_ids;
     QHash<int, QActionGroup*> m_radioGroups;
+    QList<const QObject*> m_watchedOwners;
 };

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +101,7 @@ private slots:
     void aCommandDisabledNowDoesNotRun();
     void triggeringRunsTheHandlerAndRefreshesChecks();
     void rulesCanComeFromAnotherOwner();
+    void functionsOfAnOwnerGoWithIt();
     void radioGroupsShowOneMark();
     void menusAndToolbarsFollowTheirDescriptions();
     void shortcutWorksWithoutMenuItem();
@@ -250,6 +252,42 @@ void TestCommandTable::rulesCanComeFromAnotherOwner()
     QVERIFY(table.action(32798)->isChecked());
     QVERIFY(table.execute(32798));
     QCOMPARE(runs, 1);
+}
+
+void TestCommandTable::functionsOfAnOwnerGoWithIt()
+{
+    int runs = 0;
+    QMainWindow window;
+    CommandTable table(&window);
+    table.add(Command(32777, u"番号の昇順(&N)"_s));
+    table.add(Command(32798, u"ユーザー登録、更新(&U)"_s).handledBy([&runs] { ++runs; }));
+    auto owner = std::make_unique<QObject>();
+    {
+        CommandOwner commands = table.ownedBy(owner.get());
+        commands.setHandler(32777, [&runs] { runs += 10; });
+        commands.setCheckRule(32777, [] { return true; });
+        commands.setEnableRule(32798, [] { return true; });
+    }
+    // Another owner's function for the same command replaces the first, and stays.
+    QObject other;
+    table.setEnableRule(32777, [] { return true; }, &other);
+    QVERIFY(table.execute(32777));
+    QCOMPARE(runs, 10);
+
+    owner.reset();
+    QVERIFY(!table.action(32777)->isEnabled());
+    QVERIFY(!table.action(32777)->isCheckable());
+    QVERIFY(!table.execute(32777));
+    // The command's own handler was not the owner's; only the owner's rule went.
+    QVERIFY(table.action(32798)->isEnabled());
+    QVERIFY(table.execute(32798));
+    QCOMPARE(runs, 11);
+
+    // Released early by hand: cleared before the owner's destruction starts.
+    table.setHandler(32777, [&runs] { ++runs; }, &other);
+    QVERIFY(table.action(32777)->isEnabled());
+    table.releaseOwner(&other);
+    QVERIFY(!table.action(32777)->isEnabled());
 }
 
 void TestCommandTable::radioGroupsShowOneMark()

@@ -10,6 +10,7 @@
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/JudgementSound.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "Lexfolio/MainWindow.h"
 #include "Lexfolio/StartViewer.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
@@ -112,11 +113,10 @@ class TestTestMode final : public QObject
         QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Alpha.dic"_s, u"テスト辞書"_s, tenWords(),
                                    DictionaryStorage::Plain),
                  DictionaryWriteError::None);
-        m_frame = std::make_unique<CMainFrame>(m_doc.get());
-        m_view = new View(*m_doc, m_frame->viewAreaSize());
-        m_frame->setView(m_view);
-        m_view->registerCommands(m_frame->commands());
-        m_view->attachFrame(*m_frame);
+        m_frame = assembleMainWindow(*m_doc, [this](CLexfolioDoc& doc, QSize area) {
+            m_view = new View(doc, area);
+            return m_view;
+        });
         m_view->setSoundOutput(&m_sounds);
         m_view->setManualQuestionSteps(true);
         m_frame->show();
