@@ -9,8 +9,7 @@
 # learner already registered, so no registration dialog opens. "読込み" is pressed with the
 # keyboard (the focus starts in the dictionary box; Tab reaches the button).
 #
-# Test-only environment variable of the program: LEXFOLIO_START_TAB=0|1|2 selects that tab page
-# right after start, so each page can be photographed without finding the tab on screen.
+# A tab page is chosen by clicking its tab where the fixed-size frame at (15, 30) shows it.
 #
 # Writes OUT_DIR (default BUILD_DIR/screenshots)/<state>.png. Needs xvfb-run, xdotool and
 # ImageMagick (import).
@@ -46,7 +45,7 @@ ApplicationLook=$look
 EOF
 
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public LEXFOLIO_START_TAB=$tab \
+  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
   xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
     set -e
     cd "$1/bin"
@@ -59,8 +58,14 @@ EOF
       xdotool key --window "$win" Tab space
       sleep 1.5
     fi
+    if [ "$4" != 0 ]; then
+      # Tab centres in screen coordinates: 例文, 問題(日本語), 問題(外国語).
+      xs=(70 176 321)
+      xdotool mousemove "${xs[$4]}" 343 click 1
+      sleep 1
+    fi
     import -window root "$2"
-  ' _ "$BUILD" "$OUT/$name.png" "$load"
+  ' _ "$BUILD" "$OUT/$name.png" "$load" "$tab"
   rm -rf "$tmp"
   echo "$OUT/$name.png"
 }
