@@ -5,6 +5,7 @@
 #include "core/platform/CrtRandom.h"
 #include "core/platform/MessageService.h"
 #include "core/study/ResultsTable.h"
+#include "core/text/LeadingNumber.h"
 #include "gui/CommandTable.h"
 #include "gui/UpDownControl.h"
 #include "Lexfolio/CDlgPopup.h"
@@ -58,27 +59,6 @@ QString caution()
 QString information()
 {
     return u"情報"_s;
-}
-
-// The leading decimal integer of a text as the runtime's conversion reads it: an optional
-// sign and digits after leading blanks; 0 without digits; saturated instead of overflowing.
-int leadingInteger(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > std::numeric_limits<int>::max())
-            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(negative ? -value : value);
 }
 
 void setBackground(QWidget* widget, const QColor& colour)
@@ -425,7 +405,7 @@ void CLexfolioView::OnTabChanged(int index)
 int CLexfolioView::readInteger(int id) const
 {
     const auto* edit = control<QLineEdit>(id);
-    return edit ? leadingInteger(edit->text()) : 0;
+    return edit ? fieldInteger(edit->text()) : 0;
 }
 
 int CLexfolioView::readStepCount()

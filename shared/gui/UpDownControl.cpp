@@ -1,32 +1,13 @@
 #include "gui/UpDownControl.h"
 
+#include "core/text/LeadingNumber.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include <algorithm>
 #include <optional>
-
-namespace {
-
-// The leading decimal integer of a text (an optional sign, then digits), if there is one.
-std::optional<int> leadingInteger(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    const qsizetype digitsStart = end;
-    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 128)
-        ++end;
-    if (end == digitsStart)
-        return std::nullopt;
-    bool ok = false;
-    const int value = t.left(end).toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-} // namespace
 
 UpDownControl::UpDownControl(QWidget* parent)
     : QWidget(parent)
@@ -73,7 +54,7 @@ void UpDownControl::stepBy(int steps)
 {
     int position = m_value;
     if (m_buddy) {
-        if (const auto typed = leadingInteger(m_buddy->text()))
+        if (const auto typed = buddyInteger(m_buddy->text()))
             position = std::clamp(*typed, m_minimum, m_maximum);
     }
     long long next = static_cast<long long>(position) + steps;

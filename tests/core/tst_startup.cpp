@@ -58,6 +58,10 @@ private slots:
         QTest::addRow("prefix only") << QStringList{u"prog"_s, u"/"_s, u"9"_s} << qint64(0);
         QTest::addRow("identifier consumed, not a switch")
             << QStringList{u"prog"_s, u"/waitterminate"_s, u"/waitterminate"_s, u"8"_s} << qint64(0);
+        QTest::addRow("a plus sign is read as the runtime reads it")
+            << QStringList{u"prog"_s, u"/waitterminate"_s, u"+123"_s} << qint64(123);
+        QTest::addRow("leading blank, trailing text")
+            << QStringList{u"prog"_s, u"/waitterminate"_s, u" 42x"_s} << qint64(42);
         QTest::addRow("not a number") << QStringList{u"prog"_s, u"/waitterminate"_s, u"abc"_s} << qint64(0);
         QTest::addRow("too long an argument")
             << QStringList{u"prog"_s, u"/waitterminate"_s, QString(300, u'1')} << qint64(0);

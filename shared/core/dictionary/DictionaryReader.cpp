@@ -3,6 +3,7 @@
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
 #include "core/platform/MessageService.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -107,41 +108,10 @@ QString wordKeyOf(const QString& word)
     return changes ? makeWordKey(word) : word;
 }
 
-int digitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    // The runtime's wide conversion also takes the other decimal digit sets (full-width ones).
-    if (c >= 0x80 && QChar::isDigit(c))
-        return QChar::digitValue(c);
-    return -1;
-}
-
-// Like the runtime's wide-character conversion to int: leading white space, an optional sign,
-// decimal digits up to the first other unit; no digits gives 0, and values beyond the int range
-// are held at its ends.
+// Numeric columns read as the runtime's wide conversion reads them.
 std::int32_t toInt(std::u16string_view column)
 {
-    std::size_t i = 0;
-    while (i < column.size() && QChar::isSpace(column[i]))
-        ++i;
-    bool negative = false;
-    if (i < column.size() && (column[i] == u'+' || column[i] == u'-')) {
-        negative = column[i] == u'-';
-        ++i;
-    }
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
-    for (; i < column.size(); ++i) {
-        const int digit = digitValue(column[i]);
-        if (digit < 0)
-            break;
-        value = std::min(value * 10 + digit, limit);
-    }
-    if (negative)
-        value = -value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return runtimeInteger(QStringView(column.data(), static_cast<qsizetype>(column.size())));
 }
 
 int parseBodyBytes(const char* body, qsizetype bytes, WordList& words, DictionaryReading reading)
