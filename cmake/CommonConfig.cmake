@@ -37,5 +37,7 @@ function(lexfolio_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;TESSEL_PUBLIC_DOCUMENTS=${home}/public;LEXFOLIO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0")
   file(MAKE_DIRECTORY ${home}/run)
+  # What the test programs' start-up check looks for before they touch any settings.
+  file(TOUCH ${home}/.lexfolio-test-home)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

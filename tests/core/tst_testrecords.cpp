@@ -4,6 +4,7 @@
 #include "core/records/TestRecordLog.h"
 #include "core/study/ResultsTable.h"
 #include "support/AclProbe.h"
+#include "support/DataFolder.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
 
@@ -120,7 +121,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_dataFolder = m_dir.path() + u"/Data/"_s;
+        m_dataFolder = freshDataFolder(m_dir);
     }
     void cleanup()
     {

@@ -1,8 +1,9 @@
-#include "core/platform/SettingsStore.h"
 #include "core/learners/LearnerName.h"
 #include "core/learners/UserProfile.h"
 #include "core/learners/UserSettings.h"
+#include "core/platform/SettingsStore.h"
 #include "support/AclProbe.h"
+#include "support/DataFolder.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -63,8 +64,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_dataFolder = m_dir.path() + u"/Data/"_s;
-        QDir(m_dataFolder).removeRecursively();
+        m_dataFolder = freshDataFolder(m_dir);
     }
 
     void userKey_data();

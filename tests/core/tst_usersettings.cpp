@@ -1,8 +1,10 @@
-#include "core/platform/SettingsStore.h"
 #include "core/learners/UserSettings.h"
+#include "core/platform/SettingsStore.h"
+#include "support/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,9 +74,8 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_dataFolder = m_dir.path() + u"/Data/"_s;
-        QDir(m_dataFolder).removeRecursively();
-        QVERIFY(QDir().mkpath(m_dataFolder));
+        m_dataFolder = freshDataFolder(m_dir, true);
+        QVERIFY(QFileInfo(m_dataFolder).isDir());
         QFile::remove(iniPath());
     }
 

@@ -1,5 +1,6 @@
 #include "gui/CommandTable.h"
 #include "gui/PromptStatusBar.h"
+#include "support/MenuLookup.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -62,15 +63,6 @@ QList<MenuItem> studyMenus()
                         {MenuItem::command(32777), MenuItem::separator(), MenuItem::command(32778)}),
         MenuItem::popup(u"モード(&M)"_s, {MenuItem::command(32784), MenuItem::command(32786)}),
     };
-}
-
-QMenu* menuTitled(QMenuBar* bar, const QString& title)
-{
-    for (QAction* a : bar->actions()) {
-        if (a->text() == title)
-            return a->menu();
-    }
-    return nullptr;
 }
 
 // Actions of a menu as ids ("-" for a separator, the title for a pop-up).

@@ -4,6 +4,7 @@
 #include "Lexfolio/CLexfolioDoc.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestWords.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,19 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QList<WordEntry> makeWords(int n, const QString& prefix)
-{
-    QList<WordEntry> words;
-    for (int i = 1; i <= n; ++i) {
-        WordEntry e;
-        e.number = i;
-        e.word = prefix + QString::number(i);
-        e.meaning = u"意味"_s + QString::number(i);
-        words.append(e);
-    }
-    return words;
-}
 
 QString getfacl(const QString& path)
 {
@@ -56,7 +44,7 @@ private slots:
         m_start = m_dir.path() + u"/program/"_s;
         QDir().mkpath(m_start + u"Dictionary"_s);
         QCOMPARE(writeDictionary(m_start + u"Dictionary/Sample_EN-JP.dic"_s, u"サンプル"_s,
-                                 makeWords(8, u"w"_s), DictionaryStorage::Plain),
+                                 numberedWords(8, u"w"_s, u"意味"_s), DictionaryStorage::Plain),
                  DictionaryWriteError::None);
         RegboxClient::setSearchFolderForTesting({});
     }
@@ -114,9 +102,9 @@ private slots:
         ScriptedMessages messages;
         CLexfolioDoc doc(m_common, m_start);
         const QString folder = doc.paths().dictionaryFolder;
-        QCOMPARE(writeDictionary(folder + u"B.dic"_s, u"Bの辞書"_s, makeWords(9, u"b"_s), DictionaryStorage::Plain),
+        QCOMPARE(writeDictionary(folder + u"B.dic"_s, u"Bの辞書"_s, numberedWords(9, u"b"_s, u"意味"_s), DictionaryStorage::Plain),
                  DictionaryWriteError::None);
-        QCOMPARE(writeDictionary(folder + u"Short.dic"_s, u"短い"_s, makeWords(7, u"s"_s), DictionaryStorage::Plain),
+        QCOMPARE(writeDictionary(folder + u"Short.dic"_s, u"短い"_s, numberedWords(7, u"s"_s, u"意味"_s), DictionaryStorage::Plain),
                  DictionaryWriteError::None);
 
         int result = -1;

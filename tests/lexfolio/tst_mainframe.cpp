@@ -7,6 +7,7 @@
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "support/MenuLookup.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAction>
@@ -31,15 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QMenu* menuTitled(const QMenuBar* bar, const QString& title)
-{
-    for (QAction* a : bar->actions()) {
-        if (a->text() == title)
-            return a->menu();
-    }
-    return nullptr;
-}
 
 // What a menu shows: texts, "-" for a separator, "<title>>" for a sub-menu.
 QStringList describe(const QMenu* menu)

@@ -1,5 +1,6 @@
 #include "core/learners/UserSettings.h"
 #include "Lexfolio/JudgementSound.h"
+#include "support/RecordingSoundOutput.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAudioDevice>
@@ -21,13 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Channel = SoundOutput::Channel;
-
-class RecordingOutput final : public SoundOutput
-{
-public:
-    void play(Channel channel, const QString& filePath) override { played.append({channel, filePath}); }
-    QList<std::pair<Channel, QString>> played;
-};
 
 UserSettings sounds(const QString& right, const QString& wrong)
 {
@@ -102,7 +96,7 @@ private slots:
         QFETCH(QString, played);
 
         ScriptedMessages messages;
-        RecordingOutput output;
+        RecordingSoundOutput output;
         JudgementSound sound(m_program.path(), &output);
         QCOMPARE(sound.PlayJudgementSound(result, settings), !played.isEmpty());
         if (played.isEmpty()) {
@@ -118,14 +112,14 @@ private slots:
 
     void beepPlaysItsOwnSound()
     {
-        RecordingOutput output;
+        RecordingSoundOutput output;
         JudgementSound sound(m_program.path() + u'/', &output);
         QVERIFY(sound.beep());
         const QList<std::pair<Channel, QString>> expected = {{Channel::Beep, m_program.filePath(u"BGM/beep.wav"_s)}};
         QCOMPARE(output.played, expected);
 
         QTemporaryDir bare;
-        RecordingOutput none;
+        RecordingSoundOutput none;
         ScriptedMessages messages;
         QVERIFY(!JudgementSound(bare.path(), &none).beep());
         QVERIFY(none.played.isEmpty());
@@ -138,7 +132,7 @@ private slots:
         const QString bin = QCoreApplication::applicationDirPath();
         if (!QFile::exists(bin + u"/BGM/beep.wav"_s))
             QSKIP("the sounds are not made in this build (sox missing or lexfolio_art_files not built)");
-        RecordingOutput output;
+        RecordingSoundOutput output;
         JudgementSound sound(bin, &output);
         const UserSettings start = UserSettings::atProgramStart();
         QVERIFY(sound.PlayJudgementSound(1, start));

@@ -13,7 +13,10 @@
 #include "Lexfolio/MainWindow.h"
 #include "Lexfolio/StartViewer.h"
 #include "support/MockClock.h"
+#include "support/RecordBytes.h"
+#include "support/RecordingSoundOutput.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestWords.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,42 +45,16 @@ namespace {
 // 2026-12-20 03:26:21 UTC.
 constexpr std::int64_t kStart = 0x6B274ADD;
 
-class RecordingOutput final : public SoundOutput
-{
-public:
-    void play(Channel channel, const QString& filePath) override
-    {
-        played.append(channel == Channel::Beep ? u"beep"_s : QFileInfo(filePath).fileName());
-    }
-    QStringList played;
-};
-
-// One record as the file holds it, built here rather than by the program's formatter.
+// One record as the file holds it, seconds after the run's start.
 QByteArray record(std::int64_t secondsAfterStart, int word, int result, int kind)
 {
-    return QString::asprintf("%08llX%06X%01X%01X", static_cast<unsigned long long>(kStart + secondsAfterStart),
-                             static_cast<unsigned>(word), static_cast<unsigned>(result), static_cast<unsigned>(kind))
-        .toLatin1();
+    return recordBytes(static_cast<std::uint32_t>(kStart + secondsAfterStart), static_cast<std::uint32_t>(word),
+                       static_cast<std::uint32_t>(result), static_cast<std::uint32_t>(kind));
 }
 
 QByteArray marker(std::int64_t secondsAfterStart)
 {
-    return record(secondsAfterStart, 0xFFFFFF, 0, 0);
-}
-
-// Words 1 to 10: word "wN", meaning "mN", each its own base form.
-QList<WordEntry> tenWords()
-{
-    QList<WordEntry> entries;
-    for (int i = 1; i <= 10; ++i) {
-        WordEntry e;
-        e.number = i;
-        e.word = u"w"_s + QString::number(i);
-        e.baseForm = e.word;
-        e.meaning = u"m"_s + QString::number(i);
-        entries.append(e);
-    }
-    return entries;
+    return markerBytes(static_cast<std::uint32_t>(kStart + secondsAfterStart));
 }
 
 } // namespace
@@ -99,7 +76,7 @@ class TestTestMode final : public QObject
     std::unique_ptr<CLexfolioDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     View* m_view = nullptr;
-    RecordingOutput m_sounds;
+    RecordingSoundOutput m_sounds;
     QList<Popup> m_popups;
 
     QString programFolder() const { return m_dir->filePath(u"program"_s) + u'/'; }
@@ -110,7 +87,7 @@ class TestTestMode final : public QObject
     {
         m_doc = std::make_unique<CLexfolioDoc>(m_dir->filePath(u"public"_s), programFolder());
         m_doc->profile.firstName = u"Ann"_s;
-        QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Alpha.dic"_s, u"テスト辞書"_s, tenWords(),
+        QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Alpha.dic"_s, u"テスト辞書"_s, numberedWords(10),
                                    DictionaryStorage::Plain),
                  DictionaryWriteError::None);
         m_frame = assembleMainWindow(*m_doc, [this](CLexfolioDoc& doc, QSize area) {
@@ -204,7 +181,7 @@ private slots:
         m_messages = std::make_unique<ScriptedMessages>();
         m_dialogs = std::make_unique<ScriptedDialogService>();
         m_clock = std::make_unique<MockClock>(QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC));
-        m_sounds.played.clear();
+        m_sounds.clear();
         m_popups.clear();
         makeProgram();
     }
@@ -298,7 +275,7 @@ private slots:
             QCOMPARE(m_popups[i].text, popups[i].first);
             QCOMPARE(m_popups[i].judgement, popups[i].second);
         }
-        QCOMPARE(m_sounds.played, (QStringList{u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, u"beep"_s, u"beep"_s,
+        QCOMPARE(m_sounds.names(), (QStringList{u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, u"beep"_s, u"beep"_s,
                                                u"Quiz_Right01.wav"_s, u"beep"_s, u"beep"_s}));
         QCOMPARE(m_dialogs->dialogTitles(), QStringList(4, u"答え"_s));
         expectNoSurprises();
@@ -324,7 +301,7 @@ private slots:
         startRun();
         answerPopup();
         clickChoice(true);
-        m_sounds.played.clear();
+        m_sounds.clear();
         steps(QuestionTimer::kTimeoutSteps - 1);
         if (answerFirst) {
             answerPopup([this] { steps(1); });
@@ -335,7 +312,7 @@ private slots:
         }
         QCOMPARE(m_popups.size(), 2);
         QCOMPARE(currentWord(), 3);
-        QCOMPARE(m_sounds.played, sounds);
+        QCOMPARE(m_sounds.names(), sounds);
 
         trigger(Cmd::TestMode);
         QCOMPARE(recordFile(), marker(0) + record(0, 1, 1, 2) + record(0, 2, recorded, 2) + marker(0));
@@ -387,13 +364,13 @@ private slots:
             clickChoice(true);
             steps(30);
         }
-        m_sounds.played.clear();
+        m_sounds.clear();
         m_clock->advanceMs(5000);
         QVERIFY(m_frame->close());
         QVERIFY(!m_frame->isVisible());
         QVERIFY(!m_view->questionStepsRunning());
         // No beep while the window closes.
-        QVERIFY(m_sounds.played.isEmpty());
+        QVERIFY(m_sounds.names().isEmpty());
 
         // The run is written as the view goes with the frame.
         m_clock->advanceMs(1000);
@@ -441,7 +418,7 @@ private slots:
         clickChoice(false);
         QCOMPARE(m_popups.size(), 2);
         QCOMPARE(currentWord(), 3);
-        QCOMPARE(m_sounds.played, sounds);
+        QCOMPARE(m_sounds.names(), sounds);
 
         if (testing)
             trigger(Cmd::TestMode);
@@ -523,7 +500,7 @@ private slots:
         trigger(Cmd::TestMode);
         QTRY_VERIFY(!m_view->questionStepTimer().isActive());
         QCOMPARE(progress(), 0);
-        QCOMPARE(m_sounds.played.last(), u"beep"_s);
+        QCOMPARE(m_sounds.names().last(), u"beep"_s);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "Lexfolio/LexfolioCommands.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestWords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,19 +59,6 @@ QList<WordEntry> sampleWords()
         e.occurrence = u"p.%1"_s.arg(i + 1);
         e.example = u"An ^%1^ a day."_s.arg(words[i]);
         e.exampleTranslation = u"一日一個の^意味%1^。"_s.arg(i + 1);
-        entries.append(e);
-    }
-    return entries;
-}
-
-QList<WordEntry> numberedWords(int count)
-{
-    QList<WordEntry> entries;
-    for (int i = 1; i <= count; ++i) {
-        WordEntry e;
-        e.number = i;
-        e.word = u"w"_s + QString::number(i);
-        e.meaning = u"m"_s + QString::number(i);
         entries.append(e);
     }
     return entries;
