@@ -18,7 +18,15 @@ public:
 
     // The control with this id (the first, should a template repeat one); nullptr if none.
     QWidget* widget(int id) const;
-    template <class T> T* control(int id) const { return qobject_cast<T*>(widget(id)); }
+    // nullptr if there is no such control. An id that exists with another type is a fault in the
+    // caller, not a missing control: it asserts.
+    template <class T> T* control(int id) const
+    {
+        QWidget* w = widget(id);
+        T* typed = qobject_cast<T*>(w);
+        Q_ASSERT_X(!w || typed, "DialogForm::control", "the control has another type");
+        return typed;
+    }
     // Every control in table order, unnamed labels included.
     QList<QWidget*> widgets() const;
 
