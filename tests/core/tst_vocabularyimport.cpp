@@ -1,0 +1,265 @@
+#include "core/authoring/DictionaryTable.h"
+#include "core/authoring/DictionaryWriter.h"
+#include "core/authoring/TableExport.h"
+#include "core/authoring/VocabularyImport.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
+#include "support/ScriptedMessages.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Three languages; the second entry has no German, the third spells its text through entities and
+// CDATA.
+const QByteArray kThreeLanguages =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n"
+    "<kvtml version=\"2.0\">\n"
+    "  <information><title>Tiere &amp; mehr</title></information>\n"
+    "  <identifiers>\n"
+    "    <identifier id=\"0\"><name>English</name><locale>en</locale></identifier>\n"
+    "    <identifier id=\"1\"><name>Japanese</name><locale>ja</locale></identifier>\n"
+    "    <identifier id=\"2\"><name>German</name><locale>de</locale></identifier>\n"
+    "  </identifiers>\n"
+    "  <entries>\n"
+    "    <entry id=\"0\">\n"
+    "      <translation id=\"0\"><text>dog</text><comment>a pet</comment>\n"
+    "        <example>The dog barks.\n"
+    "It is loud.</example><conjugation><text>dogs</text></conjugation></translation>\n"
+    "      <translation id=\"1\"><text>犬</text><example>犬が吠える。</example></translation>\n"
+    "      <translation id=\"2\"><text>Hund</text></translation>\n"
+    "    </entry>\n"
+    "    <entry id=\"1\">\n"
+    "      <translation id=\"0\"><text>cat</text><paraphrase>small feline</paraphrase></translation>\n"
+    "      <translation id=\"1\"><text>猫</text><paraphrase>ネコ科</paraphrase></translation>\n"
+    "    </entry>\n"
+    "    <entry id=\"2\">\n"
+    "      <translation id=\"0\"><text>R&amp;D &lt;lab&gt;</text><comment>research</comment></translation>\n"
+    "      <translation id=\"1\"><text><![CDATA[研究<開発>]]></text></translation>\n"
+    "      <translation id=\"2\"><text>F&#x26;E</text></translation>\n"
+    "    </entry>\n"
+    "  </entries>\n"
+    "</kvtml>\n";
+
+QStringList columnsOf(const TableRow& row)
+{
+    return recordColumns(row.entry);
+}
+
+// Builds a dictionary image of the rows as lexdic does and loads it with the study program's
+// loader: the load result and the number of words.
+std::pair<int, int> loadBack(const QList<TableRow>& rows, const QString& title)
+{
+    QList<WordEntry> entries;
+    for (const TableRow& row : rows)
+        entries.append(row.entry);
+    QByteArray body;
+    QByteArray image;
+    if (formatDictionaryBody(entries, body) != DictionaryWriteError::None
+        || makeDictionaryImage(title, body, DictionaryStorage::Plain, image) != DictionaryWriteError::None)
+        return {-1, 0};
+    ScriptedMessages messages;
+    WordList words;
+    QString readTitle;
+    const int result = readDictionary(image, words, readTitle);
+    return {result, words.count()};
+}
+
+} // namespace
+
+class VocabularyImportTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kvtmlLanguagesAndColumns()
+    {
+        KvtmlDocument doc;
+        QVERIFY(!importKvtml(kThreeLanguages, {}, doc));
+        QCOMPARE(doc.title, u"Tiere & mehr"_s);
+        QCOMPARE(doc.rows.size(), 3);
+        // First and second identifier by default; numbers in file order, frequency 0.
+        const QStringList dog = columnsOf(doc.rows.at(0));
+        QCOMPARE(dog.at(0), u"1"_s);
+        QCOMPARE(dog.at(1), u"dog"_s);
+        QCOMPARE(dog.at(3), u"犬"_s);
+        QCOMPARE(dog.at(7), u"0"_s);
+        QCOMPARE(doc.rows.at(0).entry.example, u"The dog barks.\r\nIt is loud."_s);
+        QCOMPARE(doc.rows.at(0).entry.exampleTranslation, u"犬が吠える。"_s);
+        // Paraphrases stand in for missing examples.
+        QCOMPARE(doc.rows.at(1).entry.example, u"small feline"_s);
+        QCOMPARE(doc.rows.at(1).entry.exampleTranslation, u"ネコ科"_s);
+        // Entities and CDATA give the text as written; the comment fills the missing translation.
+        QCOMPARE(doc.rows.at(2).entry.word, u"R&D <lab>"_s);
+        QCOMPARE(doc.rows.at(2).entry.meaning, u"研究<開発>"_s);
+        QCOMPARE(doc.rows.at(2).entry.exampleTranslation, u"research"_s);
+        QCOMPARE(doc.rows.at(2).line, 3);
+    }
+
+    void kvtmlLanguageChoice_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<QString>("firstMeaning"); // empty: refused
+        QTest::addColumn<QString>("error");
+        QTest::addRow("by locale") << u"de"_s << u"ja"_s << u"犬"_s << QString();
+        QTest::addRow("by name, any case") << u"german"_s << u"ENGLISH"_s << u"dog"_s << QString();
+        QTest::addRow("by identifier id") << u"1"_s << u"0"_s << u"dog"_s << QString();
+        QTest::addRow("unknown language") << u"fr"_s << QString() << QString()
+                                          << u"the file has no language \"fr\" (it has: en, ja, de)"_s;
+        QTest::addRow("the same twice") << u"en"_s << u"0"_s << QString()
+                                        << u"the word and the meaning are the same language"_s;
+    }
+
+    void kvtmlLanguageChoice()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, meaning);
+        QFETCH(QString, firstMeaning);
+        QFETCH(QString, error);
+        KvtmlDocument doc;
+        const auto refused = importKvtml(kThreeLanguages, {word, meaning}, doc);
+        if (!error.isEmpty()) {
+            QVERIFY(refused);
+            QCOMPARE(refused->message, error);
+            return;
+        }
+        QVERIFY(!refused);
+        QCOMPARE(doc.rows.front().entry.meaning, firstMeaning);
+    }
+
+    void missingTranslationIsRefusedAtItsEntry()
+    {
+        KvtmlDocument doc;
+        QVERIFY(!importKvtml(kThreeLanguages, {u"en"_s, u"de"_s}, doc));
+        // "cat" has no German: an empty meaning, refused as the table build refuses it.
+        QCOMPARE(doc.rows.at(1).entry.meaning, QString());
+        const auto error = DictionaryTable::checkDictionaryRules(doc.rows);
+        QVERIFY(error);
+        QCOMPARE(error->line, 2);
+    }
+
+    void notKvtml_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addRow("other document") << QByteArray("<?xml version=\"1.0\"?><html/>");
+        QTest::addRow("broken") << QByteArray("<kvtml><entries><entry></entries>");
+        QTest::addRow("no language") << QByteArray("<kvtml><entries/></kvtml>");
+        QTest::addRow("not XML") << QByteArray("word\tmeaning\n");
+    }
+
+    void notKvtml()
+    {
+        QFETCH(QByteArray, xml);
+        KvtmlDocument doc;
+        QVERIFY(importKvtml(xml, {}, doc));
+        QVERIFY(doc.rows.isEmpty());
+    }
+
+    // Word lists that nobody here wrote: Debian's KDE word lists (one language each, the comment
+    // explaining the word). Every one of them loads as a dictionary.
+    void debianWordListsLoad()
+    {
+        const QString folder = u"/usr/share/apps/kvtml"_s;
+        QDirIterator it(folder, {u"*.kvtml"_s}, QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            QSKIP("Debian's kdeedu-kvtml-data is not installed (apt-get install kdeedu-kvtml-data)");
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            KvtmlDocument doc;
+            const auto error = importKvtml(file.readAll(), {}, doc);
+            QVERIFY2(!error, qPrintable(path + u": "_s + (error ? error->message : QString())));
+            if (doc.rows.size() < DictionaryTable::MinimumWords || DictionaryTable::checkDictionaryRules(doc.rows))
+                continue; // too short a list, or an entry without its comment: refused like a table
+            const auto [result, count] = loadBack(doc.rows, doc.title.left(20));
+            QVERIFY2(result == 0, qPrintable(path));
+            QCOMPARE(count, doc.rows.size());
+            ++files;
+        }
+        QVERIFY2(files >= 100, qPrintable(QString::number(files)));
+    }
+
+    void ankiNotes()
+    {
+        const QByteArray text = "#separator:tab\n#html:true\n#notetype column:3\n"
+                                "apple\t<b>りんご</b>&nbsp;(果物)\tBasic\n"
+                                "\n"
+                                "\"line\nbreak\"\t\"改<br>行\"\tBasic\n"
+                                "R&amp;D\t研究開発 [sound:rd.mp3]\tBasic\n";
+        QList<TableRow> rows;
+        QVERIFY(!importAnkiText(text, {}, rows));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).entry.word, u"apple"_s);
+        QCOMPARE(rows.at(0).entry.meaning, u"りんご (果物)"_s);
+        QCOMPARE(rows.at(1).entry.word, u"line\nbreak"_s);
+        QCOMPARE(rows.at(1).entry.meaning, u"改\n行"_s);
+        QCOMPARE(rows.at(1).line, 6);
+        QCOMPARE(rows.at(2).entry.word, u"R&D"_s);
+        QCOMPARE(rows.at(2).entry.meaning, u"研究開発"_s);
+        QCOMPARE(rows.at(2).entry.number, 3);
+
+        // Fields chosen by number; the note type column as the meaning, a comma separator.
+        QVERIFY(!importAnkiText("#separator:comma\n#html:false\na,b,<i>c</i>\n", {3, 1}, rows));
+        QCOMPARE(rows.at(0).entry.word, u"<i>c</i>"_s);
+        QCOMPARE(rows.at(0).entry.meaning, u"a"_s);
+    }
+
+    void ankiRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("meaningField");
+        QTest::addColumn<int>("line");
+        QTest::addRow("too few fields") << QByteArray("a\tb\nc\n") << 2 << 2;
+        QTest::addRow("open quote") << QByteArray("a\t\"b\n") << 2 << 1;
+        QTest::addRow("unknown separator") << QByteArray("#separator:tabs\na\tb\n") << 2 << 1;
+        QTest::addRow("field 0") << QByteArray("a\tb\n") << 0 << 0;
+    }
+
+    void ankiRefusals()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, meaningField);
+        QFETCH(int, line);
+        QList<TableRow> rows;
+        const auto error = importAnkiText(text, {1, meaningField}, rows);
+        QVERIFY(error);
+        QCOMPARE(error->line, line);
+    }
+
+    void csvExportReadsBackToTheSameDictionary()
+    {
+        QList<TableRow> rows;
+        const QString sample = qEnvironmentVariable("LEXFOLIO_SOURCE_DIR") + u"/assets/dictionaries/Sample_EN-JP.tsv"_s;
+        QVERIFY(!DictionaryTable::readFile(sample, rows));
+        QList<WordEntry> entries;
+        for (const TableRow& row : rows)
+            entries.append(row.entry);
+        // A few cells that need quoting.
+        entries[0].spareText = u"a, \"quoted\" note "_s;
+        entries[1].meaning = u"1行目\r\n2行目"_s;
+        const QByteArray csv = toCsvTable(entries);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF" "number,"));
+        QList<TableRow> back;
+        const auto error = DictionaryTable::read(csv, DictionaryTable::Format::Csv, back);
+        QVERIFY2(!error, qPrintable(error ? error->message : QString()));
+        QCOMPARE(back.size(), entries.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QStringList expected = recordColumns(entries.at(i));
+            QStringList actual = recordColumns(back.at(i).entry);
+            if (expected.at(2).isEmpty() || expected.at(2) == expected.at(1))
+                expected[2].clear(), actual[2] = actual.at(2) == actual.at(1) ? QString() : actual.at(2);
+            QCOMPARE(actual, expected);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(VocabularyImportTest)
+#include "tst_vocabularyimport.moc"
