@@ -1,6 +1,7 @@
 #include "Lexfolio/CLexfolioView.h"
 
 #include "core/dictionary/WordEntry.h"
+#include "core/learners/LearnerName.h"
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
 #include "core/platform/MessageService.h"
@@ -70,11 +71,6 @@ void setBackground(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-bool isLatinLetter(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
 } // namespace
 
 DialogTemplate CLexfolioView::dialogTemplate(int pointSize)
@@ -121,12 +117,7 @@ int CLexfolioView::fittingPointSize(QSize clientArea)
 
 QString CLexfolioView::mainWindowTitle(const UserProfile& learner)
 {
-    const bool westernOrder = (!learner.lastName.isEmpty() && isLatinLetter(learner.lastName.front()))
-                              || !learner.middleName.isEmpty();
-    const QString name = westernOrder
-                             ? learner.firstName + u' ' + learner.middleName + u' ' + learner.lastName
-                             : learner.lastName + u' ' + learner.firstName;
-    return u"レクスフォリオ\u3000User："_s + name;
+    return u"レクスフォリオ\u3000User："_s + learnerDisplayName(learner);
 }
 
 QString CLexfolioView::clockText(const QDateTime& localTime)

@@ -135,3 +135,12 @@ QString learnerProfileProblem(const UserProfile& profile)
         return u"氏名、MiddleName、姓名を合わせた長さが長すぎます。短くしてください。"_s;
     return {};
 }
+
+QString learnerDisplayName(const UserProfile& learner)
+{
+    const auto isLatinLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    const bool westernOrder = (!learner.lastName.isEmpty() && isLatinLetter(learner.lastName.front()))
+                              || !learner.middleName.isEmpty();
+    return westernOrder ? learner.firstName + u' ' + learner.middleName + u' ' + learner.lastName
+                        : learner.lastName + u' ' + learner.firstName;
+}

@@ -21,3 +21,7 @@ QString learnerNameProblem(const QString& name, const QString& fieldLabel);
 // The message for the first problem of a whole profile (the three names as above, the other
 // three fields for what the profile file can hold, and the key made of the names), or empty.
 QString learnerProfileProblem(const UserProfile& profile);
+
+// The learner's name as titles, the viewer's name box and reports show it: "first middle last"
+// when the last name starts with a Latin letter or there is a middle name, "last first" otherwise.
+QString learnerDisplayName(const UserProfile& learner);
