@@ -1,0 +1,194 @@
+#include "ClassReport.h"
+#include "ReportPdf.h"
+
+#include "core/authoring/DictionaryWriter.h"
+#include "core/learners/UserProfile.h"
+#include "support/RecordBytes.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestWords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// 2026-12-01 00:00:00 UTC and later days.
+constexpr std::uint32_t kDay0 = 1796083200;
+constexpr std::uint32_t kDay = 86400;
+
+// One test: its start, answers (word, right) a second apart, its end.
+QByteArray test(std::uint32_t start, const QList<std::pair<int, int>>& answers)
+{
+    QByteArray block = markerBytes(start);
+    std::uint32_t t = start;
+    for (const auto& [word, right] : answers)
+        block += recordBytes(++t, static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(right), 2);
+    return block + markerBytes(t + 1);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+void writeProfile(const QString& data, const UserProfile& p)
+{
+    const auto bytes = encodeProfileFile(p);
+    QVERIFY(bytes);
+    writeFile(profileFilePath(data, UserKey(p)), *bytes);
+}
+
+} // namespace
+
+// A class small enough to count by hand:
+//   Ann Lee (1-A):  Verbs: 6 tests of 2 answers; right 2,1,1,2,0,2 = 8 of 12; last five 6 of 10;
+//                   word 3 missed three times, word 5 once.
+//   山田 太郎 (1-B): Verbs: 1 test, 3 answers, all right. Nouns: 1 test, 1 answer, wrong (word 9).
+//   Bob Cho (2-A):  a torn record file only (skipped, reported), and a profile.
+class LexreportTest final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_data, m_dictionaries;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_data = m_dir.filePath(u"Lexfolio/Data/"_s);
+        m_dictionaries = m_dir.filePath(u"Lexfolio/Dictionary/"_s);
+        QDir().mkpath(m_dictionaries);
+        QCOMPARE(writeDictionary(m_dictionaries + u"Verbs.dic"_s, u"動詞"_s, numberedWords(10, u"verb"_s),
+                                 DictionaryStorage::Plain),
+                 DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(m_dictionaries + u"Nouns.dic"_s, u"名詞"_s, numberedWords(10, u"noun"_s),
+                                 DictionaryStorage::Plain),
+                 DictionaryWriteError::None);
+
+        writeProfile(m_data, {u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s});
+        writeProfile(m_data, {u"太郎"_s, {}, u"山田"_s, u"North"_s, u"1"_s, u"B"_s});
+        writeProfile(m_data, {u"Bob"_s, {}, u"Cho"_s, u"North"_s, u"2"_s, u"A"_s});
+        QByteArray ann;
+        const QList<QList<std::pair<int, int>>> annTests = {
+            {{1, 1}, {2, 1}}, {{3, 0}, {4, 1}}, {{3, 0}, {6, 1}}, {{1, 1}, {2, 1}}, {{3, 0}, {5, 0}}, {{7, 1}, {8, 1}}};
+        for (int i = 0; i < annTests.size(); ++i)
+            ann += test(kDay0 + static_cast<std::uint32_t>(i) * kDay, annTests.at(i));
+        writeFile(m_data + u"Ann/Verbs.dat"_s, ann);
+        writeFile(m_data + u"太郎/Verbs.dat"_s, test(kDay0 + 2 * kDay, {{1, 1}, {2, 1}, {3, 1}}));
+        writeFile(m_data + u"太郎/Nouns.dat"_s, test(kDay0 + 9 * kDay, {{9, 0}}));
+        // Torn: a block without its end marker (a killed writer).
+        writeFile(m_data + u"Bob/Verbs.dat"_s, markerBytes(kDay0) + recordBytes(kDay0 + 1, 1, 1, 2));
+    }
+
+    void figuresOfTheClass()
+    {
+        ScriptedMessages messages;
+        QStringList problems;
+        const auto reports = buildClassReport(m_data, m_dictionaries, {}, [&](const QString& p) { problems.append(p); });
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(reports.at(0).dictionary, u"Nouns"_s);
+        QCOMPARE(reports.at(1).dictionary, u"Verbs"_s);
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(problems.front().contains(u"Bob/Verbs.dat"_s));
+
+        const QList<LearnerFigures>& verbs = reports.at(1).learners;
+        QCOMPARE(verbs.size(), 2);
+        const LearnerFigures& ann = verbs.at(0);
+        QCOMPARE(ann.name, u"Ann Lee"_s);
+        QCOMPARE(ann.tests, 6);
+        QCOMPARE(ann.answers, 12);
+        QCOMPARE(ann.right, 8);
+        QCOMPARE(ann.lastFiveAnswers, 10);
+        QCOMPARE(ann.lastFiveRight, 6);
+        QCOMPARE(ann.lastTest, std::int64_t{kDay0 + 5 * kDay});
+        QCOMPARE(ann.mostMissed, (QStringList{u"verb3"_s, u"verb5"_s}));
+        const LearnerFigures& taro = verbs.at(1);
+        QCOMPARE(taro.name, u"山田 太郎"_s);
+        QCOMPARE(taro.accuracy(), 100.0);
+        QVERIFY(taro.mostMissed.isEmpty());
+        QCOMPARE(reports.at(0).learners.front().accuracy(), 0.0);
+
+        // A class chosen by grade and class.
+        const auto classB = buildClassReport(m_data, m_dictionaries, {u"1"_s, u"B"_s}, [](const QString&) {});
+        QCOMPARE(classB.size(), 2);
+        QCOMPARE(classB.at(1).learners.size(), 1);
+        QCOMPARE(classB.at(1).learners.front().name, u"山田 太郎"_s);
+    }
+
+    void csvBytes()
+    {
+        ScriptedMessages messages;
+        const auto reports = buildClassReport(m_data, m_dictionaries, {}, [](const QString&) {});
+        const QString expected = QString(QChar(0xFEFF))
+            + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"
+              u"Nouns,山田 太郎,1,B,1,1,0.0,0.0,2026-12-10,noun9\r\n"
+              u"Verbs,Ann Lee,1,A,6,12,66.7,60.0,2026-12-06,verb3 / verb5\r\n"
+              u"Verbs,山田 太郎,1,B,1,3,100.0,100.0,2026-12-03,\r\n"_s;
+        QCOMPARE(QString::fromUtf8(classReportCsv(reports)), expected);
+    }
+
+    void pdfPagesAndTexts()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty() || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+            QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the PDF back");
+        ScriptedMessages messages;
+        QList<DictionaryReport> reports = buildClassReport(m_data, m_dictionaries, {}, [](const QString&) {});
+        // A long class runs over onto a second page of its dictionary.
+        for (int i = 0; i < 60; ++i) {
+            LearnerFigures f = reports[0].learners.front();
+            f.name = u"生徒%1"_s.arg(i, 2, 10, QChar(u'0'));
+            reports[0].learners.append(f);
+        }
+        const QString pdf = m_dir.filePath(u"class.pdf"_s);
+        QVERIFY(writeClassReportPdf(reports, pdf, u"1学年"_s));
+
+        QProcess info;
+        info.start(u"pdfinfo"_s, {pdf});
+        QVERIFY(info.waitForFinished(20000));
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(infoText.contains(u"Pages:           3"_s), qPrintable(infoText));
+        QVERIFY2(infoText.contains(u"841.89 x 595.28"_s) || infoText.contains(u"842 x 595"_s), qPrintable(infoText));
+
+        QProcess text;
+        text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        QVERIFY(text.waitForFinished(20000));
+        const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+        QVERIFY(pages.size() >= 3);
+        QVERIFY(pages.at(0).contains(u"Nouns"_s));
+        QVERIFY(pages.at(0).contains(u"生徒00"_s));
+        QVERIFY(pages.at(1).contains(u"Nouns（2）"_s));
+        QVERIFY(pages.at(2).contains(u"Verbs"_s));
+        QVERIFY(pages.at(2).contains(u"山田 太郎"_s));
+        QVERIFY(pages.at(2).contains(u"66.7%"_s));
+        QVERIFY(pages.at(2).contains(u"verb3, verb5"_s));
+    }
+
+    void theToolEndToEnd()
+    {
+        const QString tool = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
+        QProcess p;
+        p.start(tool, {u"--tree"_s, m_dir.filePath(u"Lexfolio"_s), u"--grade"_s, u"1"_s, u"--class"_s, u"A"_s});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(out.contains(u"Verbs,Ann Lee,1,A,6,12,66.7,60.0"_s));
+        QVERIFY(!out.contains(u"山田"_s));
+        QProcess bad;
+        bad.start(tool, {u"--csv"_s});
+        QVERIFY(bad.waitForFinished(30000));
+        QCOMPARE(bad.exitCode(), 64);
+    }
+};
+
+QTEST_MAIN(LexreportTest)
+#include "tst_lexreport.moc"

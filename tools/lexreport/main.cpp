@@ -1,0 +1,106 @@
+// lexreport: one report of a whole class from a data tree, per dictionary a table of learners.
+#include "ClassReport.h"
+#include "ReportPdf.h"
+
+#include "core/platform/DataTree.h"
+#include "core/platform/MessageService.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum ExitCode { Ok = 0, UsageError = 64, CannotCreate = 73 };
+
+// Messages of the viewer's reading go to stderr; nothing waits for a person.
+class StderrMessages final : public MessageService
+{
+public:
+    MessageAnswer show(const MessageRequest& request) override
+    {
+        std::fprintf(stderr, "lexreport: %s\n", qPrintable(request.text));
+        return MessageAnswer::Ok;
+    }
+};
+
+const char kUsage[] =
+    "Usage: lexreport [--tree DATAROOT] [--grade GRADE] [--class CLASS] [--csv FILE] [--pdf FILE]\n"
+    "  Reads every learner of the data tree (DATAROOT holds Data/ and Dictionary/; default: the tree\n"
+    "  the programs use) and reports, per dictionary, each learner's tests, answers, accuracy over all\n"
+    "  answers and over the last five tests, the date of the last test and the five words missed most.\n"
+    "  --csv writes a UTF-8 CSV table, --pdf an A4 PDF; without either the CSV goes to standard output.\n"
+    "  Damaged files are reported on standard error and skipped.\n"
+    "Exit codes: 0 done; 64 bad arguments; 73 an output file could not be written.\n";
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // A report needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"lexreport"_s);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+
+    QString tree, csvPath, pdfPath;
+    ClassReportOptions options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == u"--help"_s || a == u"-h"_s) {
+            std::fputs(kUsage, stdout);
+            return Ok;
+        }
+        QString* target = a == u"--tree"_s    ? &tree
+                          : a == u"--grade"_s ? &options.grade
+                          : a == u"--class"_s ? &options.className
+                          : a == u"--csv"_s   ? &csvPath
+                          : a == u"--pdf"_s   ? &pdfPath
+                                              : nullptr;
+        if (!target || i + 1 >= args.size()) {
+            std::fprintf(stderr, "lexreport: %s\n%s", target ? "a value is missing" : qPrintable(u"unknown argument "_s + a),
+                         kUsage);
+            return UsageError;
+        }
+        *target = args.at(++i);
+    }
+    if (tree.isEmpty())
+        tree = DataPaths::make(commonDocumentsFolder(), programFolder()).dataRoot;
+    if (!tree.endsWith(u'/'))
+        tree += u'/';
+
+    StderrMessages messages;
+    MessageService::install(&messages);
+    const QList<DictionaryReport> reports = buildClassReport(
+        tree + u"Data/"_s, tree + u"Dictionary/"_s, options,
+        [](const QString& problem) { std::fprintf(stderr, "lexreport: %s\n", qPrintable(problem)); });
+    MessageService::install(nullptr);
+
+    const QByteArray csv = classReportCsv(reports);
+    if (!csvPath.isEmpty()) {
+        QSaveFile file(csvPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+            std::fprintf(stderr, "lexreport: %s: cannot write: %s\n", qPrintable(csvPath), qPrintable(file.errorString()));
+            return CannotCreate;
+        }
+    }
+    if (!pdfPath.isEmpty()) {
+        QStringList selection;
+        if (!options.grade.isEmpty())
+            selection.append(options.grade + u"学年"_s);
+        if (!options.className.isEmpty())
+            selection.append(options.className + u"組"_s);
+        if (!writeClassReportPdf(reports, pdfPath, selection.join(u"　"_s))) {
+            std::fprintf(stderr, "lexreport: %s: cannot write the PDF\n", qPrintable(pdfPath));
+            return CannotCreate;
+        }
+    }
+    if (csvPath.isEmpty() && pdfPath.isEmpty())
+        std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+    return Ok;
+}
