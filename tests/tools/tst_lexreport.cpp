@@ -1,5 +1,5 @@
-#include "ClassReport.h"
-#include "ReportPdf.h"
+#include "lexreport/ClassReport.h"
+#include "lexreport/ReportPdf.h"
 
 #include "core/authoring/DictionaryWriter.h"
 #include "core/learners/UserProfile.h"

@@ -1,4 +1,4 @@
-#include "ClassReport.h"
+#include "lexreport/ClassReport.h"
 
 #include "core/learners/LearnerName.h"
 #include "core/records/RecordFileLock.h"

@@ -1,4 +1,4 @@
-#include "ReportPdf.h"
+#include "lexreport/ReportPdf.h"
 
 #include <QFont>
 #include <QFontMetrics>

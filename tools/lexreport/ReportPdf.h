@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClassReport.h"
+#include "lexreport/ClassReport.h"
 
 #include <QString>
 

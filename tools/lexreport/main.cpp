@@ -1,6 +1,6 @@
 // lexreport: one report of a whole class from a data tree, per dictionary a table of learners.
-#include "ClassReport.h"
-#include "ReportPdf.h"
+#include "lexreport/ClassReport.h"
+#include "lexreport/ReportPdf.h"
 
 #include "core/platform/DataTree.h"
 #include "core/platform/MessageService.h"
