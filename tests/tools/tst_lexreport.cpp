@@ -134,7 +134,7 @@ private slots:
               u"Nouns,山田 太郎,1,B,1,1,0.0,0.0,2026-12-10,noun9\r\n"
               u"Verbs,Ann Lee,1,A,6,12,66.7,60.0,2026-12-06,verb3 / verb5\r\n"
               u"Verbs,山田 太郎,1,B,1,3,100.0,100.0,2026-12-03,\r\n"_s;
-        QCOMPARE(QString::fromUtf8(classReportCsv(reports)), expected);
+        QCOMPARE(classReportCsv(reports), expected.toUtf8());
     }
 
     void pdfPagesAndTexts()
