@@ -97,10 +97,10 @@ bool writeClassReportPdf(const QList<DictionaryReport>& reports, const QString& 
     for (const DictionaryReport& report : reports) {
         int y = 0;
         int part = 1;
-        drawHeader(report.dictionary, y);
+        drawHeader(report.dictionary + u"　クラス成績"_s, y);
         for (const LearnerFigures& f : report.learners) {
             if (y + lineHeight > page.bottom()) {
-                drawHeader(report.dictionary + u"（%1）"_s.arg(++part), y);
+                drawHeader(report.dictionary + u"　クラス成績（%1）"_s.arg(++part), y);
             }
             const QStringList cells = cellsOf(f);
             int x = page.left();

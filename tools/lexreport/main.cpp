@@ -5,6 +5,7 @@
 #include "core/platform/DataTree.h"
 #include "core/platform/MessageService.h"
 
+#include <QDate>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -95,12 +96,17 @@ int main(int argc, char* argv[])
             selection.append(options.grade + u"学年"_s);
         if (!options.className.isEmpty())
             selection.append(options.className + u"組"_s);
+        selection.append(u"作成日 "_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s));
         if (!writeClassReportPdf(reports, pdfPath, selection.join(u"　"_s))) {
             std::fprintf(stderr, "lexreport: %s: cannot write the PDF\n", qPrintable(pdfPath));
             return CannotCreate;
         }
     }
     if (csvPath.isEmpty() && pdfPath.isEmpty())
-        std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+    {
+        // A terminal or a pipe gets the table without the spreadsheet's byte-order mark.
+        const QByteArray table = csv.startsWith("\xEF\xBB\xBF") ? csv.mid(3) : csv;
+        std::fwrite(table.constData(), 1, static_cast<size_t>(table.size()), stdout);
+    }
     return Ok;
 }
