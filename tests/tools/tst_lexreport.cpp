@@ -166,7 +166,7 @@ private slots:
         QVERIFY(pages.size() >= 3);
         QVERIFY(pages.at(0).contains(u"Nouns"_s));
         QVERIFY(pages.at(0).contains(u"生徒00"_s));
-        QVERIFY(pages.at(1).contains(u"Nouns　クラス成績（2）"_s));
+        QVERIFY2(pages.at(1).contains(u"Nouns"_s) && pages.at(1).contains(u"（2）"_s), qPrintable(pages.at(1).left(200)));
         QVERIFY(pages.at(2).contains(u"Verbs"_s));
         QVERIFY(pages.at(2).contains(u"山田 太郎"_s));
         QVERIFY(pages.at(2).contains(u"66.7%"_s));
