@@ -36,9 +36,13 @@ CPrtPG1::CPrtPG1(UserSettings& settings, QWidget* parent)
     , m_settings(settings)
 {
     previewFrame()->installEventFilter(this);
-    // A choice from the list previews it and is a change; typing is neither.
+    // A choice from the list previews it and is a change; typing is neither. Opening the list
+    // selects the entry that matches the edit field, which is no choice of the learner's.
     connect(fileNameBox(), &QComboBox::activated, this, [this](int) {
-        SetModified();
+        if (fileNameBox()->currentText() != m_chosenName) {
+            m_chosenName = fileNameBox()->currentText();
+            SetModified();
+        }
         previewFrame()->update();
     });
 }
@@ -109,6 +113,7 @@ void CPrtPG1::OnInitDialog()
     // Filling the list selects its first entry; the edit field shows the setting instead.
     box->setCurrentIndex(-1);
     box->setEditText(m_settings.viewBackground);
+    m_chosenName = m_settings.viewBackground;
     previewFrame()->update();
 }
 

@@ -51,6 +51,7 @@ private:
     UserSettings& m_settings;
     QString m_wallpaperFolder;
     QString m_defaultFolder;
+    QString m_chosenName; // the name last taken from the list, or the setting
     QString m_previewName;
     bool m_previewLoaded = false;
     QImage m_preview;

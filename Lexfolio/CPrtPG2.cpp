@@ -47,8 +47,16 @@ CPrtPG2::CPrtPG2(UserSettings& settings, QWidget* parent)
     : PropertyPage(dialogTemplate(), parent)
     , m_settings(settings)
 {
-    for (const int id : {kRightSoundId, kFalseSoundId})
-        connect(soundBox(id), &QComboBox::activated, this, [this](int) { SetModified(); });
+    // Opening a list selects the entry that matches the edit field: only another name counts.
+    for (const int id : {kRightSoundId, kFalseSoundId}) {
+        connect(soundBox(id), &QComboBox::activated, this, [this, id](int) {
+            QString& chosen = id == kRightSoundId ? m_chosenRight : m_chosenFalse;
+            if (soundBox(id)->currentText() != chosen) {
+                chosen = soundBox(id)->currentText();
+                SetModified();
+            }
+        });
+    }
     for (const int id : kSwitchIds)
         connect(switchBox(id), &QCheckBox::clicked, this, [this] { SetModified(); });
     for (const TrackBarSetup& bar : kTrackBars) {
@@ -138,6 +146,8 @@ void CPrtPG2::OnInitDialog()
         box->setCurrentIndex(-1);
         box->setEditText(current);
     }
+    m_chosenRight = m_settings.quizRight;
+    m_chosenFalse = m_settings.quizFalse;
 
     for (const int id : kSwitchIds)
         switchBox(id)->setChecked(m_settings.*switchMember(id) == 1);

@@ -56,4 +56,7 @@ private:
 
     UserSettings& m_settings;
     QString m_soundFolder;
+    // The names last taken from the lists, or the settings.
+    QString m_chosenRight;
+    QString m_chosenFalse;
 };

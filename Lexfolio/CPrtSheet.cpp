@@ -153,6 +153,15 @@ void CPrtSheet::showEvent(QShowEvent* event)
 {
     initializePage(m_tabs->currentIndex());
     QDialog::showEvent(event);
+    // The keyboard starts in the page, at its first control that takes the focus.
+    if (auto* page = qobject_cast<PropertyPage*>(m_tabs->currentWidget())) {
+        for (QWidget* w : page->form().widgets()) {
+            if (w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus();
+                break;
+            }
+        }
+    }
 }
 
 void CPrtSheet::applyNow()

@@ -49,6 +49,8 @@ CONF
 command -v convert >/dev/null || { echo "missing convert (ImageMagick)" >&2; return 1; }
 # ツール(&T) > オプション(&O); Ctrl+Tab steps through the pages.
 options_shot 20-options-picture alt+t o
+# The keyboard starts in the picture name: Alt+Down opens its list.
+options_shot 20-options-picture-list alt+t o alt+Down
 options_shot 21-options-sounds alt+t o ctrl+Tab
 options_shot 22-options-colouring alt+t o ctrl+Tab ctrl+Tab
 options_shot 23-wallpaper ctrl+g

@@ -285,7 +285,10 @@ private slots:
                 for (const QPoint p : {QPoint(1, 1), image.rect().center(), image.rect().bottomRight() - QPoint(1, 1)})
                     QVERIFY2(isNear(image.pixelColor(p), Qt::red), qPrintable(image.pixelColor(p).name()));
 
-                // Typing neither previews nor counts as a change.
+                // Opening the list is no choice; typing neither previews nor counts as a change.
+                QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+                box->hidePopup();
+                QVERIFY(!page->isModified());
                 QTest::keyClicks(box, u"x"_s);
                 QVERIFY(!page->isModified());
 
