@@ -1,6 +1,7 @@
 #include "Lexfolio/CPrtSheet.h"
 
 #include "core/learners/UserSettings.h"
+#include "core/platform/SettingsStore.h"
 #include "gui/DialogForm.h"
 #include "gui/DialogService.h"
 #include "Lexfolio/CLexfolioDoc.h"
@@ -104,8 +105,8 @@ int CPrtSheet::showOptions(CLexfolioDoc& document, const QString& defaultPicture
     sheet.soundPage()->setSoundFolder(defaultSoundFolder);
     const int result = execDialog(sheet);
 
-    QSettings store(QString::fromUtf16(kSettingsOrganization), QString::fromUtf16(kSettingsApplication));
-    storeSettings(store, document.profile.firstName, result, before, document.settings);
+    const std::unique_ptr<QSettings> store = SettingsStore::studyProgram();
+    storeSettings(*store, document.profile.firstName, result, before, document.settings);
     return result;
 }
 

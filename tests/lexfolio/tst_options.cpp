@@ -1,5 +1,6 @@
 #include "core/authoring/DictionaryWriter.h"
 #include "core/learners/UserSettings.h"
+#include "core/platform/SettingsStore.h"
 #include "gui/CommandTable.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/ScriptedDialogService.h"
@@ -38,19 +39,19 @@ namespace Cmd = LexfolioCommands;
 
 namespace {
 
-QSettings store()
+void clearStore()
 {
-    return QSettings(QString::fromUtf16(kSettingsOrganization), QString::fromUtf16(kSettingsApplication));
+    SettingsStore::studyProgram()->clear();
 }
 
 // What the store holds for Ann, by value name.
 QVariantMap storedForAnn()
 {
-    QSettings s = store();
-    s.beginGroup(u"User/Ann"_s);
+    const std::unique_ptr<QSettings> s = SettingsStore::studyProgram();
+    s->beginGroup(SettingsStore::userGroup(u"Ann"_s));
     QVariantMap values;
-    for (const QString& key : s.childKeys())
-        values.insert(key, s.value(key));
+    for (const QString& key : s->childKeys())
+        values.insert(key, s->value(key));
     return values;
 }
 
@@ -172,7 +173,7 @@ private slots:
         m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
         m_doc->profile.firstName = u"Ann"_s;
         m_doc->profile.lastName = u"Lee"_s;
-        store().clear();
+        clearStore();
 
         m_frame = std::make_unique<QMainWindow>();
         m_commands = new CommandTable(m_frame.get());
@@ -192,7 +193,7 @@ private slots:
         m_dialogs.reset();
         m_messages.reset();
         m_dir.reset();
-        store().clear();
+        clearStore();
     }
 
     void sheetAndPages()
@@ -379,10 +380,7 @@ private slots:
                  (QList<int>{1, 0, 1, 0}));
         QCOMPARE(s.speechWordVolume, 80);
         QCOMPARE(s.speechWordRate, -10);
-        QCOMPARE(loadUserSettings(*std::make_unique<QSettings>(QString::fromUtf16(kSettingsOrganization),
-                                                               QString::fromUtf16(kSettingsApplication)),
-                                  u"Ann"_s),
-                 s);
+        QCOMPARE(loadUserSettings(*SettingsStore::studyProgram(), u"Ann"_s), s);
     }
 
     void modifiedMarksAndApplyButton()
