@@ -2,8 +2,9 @@
 # scripts/screenshots.sh, which provides BUILD and OUT.
 
 # One run: NAME, then the xdotool key strokes that lead to the screen. The data tree has a
-# second wallpaper, the learner's background, so that the picture list of the first page is
-# filled and the preview and the wallpaper dialog have a picture to show.
+# second wallpaper, the learner's background (OPTIONS_VIEW_BK, default Sunset02.jpg), so that the
+# picture list of the first page is filled and the preview and the wallpaper dialog have a
+# picture to show.
 options_shot() {
   local name=$1
   shift
@@ -18,7 +19,9 @@ options_shot() {
   cat > "$tmp/config/Tessel/Lexfolio.conf" <<CONF
 [User]
 LastUserName=太郎_山田
-%U592A%U90CE\\View_BK=Sunset02.jpg
+%U592A%U90CE\\View_BK=${OPTIONS_VIEW_BK:-Sunset02.jpg}
+%U592A%U90CE\\Quiz_Right=Quiz_Right01.wav
+%U592A%U90CE\\Quiz_False=Quiz_False01.wav
 
 [Workspace]
 ApplicationLook=219
@@ -54,3 +57,4 @@ options_shot 20-options-picture-list alt+t o alt+Down
 options_shot 21-options-sounds alt+t o ctrl+Tab
 options_shot 22-options-colouring alt+t o ctrl+Tab ctrl+Tab
 options_shot 23-wallpaper ctrl+g
+OPTIONS_VIEW_BK=NoSuchPicture.jpg options_shot 24-wallpaper-missing ctrl+g
