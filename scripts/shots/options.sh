@@ -2,7 +2,7 @@
 # scripts/screenshots.sh, which provides BUILD and OUT.
 
 # One run: NAME, then the xdotool key strokes that lead to the screen. The data tree has a
-# second wallpaper, the learner's background (OPTIONS_VIEW_BK, default Sunset02.jpg), so that the
+# second wallpaper, the learner's background (OPTIONS_VIEW_BK, default Sunset02.jpg; OPTIONS_LOOK sets the look), so that the
 # picture list of the first page is filled and the preview and the wallpaper dialog have a
 # picture to show.
 options_shot() {
@@ -24,7 +24,7 @@ LastUserName=太郎_山田
 %U592A%U90CE\\Quiz_False=Quiz_False01.wav
 
 [Workspace]
-ApplicationLook=219
+ApplicationLook=${OPTIONS_LOOK:-219}
 CONF
 
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
@@ -58,3 +58,4 @@ options_shot 21-options-sounds alt+t o ctrl+Tab
 options_shot 22-options-colouring alt+t o ctrl+Tab ctrl+Tab
 options_shot 23-wallpaper ctrl+g
 OPTIONS_VIEW_BK=NoSuchPicture.jpg options_shot 24-wallpaper-missing ctrl+g
+OPTIONS_LOOK=216 options_shot 25-options-sounds-black-look alt+t o ctrl+Tab
