@@ -24,8 +24,7 @@ constexpr TrackBarSetup kTrackBars[] = {
     {CPrtPG2::kRateId, -10, 10, 1},
 };
 
-constexpr int kSwitchIds[] = {CPrtPG2::kWordId, CPrtPG2::kMeaningId, CPrtPG2::kExampleId,
-                              CPrtPG2::kTranslationId};
+constexpr int kSwitchIds[] = {CPrtPG2::kWordId, CPrtPG2::kMeaningId, CPrtPG2::kExampleId, CPrtPG2::kTranslationId};
 
 int UserSettings::*switchMember(int id)
 {
@@ -132,12 +131,12 @@ QLabel* CPrtPG2::trackLabel(int id) const
 void CPrtPG2::OnInitDialog()
 {
     useLargerFont({widget(kRightLabelId), widget(kFalseLabelId), widget(kRightSoundId), widget(kFalseSoundId),
-                   widget(kWordId), widget(kMeaningId), widget(kExampleId), widget(kTranslationId),
-                   widget(kVolumeLabelId), widget(kRateLabelId)});
+        widget(kWordId), widget(kMeaningId), widget(kExampleId), widget(kTranslationId), widget(kVolumeLabelId),
+        widget(kRateLabelId)});
 
     const QStringList names = soundNames(m_soundFolder);
-    const std::pair<int, QString> boxes[] = {{kRightSoundId, m_settings.quizRight},
-                                             {kFalseSoundId, m_settings.quizFalse}};
+    const std::pair<int, QString> boxes[] = {
+        {kRightSoundId, m_settings.quizRight}, {kFalseSoundId, m_settings.quizFalse}};
     for (const auto& [id, current] : boxes) {
         QComboBox* box = soundBox(id);
         box->clear();

@@ -96,8 +96,8 @@ CPrtSheet::CPrtSheet(UserSettings& settings, bool& quietRefresh, QWidget* parent
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-int CPrtSheet::showOptions(CLexfolioDoc& document, const QString& defaultPictureFolder,
-                           const QString& defaultSoundFolder, QWidget* parent)
+int CPrtSheet::showOptions(
+    CLexfolioDoc& document, const QString& defaultPictureFolder, const QString& defaultSoundFolder, QWidget* parent)
 {
     CPrtSheet sheet(document.settings, document.quietRefresh, parent);
     const UserSettings before = document.settings;
@@ -110,8 +110,8 @@ int CPrtSheet::showOptions(CLexfolioDoc& document, const QString& defaultPicture
     return result;
 }
 
-void CPrtSheet::storeSettings(QSettings& store, const QString& firstName, int result,
-                              const UserSettings& before, const UserSettings& now)
+void CPrtSheet::storeSettings(
+    QSettings& store, const QString& firstName, int result, const UserSettings& before, const UserSettings& now)
 {
     if (result == QDialog::Accepted) {
         saveUserSettings(store, firstName, now);

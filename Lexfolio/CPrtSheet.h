@@ -33,10 +33,10 @@ public:
     // service and stores what it changed (OK: all ten settings; Cancel: those that Apply
     // changed). The folders end with '/'. Returns the sheet's result.
     static int showOptions(CLexfolioDoc& document, const QString& defaultPictureFolder,
-                           const QString& defaultSoundFolder, QWidget* parent);
+        const QString& defaultSoundFolder, QWidget* parent);
     // How the sheet's result is stored under the learner's first name.
-    static void storeSettings(QSettings& store, const QString& firstName, int result,
-                              const UserSettings& before, const UserSettings& now);
+    static void storeSettings(
+        QSettings& store, const QString& firstName, int result, const UserSettings& before, const UserSettings& now);
 
     CPrtPG1* picturePage() const { return m_page1; }
     CPrtPG2* soundPage() const { return m_page2; }

@@ -11,16 +11,18 @@
 #include "Lexfolio/CPrtPG2.h"
 #include "Lexfolio/CPrtPG3.h"
 #include "Lexfolio/CPrtSheet.h"
+#include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "Lexfolio/MainWindow.h"
 #include "support/ScriptedMessages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -105,7 +107,8 @@ int darkPixels(const QImage& image, const QRect& area)
 QList<WordEntry> eightWords()
 {
     QList<WordEntry> entries;
-    for (const QString& word : {u"kiwi"_s, u"fig"_s, u"plum"_s, u"pear"_s, u"lime"_s, u"date"_s, u"sloe"_s, u"yuzu"_s}) {
+    for (const QString& word :
+        {u"kiwi"_s, u"fig"_s, u"plum"_s, u"pear"_s, u"lime"_s, u"date"_s, u"sloe"_s, u"yuzu"_s}) {
         WordEntry e;
         e.number = static_cast<std::int32_t>(entries.size() + 1);
         e.word = word;
@@ -127,7 +130,7 @@ class TestOptions final : public QObject
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<ScriptedDialogService> m_dialogs;
     std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<QMainWindow> m_frame;
+    std::unique_ptr<CMainFrame> m_frame;
     CommandTable* m_commands = nullptr;
     CLexfolioView* m_view = nullptr;
 
@@ -146,8 +149,11 @@ class TestOptions final : public QObject
             result = handler(*sheet);
             return result;
         });
+        // "オプション(&O)" as the menu item or the toolbar button sends it.
         m_commands->updateAll();
-        [&] { QVERIFY(m_commands->execute(Cmd::Options)); }();
+        QAction* options = m_frame->findChild<QAction*>(u"cmd32801"_s);
+        [&] { QVERIFY(options && options->isEnabled()); }();
+        options->trigger();
         [&] { QCOMPARE(m_dialogs->pendingHandlers(), 0); }();
         return result;
     }
@@ -175,12 +181,12 @@ private slots:
         m_doc->profile.lastName = u"Lee"_s;
         clearStore();
 
-        m_frame = std::make_unique<QMainWindow>();
-        m_commands = new CommandTable(m_frame.get());
-        m_commands->add(Cmd::commands());
-        m_view = new CLexfolioView(*m_doc, {}, m_frame.get());
-        m_frame->setCentralWidget(m_view);
-        m_view->registerCommands(*m_commands);
+        // The main window as the program puts it together.
+        m_frame = assembleMainWindow(*m_doc, [this](CLexfolioDoc& doc, QSize area) {
+            m_view = new CLexfolioView(doc, area);
+            return m_view;
+        });
+        m_commands = &m_frame->commands();
         m_messages->clear();
     }
 
@@ -236,8 +242,8 @@ private slots:
         QTest::addColumn<QStringList>("shared");
         QTest::addColumn<QStringList>("own");
         QTest::addColumn<QStringList>("listed");
-        QTest::addRow("one picture in both folders together") << QStringList{} << QStringList{u"b.jpg"_s}
-                                                              << QStringList{};
+        QTest::addRow("one picture in both folders together")
+            << QStringList{} << QStringList{u"b.jpg"_s} << QStringList{};
         QTest::addRow("two pictures, one in each folder")
             << QStringList{u"b.jpg"_s} << QStringList{u"a.jpg"_s} << QStringList{u"a.jpg"_s, u"b.jpg"_s};
         QTest::addRow("a picture in both folders is listed twice")
@@ -351,12 +357,12 @@ private slots:
 
                 QSlider* volume = page->trackBar(CPrtPG2::kVolumeId);
                 QSlider* rate = page->trackBar(CPrtPG2::kRateId);
-                QCOMPARE((QList<int>{volume->minimum(), volume->maximum(), volume->tickInterval(),
-                                     volume->pageStep(), volume->singleStep()}),
-                         (QList<int>{0, 100, 10, 10, 10}));
+                QCOMPARE((QList<int>{volume->minimum(), volume->maximum(), volume->tickInterval(), volume->pageStep(),
+                             volume->singleStep()}),
+                    (QList<int>{0, 100, 10, 10, 10}));
                 QCOMPARE((QList<int>{rate->minimum(), rate->maximum(), rate->tickInterval(), rate->pageStep(),
-                                     rate->singleStep()}),
-                         (QList<int>{-10, 10, 1, 1, 1}));
+                             rate->singleStep()}),
+                    (QList<int>{-10, 10, 1, 1, 1}));
                 QCOMPARE(page->trackLabel(CPrtPG2::kVolumeLabelId)->text(), u"音量：70"_s);
                 QCOMPARE(page->trackLabel(CPrtPG2::kRateLabelId)->text(), u"速さ：-3"_s);
                 QVERIFY(!page->isModified());
@@ -377,7 +383,7 @@ private slots:
         QCOMPARE(s.quizRight, u"Typed.wav"_s);
         QCOMPARE(s.quizFalse, u"F.wav"_s);
         QCOMPARE((QList<int>{s.speechWordEN, s.speechWordJP, s.speechWordExam, s.speechWordTrans}),
-                 (QList<int>{1, 0, 1, 0}));
+            (QList<int>{1, 0, 1, 0}));
         QCOMPARE(s.speechWordVolume, 80);
         QCOMPARE(s.speechWordRate, -10);
         QCOMPARE(loadUserSettings(*SettingsStore::studyProgram(), u"Ann"_s), s);
@@ -417,8 +423,8 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<int>("volume");
         const QStringList all = {u"View_BK"_s, u"Quiz_Right"_s, u"Quiz_False"_s, u"SpeechWordVolume"_s,
-                                 u"SpeechWordRate"_s, u"SpeechWordEN"_s, u"SpeechWordJP"_s,
-                                 u"SpeechWordExam"_s, u"SpeechWordTrans"_s, u"ColorWordInEx"_s};
+            u"SpeechWordRate"_s, u"SpeechWordEN"_s, u"SpeechWordJP"_s, u"SpeechWordExam"_s, u"SpeechWordTrans"_s,
+            u"ColorWordInEx"_s};
         QTest::addRow("OK without changes stores all ten") << u"ok"_s << all << 100;
         QTest::addRow("Apply volume 40, then Cancel") << u"apply-cancel"_s << QStringList{u"SpeechWordVolume"_s} << 40;
         QTest::addRow("Cancel without Apply") << u"cancel"_s << QStringList{} << 100;
@@ -474,8 +480,8 @@ private slots:
     void colouringRedrawsCardQuietly()
     {
         QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Fruit.dic"_s, u"果物"_s, eightWords(),
-                                   DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+                     DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         QTRY_VERIFY(!m_doc->dictionaryListChanged);

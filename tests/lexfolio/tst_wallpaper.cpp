@@ -4,14 +4,15 @@
 #include "Lexfolio/CDlgPicture.h"
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CLexfolioView.h"
+#include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "Lexfolio/MainWindow.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +60,7 @@ class TestWallpaper final : public QObject
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<ScriptedDialogService> m_dialogs;
     std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<QMainWindow> m_frame;
+    std::unique_ptr<CMainFrame> m_frame;
     CommandTable* m_commands = nullptr;
     CLexfolioView* m_view = nullptr;
 
@@ -93,12 +94,12 @@ private slots:
         const QString start = m_dir->path() + u"/program/"_s;
         QDir().mkpath(start + u"Pic"_s);
         m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
-        m_frame = std::make_unique<QMainWindow>();
-        m_commands = new CommandTable(m_frame.get());
-        m_commands->add(Cmd::commands());
-        m_view = new CLexfolioView(*m_doc, {}, m_frame.get());
-        m_frame->setCentralWidget(m_view);
-        m_view->registerCommands(*m_commands);
+        // The main window as the program puts it together.
+        m_frame = assembleMainWindow(*m_doc, [this](CLexfolioDoc& doc, QSize area) {
+            m_view = new CLexfolioView(doc, area);
+            return m_view;
+        });
+        m_commands = &m_frame->commands();
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         m_messages->clear();
@@ -168,8 +169,12 @@ private slots:
         const QImage shot = dialog.grab().toImage();
         QVERIFY(shot.width() > 2 * image.width() && shot.height() > 2 * image.height());
         const std::pair<QPoint, QColor> samples[] = {
-            {QPoint(2, 2), Qt::red},      {QPoint(57, 37), Qt::red},   {QPoint(62, 2), Qt::green},
-            {QPoint(117, 37), Qt::green}, {QPoint(2, 77), Qt::blue},   {QPoint(117, 77), Qt::black},
+            {QPoint(2, 2), Qt::red},
+            {QPoint(57, 37), Qt::red},
+            {QPoint(62, 2), Qt::green},
+            {QPoint(117, 37), Qt::green},
+            {QPoint(2, 77), Qt::blue},
+            {QPoint(117, 77), Qt::black},
         };
         for (const auto& [point, colour] : samples)
             QVERIFY2(isNear(shot.pixelColor(point), colour), qPrintable(shot.pixelColor(point).name()));
@@ -178,8 +183,8 @@ private slots:
         QVERIFY(isNear(shot.pixelColor(125, 40), background));
         QVERIFY(isNear(shot.pixelColor(60, 85), background));
         QCOMPARE(darkPixels(shot, QRect(image.width() + 4, image.height() + 4, shot.width() - image.width() - 8,
-                                        shot.height() - image.height() - 8)),
-                 0);
+                                      shot.height() - image.height() - 8)),
+            0);
     }
 
     void messageWithoutPicture_data()
