@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -119,6 +120,25 @@ QList<WordEntry> eightWords()
     }
     return entries;
 }
+
+// Counts the paint events that draw all of a widget (the clock alone draws only its own part).
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget), m_widget(widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->rect() == m_widget->rect())
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
 
 } // namespace
 
@@ -475,6 +495,34 @@ private slots:
             QCOMPARE(values.value(u"SpeechWordVolume"_s).toInt(), volume);
         if (values.contains(u"ColorWordInEx"_s))
             QCOMPARE(values.value(u"ColorWordInEx"_s).toInt(), 1);
+    }
+
+    void applyRedrawsMainWindowWithNewPicture()
+    {
+        writePicture(wallpaperFolder() + u"Red.jpg"_s, Qt::red, QSize(40, 30));
+        writePicture(defaultPictureFolder() + u"Blue.jpg"_s, Qt::blue, QSize(40, 30));
+        m_doc->settings.viewBackground = u"Red.jpg"_s;
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QTRY_VERIFY(!m_doc->dictionaryListChanged);
+        auto* paints = new PaintCounter(m_view);
+
+        runOptions([&](CPrtSheet& sheet) {
+            choose(sheet.picturePage()->fileNameBox(), u"Blue.jpg"_s);
+            QTest::qWait(100);
+            paints->count = 0;
+            sheet.button(CPrtSheet::kApplyId)->click();
+            // The main window draws itself again while the sheet is still open.
+            [&] {
+                QCOMPARE(m_doc->settings.viewBackground, u"Blue.jpg"_s);
+                QTRY_VERIFY(paints->count > 0);
+            }();
+            return press(sheet, CPrtSheet::kCancelId);
+        });
+        QCOMPARE(m_view->backgroundPicturePath(), defaultPictureFolder() + u"Blue.jpg"_s);
+        QVERIFY(isNear(m_view->grab().toImage().pixelColor(2, 2), Qt::blue));
+        // Cancel stores what Apply changed.
+        QCOMPARE(storedForAnn(), (QVariantMap{{u"View_BK"_s, u"Blue.jpg"_s}}));
     }
 
     void colouringRedrawsCardQuietly()
