@@ -125,7 +125,12 @@ QList<WordEntry> eightWords()
 class PaintCounter final : public QObject
 {
 public:
-    explicit PaintCounter(QWidget* widget) : QObject(widget), m_widget(widget) { widget->installEventFilter(this); }
+    explicit PaintCounter(QWidget* widget)
+        : QObject(widget)
+        , m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
     int count = 0;
 
 protected:
