@@ -9,6 +9,7 @@
 #include "core/text/LeadingNumber.h"
 #include "gui/CommandTable.h"
 #include "gui/UpDownControl.h"
+#include "Lexfolio/CDlgPicture.h"
 #include "Lexfolio/CDlgPopup.h"
 #include "Lexfolio/CDlgRecord.h"
 #include "Lexfolio/CDlgTab01.h"
@@ -16,6 +17,7 @@
 #include "Lexfolio/CDlgTab03.h"
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CMainFrame.h"
+#include "Lexfolio/CPrtSheet.h"
 #include "Lexfolio/JudgementSound.h"
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/StartViewer.h"
@@ -720,6 +722,7 @@ void CLexfolioView::registerCommands(CommandTable& table)
 
     commands.setHandler(Cmd::Speak, [this] { speak(); });
     commands.setHandler(Cmd::ShowWallpaper, [this] { ShowWallpaper(); });
+    commands.setHandler(Cmd::Options, [this] { ShowOptions(); });
 
     // The document handles the learner commands; no learner change while a test runs.
     commands.setEnableRule(Cmd::RegisterUser, notTesting);
@@ -734,7 +737,12 @@ void CLexfolioView::showSearchDialog()
 
 void CLexfolioView::showWallpaperDialog(const QString& picturePath)
 {
-    Q_UNUSED(picturePath);
+    CDlgPicture::showPicture(picturePath, this);
+}
+
+void CLexfolioView::ShowOptions()
+{
+    CPrtSheet::showOptions(m_document, m_defaultPictureFolder, m_document.paths().startFolder + u"BGM/"_s, this);
 }
 
 // ---- Results ----

@@ -102,6 +102,8 @@ public:
     void StopTest();
     void ToggleBuzzer() { m_session.setBuzzer(!buzzer()); }
     void ShowWallpaper();
+    // The options sheet (32801) for the current learner.
+    void ShowOptions();
     // Reads the current word aloud ("話す", Ctrl+T, and every card not shown quietly).
     void speak();
     // What each drawing of the view shows from the document: the title, a changed dictionary
