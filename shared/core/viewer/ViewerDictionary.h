@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class WordList;
+
+// A dictionary as the results viewer uses it: only word numbers and words. A number that
+// several records share gives the word of the first of them in file order.
+class ViewerDictionary
+{
+public:
+    ViewerDictionary() = default; // resolves no word
+    explicit ViewerDictionary(const WordList& words);
+
+    // Reads dictionaryFolder + name + ".dic" the relaxed way (DictionaryReading::Viewer): a
+    // missing file or a wrong header silently resolves no word; "データが壊れています。" and the
+    // decoding messages go through the message service.
+    static ViewerDictionary load(const QString& dictionaryFolder, const QString& name);
+
+    void add(std::int32_t number, const QString& word); // kept only if the number is new
+    std::optional<QString> wordOf(std::int32_t number) const;
+    qsizetype size() const { return m_words.size(); }
+
+private:
+    QHash<std::int32_t, QString> m_words;
+};
