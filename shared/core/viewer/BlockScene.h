@@ -19,6 +19,8 @@ enum class BlockDevice { Screen, Printer };
 // The block's height and the page width on screen, in twips.
 inline constexpr int kBlockWidthTwips = 20600;
 inline constexpr int kBlockHeightTwips = 14000;
+// The chart dots' diameter in twips.
+inline constexpr int kBlockDotTwips = 120;
 
 // Font roles; sizes are font heights in twips (fontHeight()).
 enum class BlockFont {

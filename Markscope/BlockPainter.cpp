@@ -1,0 +1,123 @@
+#include "Markscope/BlockPainter.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+BlockPainter::BlockPainter(QPainter& painter, BlockDevice device) : m_painter(painter), m_device(device)
+{
+    for (BlockFont role : {BlockFont::Large, BlockFont::Small, BlockFont::Name, BlockFont::Base}) {
+        const auto i = static_cast<std::size_t>(role);
+        m_fonts[i] = makeFont(blockFont(role, device));
+        m_ascents[i] = QFontMetricsF(m_fonts[i], painter.device()).ascent();
+    }
+    const QFontMetricsF base(font(BlockFont::Base), painter.device());
+    m_lineHeight = static_cast<int>(std::lround(base.height())) + 50;
+}
+
+QTransform BlockPainter::twipsTransform(const QPaintDevice& device)
+{
+    return QTransform::fromScale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
+}
+
+QFont BlockPainter::makeFont(const BlockFontSpec& spec)
+{
+    QFont f(spec.family);
+    // Heights are in the painter's units, twips; the transform scales them with everything else.
+    f.setPixelSize(spec.height);
+    f.setWeight(QFont::Normal);
+    f.setStyleHint(spec.family.contains(u"Ｐ"_s) ? QFont::Serif : QFont::TypeWriter);
+    if (!spec.family.contains(u"Ｐ"_s))
+        f.setFixedPitch(true);
+    // Hinting at twip sizes would distort the glyphs once scaled down.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void BlockPainter::setPen(BlockPen role)
+{
+    QColor colour = Qt::black;
+    Qt::PenStyle style = Qt::SolidLine;
+    switch (role) {
+    case BlockPen::Outline:
+    case BlockPen::NameBox:
+        break;
+    case BlockPen::Grid:
+        colour = QColor(255, 0, 0);
+        style = Qt::DotLine;
+        break;
+    case BlockPen::BlueDot:
+        colour = QColor(0, 0, 255);
+        break;
+    case BlockPen::GreenDot:
+        colour = QColor(0, 255, 0);
+        break;
+    }
+    const int width = blockPenWidth(role, m_device);
+    QPen pen(colour);
+    pen.setStyle(style);
+    if (width <= 1) {
+        // The thinnest line the device draws, whatever the scale.
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+    } else {
+        pen.setWidth(width);
+    }
+    m_painter.setPen(pen);
+}
+
+void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
+{
+    m_painter.save();
+    m_painter.translate(0, y0);
+    m_painter.setBackground(Qt::white);
+    m_painter.setBackgroundMode(Qt::OpaqueMode);
+    BlockFont currentFont = BlockFont::Base;
+    bool fontSet = false;
+    for (const BlockStep& s : steps) {
+        switch (s.kind) {
+        case BlockStep::Kind::Text: {
+            if (s.text.isEmpty())
+                break;
+            if (!fontSet || s.font != currentFont) {
+                m_painter.setFont(font(s.font));
+                currentFont = s.font;
+                fontSet = true;
+            }
+            m_painter.setPen(Qt::black);
+            m_painter.drawText(QPointF(s.a.x(), s.a.y() + m_ascents[static_cast<std::size_t>(s.font)]), s.text);
+            break;
+        }
+        case BlockStep::Kind::Line:
+            setPen(s.pen);
+            m_painter.drawLine(s.a, s.b);
+            break;
+        case BlockStep::Kind::Rect:
+            setPen(s.pen);
+            m_painter.setBrush(Qt::white);
+            m_painter.drawRect(QRect(s.a, s.b));
+            break;
+        case BlockStep::Kind::Dot: {
+            setPen(s.pen);
+            m_painter.setBrush(s.pen == BlockPen::GreenDot ? QColor(0, 255, 0) : QColor(0, 0, 255));
+            constexpr int r = kBlockDotTwips / 2;
+            m_painter.drawEllipse(QRect(s.a.x() - r, s.a.y() - r, kBlockDotTwips, kBlockDotTwips));
+            break;
+        }
+        }
+    }
+    m_painter.restore();
+}
+
+void BlockPainter::paintSeparator(int blockBelow)
+{
+    QPen pen(QColor(0, 0, 255));
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    m_painter.setPen(pen);
+    const int d = kBlockHeightTwips * blockBelow;
+    m_painter.drawLine(200, d, 20400, d);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/viewer/BlockScene.h"
+
+#include <QFont>
+#include <QList>
+#include <QPainter>
+
+#include <array>
+
+// Draws block steps with a painter whose coordinates are twips, y down (twipsTransform()).
+// The fonts are made once per painter: "ＭＳ Ｐ明朝" and "ＭＳ 明朝" resolve to their installed
+// substitutes, and the line height comes from the base font actually used.
+class BlockPainter
+{
+public:
+    BlockPainter(QPainter& painter, BlockDevice device);
+
+    // The base font's height + 50, in twips.
+    int lineHeight() const { return m_lineHeight; }
+    BlockDevice device() const { return m_device; }
+
+    // Draws steps with the block's top at y0 twips.
+    void paint(const QList<BlockStep>& steps, int y0);
+    // The blue separator between block c and c + 1 (screen), at d = 14000 (c + 1).
+    void paintSeparator(int blockBelow);
+
+    // The scale from twips to the device's pixels at its logical resolution.
+    static QTransform twipsTransform(const QPaintDevice& device);
+    static QFont makeFont(const BlockFontSpec& spec);
+
+private:
+    const QFont& font(BlockFont role) const { return m_fonts[static_cast<std::size_t>(role)]; }
+    void setPen(BlockPen role);
+
+    QPainter& m_painter;
+    BlockDevice m_device;
+    std::array<QFont, 4> m_fonts;
+    std::array<qreal, 4> m_ascents{};
+    int m_lineHeight = 0;
+};
