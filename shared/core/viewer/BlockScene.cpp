@@ -248,14 +248,14 @@ QString blockDateLine(const QDateTime& localTime)
         .arg(time.second(), 2, 10, QChar(u'0'));
 }
 
-int chartTimeScale(int longestDuration)
+qint64 chartTimeScale(int longestDuration)
 {
-    return static_cast<int>(((qint64(longestDuration) - 1) / 600 + 1) * 600);
+    return ((qint64(longestDuration) - 1) / 600 + 1) * 600;
 }
 
-int chartQuestionScale(int mostQuestions)
+qint64 chartQuestionScale(int mostQuestions)
 {
-    return static_cast<int>(((qint64(mostQuestions) - 1) / 100 + 1) * 100);
+    return ((qint64(mostQuestions) - 1) / 100 + 1) * 100;
 }
 
 int chartTestCount(const QList<ChartPoint>& points, qsizetype first, qsizetype count)
@@ -356,8 +356,8 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
         const QRect& c = g.timeChart;
         const int left = c.left(), top = c.top();
         const int ox = left + g.origin.x, od = top + g.origin.d;
-        const int tmax = chartTimeScale(summary.longestDuration);
-        const int qmax = chartQuestionScale(summary.mostQuestions);
+        const qint64 tmax = chartTimeScale(summary.longestDuration);
+        const qint64 qmax = chartQuestionScale(summary.mostQuestions);
         chartFrame(out, g, c, 9);
         const int rx = ox + g.plotWidth;
         out.line(rx, od, rx, top + 400, BlockPen::Outline);

@@ -88,8 +88,9 @@ QString blockDateLine(const QDateTime& localTime);
 
 // The charts' scales: the longest test raised to whole 10 minutes (600 for none), the most
 // questions raised to whole hundreds (100 for none).
-int chartTimeScale(int longestDuration);
-int chartQuestionScale(int mostQuestions);
+// 64 bits: the largest counts round up past the 32-bit range.
+qint64 chartTimeScale(int longestDuration);
+qint64 chartQuestionScale(int mostQuestions);
 // The number of tests shown at the end of the x axis: 1000 / the first point's position (10 when
 // the file has no point).
 int chartTestCount(const QList<ChartPoint>& points, qsizetype first, qsizetype count);
