@@ -3,18 +3,26 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
-BlockPainter::BlockPainter(QPainter& painter, BlockDevice device) : m_painter(painter), m_device(device)
+BlockPainter::BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache* cache)
+    : m_painter(painter)
+    , m_device(device)
+    , m_cache(cache ? cache : &m_ownCache)
 {
+    const qreal scale = painter.worldTransform().m22();
     for (BlockFont role : {BlockFont::Large, BlockFont::Small, BlockFont::Name, BlockFont::Base}) {
         const auto i = static_cast<std::size_t>(role);
-        m_fonts[i] = makeFont(blockFont(role, device));
-        m_ascents[i] = QFontMetricsF(m_fonts[i], painter.device()).ascent();
+        const BlockFontSpec spec = blockFont(role, device);
+        QFont& f = m_deviceFonts[i];
+        f = makeFont(spec);
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.height * scale))));
+        f.setHintingPreference(QFont::PreferDefaultHinting);
     }
-    const QFontMetricsF base(font(BlockFont::Base), painter.device());
+    const QFontMetricsF base(makeFont(blockFont(BlockFont::Base, device)), painter.device());
     m_lineHeight = static_cast<int>(std::lround(base.height())) + 50;
 }
 
@@ -73,8 +81,6 @@ void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
 {
     m_painter.save();
     m_painter.translate(0, y0);
-    m_painter.setBackground(Qt::white);
-    m_painter.setBackgroundMode(Qt::OpaqueMode);
     BlockFont currentFont = BlockFont::Base;
     bool fontSet = false;
     for (const BlockStep& s : steps) {
@@ -82,13 +88,21 @@ void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
         case BlockStep::Kind::Text: {
             if (s.text.isEmpty())
                 break;
+            const auto i = static_cast<int>(s.font);
+            const QStaticText& text = m_cache->text(i, m_deviceFonts[static_cast<std::size_t>(i)], s.text);
             if (!fontSet || s.font != currentFont) {
-                m_painter.setFont(font(s.font));
+                m_painter.setFont(m_deviceFonts[static_cast<std::size_t>(i)]);
                 currentFont = s.font;
                 fontSet = true;
             }
+            const QTransform twips = m_painter.worldTransform();
+            const QPointF at = twips.map(QPointF(s.a));
+            m_painter.resetTransform();
+            // Opaque text: its box white under it, as the original background mode paints.
+            m_painter.fillRect(QRectF(at, text.size()), Qt::white);
             m_painter.setPen(Qt::black);
-            m_painter.drawText(QPointF(s.a.x(), s.a.y() + m_ascents[static_cast<std::size_t>(s.font)]), s.text);
+            m_painter.drawStaticText(at, text);
+            m_painter.setWorldTransform(twips);
             break;
         }
         case BlockStep::Kind::Line:

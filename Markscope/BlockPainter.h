@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/viewer/BlockScene.h"
+#include "Markscope/BlockTextCache.h"
 
 #include <QFont>
 #include <QList>
@@ -8,13 +9,15 @@
 
 #include <array>
 
-// Draws block steps with a painter whose coordinates are twips, y down (twipsTransform()).
+// Draws block steps with a painter whose coordinates are twips, y down (twipsTransform(), set
+// before construction).
 // The fonts are made once per painter: "ＭＳ Ｐ明朝" and "ＭＳ 明朝" resolve to their installed
 // substitutes, and the line height comes from the base font actually used.
 class BlockPainter
 {
 public:
-    BlockPainter(QPainter& painter, BlockDevice device);
+    // cache may be null: the texts are then laid out for this painter only.
+    BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache* cache = nullptr);
 
     // The base font's height + 50, in twips.
     int lineHeight() const { return m_lineHeight; }
@@ -30,12 +33,14 @@ public:
     static QFont makeFont(const BlockFontSpec& spec);
 
 private:
-    const QFont& font(BlockFont role) const { return m_fonts[static_cast<std::size_t>(role)]; }
     void setPen(BlockPen role);
 
     QPainter& m_painter;
     BlockDevice m_device;
-    std::array<QFont, 4> m_fonts;
-    std::array<qreal, 4> m_ascents{};
+    // Texts are drawn untransformed in fonts of the device's size: a transformed glyph run is
+    // many times slower to rasterise than a cached one.
+    std::array<QFont, 4> m_deviceFonts;
+    BlockTextCache m_ownCache;
+    BlockTextCache* m_cache;
     int m_lineHeight = 0;
 };

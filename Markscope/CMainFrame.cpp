@@ -3,6 +3,9 @@
 #include "Markscope/CAboutDlg.h"
 #include "Markscope/MarkscopeCommands.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 using namespace Qt::StringLiterals;
 
 CMainFrame::CMainFrame(QWidget* parent) : FrameBase(parent)
@@ -21,7 +24,10 @@ CMainFrame::CMainFrame(QWidget* parent) : FrameBase(parent)
     description.toolBarButtons = MarkscopeCommands::toolBarButtons();
     description.userToolBars = false;
     description.placementKey = windowPlacementKey();
-    description.defaultSize = QSize(DefaultWidth, DefaultHeight);
+    QSize size(DefaultWidth, DefaultHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 40));
+    description.defaultSize = size;
     buildFrame(description);
 }
 

@@ -11,9 +11,10 @@ class CMainFrame final : public FrameBase
     Q_DISABLE_COPY_MOVE(CMainFrame)
 
 public:
-    // Size of a first start, before any placement was saved.
-    static constexpr int DefaultWidth = 1120;
-    static constexpr int DefaultHeight = 800;
+    // Size of a first start, before any placement was saved: a whole block wide where the
+    // screen has the room.
+    static constexpr int DefaultWidth = 1420;
+    static constexpr int DefaultHeight = 900;
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;

@@ -71,6 +71,7 @@ void CMarkscopeView::documentChanged()
 {
     if (m_frame)
         m_frame->setWindowTitle(viewerFrameTitle(m_document.learner()));
+    m_textCache.clear();
     updateScrollBars();
     viewport()->update();
 }
@@ -140,13 +141,14 @@ void CMarkscopeView::paintEvent(QPaintEvent* event)
                         static_cast<int>(exposed.y() / pixelsPerTwipY()) - 20,
                         static_cast<int>(exposed.width() / pixelsPerTwipX()) + 40,
                         static_cast<int>(exposed.height() / pixelsPerTwipY()) + 40);
-    paintBlocks(painter, m_document, visible);
+    paintBlocks(painter, m_document, visible, &m_textCache);
 }
 
-void CMarkscopeView::paintBlocks(QPainter& painter, const CMarkscopeDoc& document, const QRect& visibleTwips)
+void CMarkscopeView::paintBlocks(QPainter& painter, const CMarkscopeDoc& document, const QRect& visibleTwips,
+                                 BlockTextCache* cache)
 {
     const int count = document.recordFileCount();
-    BlockPainter blocks(painter, BlockDevice::Screen);
+    BlockPainter blocks(painter, BlockDevice::Screen, cache);
     const BlockContext context = contextFor(document, BlockDevice::Screen, blocks.lineHeight());
     for (int c = 1; c < count; ++c) {
         const int d = kBlockHeightTwips * c;
@@ -159,11 +161,11 @@ void CMarkscopeView::paintBlocks(QPainter& painter, const CMarkscopeDoc& documen
         blocks.paint(blockSteps(document.results(), c, context), kBlockHeightTwips * c);
 }
 
-void CMarkscopeView::paintPage(QPainter& painter, const CMarkscopeDoc& document, int page)
+void CMarkscopeView::paintPage(QPainter& painter, const CMarkscopeDoc& document, int page, BlockTextCache* cache)
 {
     if (document.recordFileCount() == 0 || page < 1 || page > document.recordFileCount())
         return;
-    BlockPainter blocks(painter, BlockDevice::Printer);
+    BlockPainter blocks(painter, BlockDevice::Printer, cache);
     const BlockContext context = contextFor(document, BlockDevice::Printer, blocks.lineHeight());
     blocks.paint(blockSteps(document.results(), page - 1, context), 0);
 }
@@ -182,11 +184,12 @@ bool CMarkscopeView::printDocument(QPrinter& printer, const CMarkscopeDoc& docum
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    BlockTextCache cache;
     for (int page = first; page <= last; ++page) {
         if (page > first)
             printer.newPage();
         painter.setTransform(BlockPainter::twipsTransform(printer));
-        paintPage(painter, document, page);
+        paintPage(painter, document, page, &cache);
     }
     painter.end();
     return true;
