@@ -133,6 +133,8 @@ void ViewerWindowTest::viewScrollsOverTheBlocks()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QCOMPARE(view->scrollSizeTwips(), QSize(20600, 3 * 14000));
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QCOMPARE(view->horizontalScrollBar()->value(), 0);
     QCOMPARE(frame.windowTitle(), u"レクスフォリオ ― 成績表示　User：Ann  Lee"_s);
     const int dpi = view->viewport()->logicalDpiY();
     QCOMPARE(view->verticalScrollBar()->maximum(), 3 * 14000 * dpi / 1440 - view->viewport()->height());
