@@ -1,12 +1,15 @@
 // The viewer's fast computations against the plain one-step-at-a-time methods: the merge that
 // compares every pair, the ordering that inserts one entry at a time, the word search through the
-// dictionary in file order, and the date text through QDateTime. Both run on many generated record
-// sets and must give identical lists.
+// dictionary in file order, the date text through QDateTime, and the dictionary read through the
+// full loader. Both run on many generated inputs and must give identical results.
+#include "core/authoring/DictionaryWriter.h"
+#include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
 #include "core/records/RecordEntry.h"
 #include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerDateFormatter.h"
 #include "core/viewer/ViewerLoad.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -273,6 +276,11 @@ private:
     std::mt19937 m_random;
 };
 
+QString chanceText(std::mt19937& random, const QStringList& texts)
+{
+    return texts[std::uniform_int_distribution<qsizetype>(0, texts.size() - 1)(random)];
+}
+
 QString describe(const RecordEntry& e)
 {
     return u"%1|%2|%3|%4|%5|%6"_s.arg(e.dictionaryName).arg(e.time).arg(e.dateText, e.numberText, e.wordText,
@@ -320,6 +328,7 @@ class ViewerReferenceTest : public QObject
 
 private slots:
     void generatedSetsGiveTheReferenceLists();
+    void dictionaryReadsLikeTheLoader();
     void dateTextsMatchQDateTime_data();
     void dateTextsMatchQDateTime();
 };
@@ -363,6 +372,71 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
                             &ViewerFileRange::testCount), where.constData());
         QVERIFY2(rangesTile(fast.chartPoints, fast.files, &ViewerFileRange::firstPoint,
                             &ViewerFileRange::pointCount), where.constData());
+    }
+}
+
+// Bodies that bend the record grammar: odd numbers, empty words, short records, line ends inside
+// columns and missing ones, a stray last byte; headers the loader refuses; encoded bodies.
+static QByteArray generatedDictionaryImage(std::mt19937& random)
+{
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const QStringList numbers = {u"12"_s, u" 7"_s, u"+3"_s, u"-4"_s, u"１２"_s, u"0"_s, u""_s, u"x"_s,
+                                 u"12ab"_s, u"99999999999"_s, u"\u3000 5"_s, u"007"_s};
+    const QStringList words = {u"apple"_s, u""_s, u"日本"_s, u"a b"_s, u"Zebra"_s};
+    const QStringList ends = {u"\r\n"_s, u"\r\n"_s, u"\r\n"_s, u"\r"_s, u"\n"_s, u""_s};
+    QString body;
+    const int records = pick(0, 30);
+    for (int r = 0; r < records; ++r) {
+        body += chanceText(random, numbers) + u'\t' + chanceText(random, words) + u"%1"_s.arg(pick(0, 3));
+        const int columns = pick(0, 10) == 0 ? pick(2, 12) : 13;
+        for (int c = 3; c <= columns; ++c)
+            body += u'\t' + (pick(0, 6) == 0 ? u"line\r\nnext"_s : u"c%1"_s.arg(c));
+        body += chanceText(random, ends);
+    }
+    QByteArray plain(reinterpret_cast<const char*>(body.utf16()), body.size() * 2);
+    if (pick(0, 8) == 0)
+        plain += 'x'; // a stray byte
+    QByteArray image;
+    const auto storage = pick(0, 4) == 0 ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
+    if (makeDictionaryImage(u"T"_s, plain, storage, image) != DictionaryWriteError::None)
+        return {};
+    switch (pick(0, 12)) {
+    case 0:
+        return image.first(pick(0, 384)); // no body
+    case 1:
+        image[0] = 'x'; // no byte-order mark
+        break;
+    case 2:
+        image[10] = 'x'; // another magic text
+        break;
+    default:
+        break;
+    }
+    return image;
+}
+
+void ViewerReferenceTest::dictionaryReadsLikeTheLoader()
+{
+    std::mt19937 random(11);
+    for (int i = 0; i < 600; ++i) {
+        const QByteArray image = generatedDictionaryImage(random);
+        QVERIFY(!image.isNull());
+        ScriptedMessages loaderMessages;
+        WordList words;
+        QString title;
+        readDictionary(image, words, title, DictionaryReading::Viewer);
+        const ViewerDictionary expected(words);
+        const QStringList loaderTexts = loaderMessages.texts();
+        loaderMessages.clear();
+        const ViewerDictionary actual = ViewerDictionary::fromImage(image);
+
+        const QByteArray where = "image " + QByteArray::number(i);
+        QVERIFY2(loaderMessages.texts() == loaderTexts, where.constData());
+        QVERIFY2(actual.size() == expected.size(), where.constData());
+        for (int position = 1; position <= words.count(); ++position) {
+            const std::int32_t number = words.at(position).number;
+            QVERIFY2(actual.wordOf(number) == expected.wordOf(number), where.constData());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -19,11 +20,15 @@ public:
     // missing file or a wrong header silently resolves no word; "データが壊れています。" and the
     // decoding messages go through the message service.
     static ViewerDictionary load(const QString& dictionaryFolder, const QString& name);
+    // The same from a file image in memory (what loadDictionary with DictionaryReading::Viewer
+    // keeps of it, read without making whole word entries).
+    static ViewerDictionary fromImage(QByteArrayView image);
 
     void add(std::int32_t number, const QString& word); // kept only if the number is new
     std::optional<QString> wordOf(std::int32_t number) const;
     qsizetype size() const { return m_words.size(); }
 
 private:
+    void addBody(const char* bytes, qsizetype length); // a plain body, UTF-16LE
     QHash<std::int32_t, QString> m_words;
 };

@@ -10,6 +10,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,46 @@ const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
 const QString kNoWord = u"# No Word!"_s;
 const QString kRight = u"○"_s;
 const QString kWrong = u"×"_s;
+
+// Texts of one load mostly share their data; equal data needs no comparison of characters.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// The number whose QString::number a text is, if it is one: such texts and numbers map one to
+// one, so they can be told apart by the number.
+std::optional<std::int32_t> canonicalNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype digits = text.size() - i;
+    if (digits < 1 || digits > 10 || (text[i] == u'0' && (digits > 1 || negative)))
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+template <typename Key>
+qsizetype& slotOf(QHash<Key, qsizetype>& hash, const Key& key)
+{
+    auto it = hash.find(key);
+    if (it == hash.end())
+        it = hash.insert(key, -1);
+    return it.value();
+}
 
 QString withSlash(const QString& folder)
 {
@@ -35,7 +77,7 @@ void assignRanges(const QList<Entry>& list, QList<ViewerFileRange>& files,
 {
     qsizetype file = -1;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i == 0 || list[i].dictionaryName != list[i - 1].dictionaryName) {
+        if (i == 0 || !sameText(list[i].dictionaryName, list[i - 1].dictionaryName)) {
             if (++file >= files.size())
                 return;
             files[file].*first = i;
@@ -106,7 +148,7 @@ bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArra
     ViewerDateFormatter dates;
     // (number text, word text) per word number, so that repeated words share their texts.
     QHash<std::int32_t, std::pair<QString, QString>> texts;
-    results.recordEntries.reserve(results.recordEntries.size() + complete);
+    // No reserve here: QList::reserve copies every earlier entry; loadViewerResults reserves once.
     for (qsizetype i = 0; i < complete; ++i) {
         const ParsedRecord& r = records[static_cast<std::size_t>(i)];
         RecordEntry e;
@@ -135,7 +177,9 @@ QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries)
     struct Group
     {
         QList<MissedWordEntry> words;
-        QHash<QString, qsizetype> indexOf;
+        qsizetype header = -1;                   // the markers' entry
+        QHash<std::int32_t, qsizetype> byNumber; // texts that are QString::number of a number
+        QHash<QString, qsizetype> byText;        // any other text
     };
     std::vector<Group> groups;
     QHash<QString, std::size_t> groupOf;
@@ -144,7 +188,7 @@ QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries)
     for (const RecordEntry& e : entries) {
         if (!e.isMarker() && e.resultMark != kWrong)
             continue;
-        if (groupName == nullptr || e.dictionaryName != *groupName) {
+        if (groupName == nullptr || !sameText(e.dictionaryName, *groupName)) {
             const auto found = groupOf.constFind(e.dictionaryName);
             if (found == groupOf.constEnd()) {
                 group = groups.size();
@@ -156,11 +200,15 @@ QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries)
             groupName = &e.dictionaryName;
         }
         Group& g = groups[group];
-        const auto found = g.indexOf.constFind(e.numberText);
-        if (found != g.indexOf.constEnd()) {
-            ++g.words[*found].count;
+        qsizetype* index = &g.header;
+        if (!e.numberText.isEmpty()) {
+            const std::optional<std::int32_t> number = canonicalNumber(e.numberText);
+            index = number ? &slotOf(g.byNumber, *number) : &slotOf(g.byText, e.numberText);
+        }
+        if (*index >= 0) {
+            ++g.words[*index].count;
         } else {
-            g.indexOf.insert(e.numberText, g.words.size());
+            *index = g.words.size();
             g.words.append(MissedWordEntry{e.dictionaryName, e.numberText, e.wordText, 1});
         }
     }
@@ -244,7 +292,7 @@ QList<ChartPoint> buildChartPoints(const QList<TestEntry>& tests, QList<RecordFi
     qsizetype runStart = 0;
     while (runStart < all.size()) {
         qsizetype runEnd = runStart + 1;
-        while (runEnd < all.size() && all[runEnd].dictionaryName == all[runStart].dictionaryName)
+        while (runEnd < all.size() && sameText(all[runEnd].dictionaryName, all[runStart].dictionaryName))
             ++runEnd;
         // Only the newest points of a run are charted.
         const qsizetype first = std::max(runStart, runEnd - ChartPoint::kMaxPointsPerFile);
@@ -278,7 +326,13 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
 {
     ViewerResults results;
     const QString folder = withSlash(recordFolder);
-    for (const QString& name : findRecordFiles(recordFolder)) {
+    const QStringList names = findRecordFiles(recordFolder);
+    // One allocation for all entries: growing the list would copy them.
+    qsizetype records = 0;
+    for (const QString& name : names)
+        records += QFileInfo(folder + name).size() / kRecordSize;
+    results.recordEntries.reserve(records);
+    for (const QString& name : names) {
         const std::optional<QByteArray> bytes = readRecordFile(folder + name);
         if (!bytes) {
             showMessage(kOpenFailed, MessageIcon::Error);
