@@ -93,18 +93,37 @@ ViewerDictionary::ViewerDictionary(const WordList& words)
     }
 }
 
-ViewerDictionary ViewerDictionary::load(const QString& dictionaryFolder, const QString& name)
+namespace {
+
+QString fileOf(const QString& dictionaryFolder, const QString& name)
 {
     QString folder = dictionaryFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    QFile file(folder + name + u".dic"_s);
+    return folder + name + u".dic"_s;
+}
+
+} // namespace
+
+ViewerDictionary ViewerDictionary::load(const QString& dictionaryFolder, const QString& name)
+{
+    return fromBody(loadBody(dictionaryFolder, name));
+}
+
+QByteArray ViewerDictionary::loadBody(const QString& dictionaryFolder, const QString& name)
+{
+    QFile file(fileOf(dictionaryFolder, name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return fromImage(file.readAll());
+    return plainBody(file.readAll());
 }
 
 ViewerDictionary ViewerDictionary::fromImage(QByteArrayView image)
+{
+    return fromBody(plainBody(image));
+}
+
+QByteArray ViewerDictionary::plainBody(QByteArrayView image)
 {
     switch (DicHeader::check(image)) {
     case DicHeader::Check::TooShort:
@@ -116,12 +135,9 @@ ViewerDictionary ViewerDictionary::fromImage(QByteArrayView image)
     case DicHeader::Check::Ok:
         break;
     }
-    ViewerDictionary dictionary;
     const DicHeader header = DicHeader::read(image); // the title is not used
-    if (!header.encoded) {
-        dictionary.addBody(image.data() + DicHeader::Size, image.size() - DicHeader::Size);
-        return dictionary;
-    }
+    if (!header.encoded)
+        return image.sliced(DicHeader::Size).toByteArray();
     if (header.decodedSize > DicHeader::MaxDecodedSize) {
         showDamaged();
         return {};
@@ -129,8 +145,15 @@ ViewerDictionary ViewerDictionary::fromImage(QByteArrayView image)
     const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::DecodedSlack;
     const auto decoded = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
     const qsizetype length = decodeBody(image.data(), image.size(), decoded.get(), capacity);
-    if (length > DicHeader::Size)
-        dictionary.addBody(decoded.get() + DicHeader::Size, length - DicHeader::Size);
+    if (length <= DicHeader::Size)
+        return {};
+    return QByteArray(decoded.get() + DicHeader::Size, length - DicHeader::Size);
+}
+
+ViewerDictionary ViewerDictionary::fromBody(QByteArrayView body)
+{
+    ViewerDictionary dictionary;
+    dictionary.addBody(body.data(), body.size());
     return dictionary;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -23,6 +24,14 @@ public:
     // The same from a file image in memory (what loadDictionary with DictionaryReading::Viewer
     // keeps of it, read without making whole word entries).
     static ViewerDictionary fromImage(QByteArrayView image);
+
+    // The two halves of load, for loading many on several threads:
+    // the plain body of the file (header checks, decoding and all messages; empty when no word
+    // resolves), on the thread that may show messages;
+    static QByteArray loadBody(const QString& dictionaryFolder, const QString& name);
+    static QByteArray plainBody(QByteArrayView image);
+    // the words of a plain body (UTF-16LE records), on any thread; shows nothing.
+    static ViewerDictionary fromBody(QByteArrayView body);
 
     void add(std::int32_t number, const QString& word); // kept only if the number is new
     std::optional<QString> wordOf(std::int32_t number) const;

@@ -10,6 +10,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -122,36 +124,20 @@ qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records)
     return complete;
 }
 
-bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArrayView bytes,
-                      const ViewerDictionary& dictionary)
+namespace {
+
+// The entries of a file's first `complete` records, written to out[0 .. complete). Touches no
+// shared state, so that files are made on several threads at once.
+void makeEntries(RecordEntry* out, const std::vector<ParsedRecord>& records, qsizetype complete,
+                 const QString& dictionaryName, const ViewerDictionary& dictionary)
 {
-    const std::vector<ParsedRecord> records = parseTestRecords(bytes);
-    const qsizetype complete = completeBlockRecords(records);
-    const QString dictionaryName = dictionaryNameOfRecordFile(fileName);
-    if (complete == 0)
-        return false;
-    // Each file's part of the lists is found by its dictionary name.
-    for (const ViewerFileRange& f : std::as_const(results.files)) {
-        if (f.dictionaryName == dictionaryName)
-            return false;
-    }
-
-    ViewerFileRange range;
-    range.fileName = fileName;
-    range.dictionaryName = dictionaryName;
-    range.firstRecord = results.recordEntries.size();
-    range.recordCount = complete;
-    results.files.append(range);
-    results.summaries.append(RecordFileSummary{dictionaryName, 0, 0});
-    ++results.recordFileCount;
-
     ViewerDateFormatter dates;
     // (number text, word text) per word number, so that repeated words share their texts.
     QHash<std::int32_t, std::pair<QString, QString>> texts;
-    // No reserve here: QList::reserve copies every earlier entry; loadViewerResults reserves once.
+    texts.reserve(std::min(complete, dictionary.size() + 1024));
     for (qsizetype i = 0; i < complete; ++i) {
         const ParsedRecord& r = records[static_cast<std::size_t>(i)];
-        RecordEntry e;
+        RecordEntry& e = out[i];
         e.dictionaryName = dictionaryName;
         e.time = r.time;
         e.dateText = dates.text(r.time);
@@ -165,8 +151,44 @@ bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArra
             e.wordText = it->second;
             e.resultMark = r.result != 0 ? kRight : kWrong;
         }
-        results.recordEntries.append(std::move(e));
     }
+}
+
+bool hasFileOf(const ViewerResults& results, const QString& dictionaryName)
+{
+    return std::any_of(results.files.cbegin(), results.files.cend(),
+                       [&](const ViewerFileRange& f) { return f.dictionaryName == dictionaryName; });
+}
+
+// Counts a file whose entries start at firstRecord.
+void addFile(ViewerResults& results, const QString& fileName, const QString& dictionaryName,
+             qsizetype firstRecord, qsizetype complete)
+{
+    ViewerFileRange range;
+    range.fileName = fileName;
+    range.dictionaryName = dictionaryName;
+    range.firstRecord = firstRecord;
+    range.recordCount = complete;
+    results.files.append(range);
+    results.summaries.append(RecordFileSummary{dictionaryName, 0, 0});
+    ++results.recordFileCount;
+}
+
+} // namespace
+
+bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArrayView bytes,
+                      const ViewerDictionary& dictionary)
+{
+    const std::vector<ParsedRecord> records = parseTestRecords(bytes);
+    const qsizetype complete = completeBlockRecords(records);
+    const QString dictionaryName = dictionaryNameOfRecordFile(fileName);
+    // Each file's part of the lists is found by its dictionary name.
+    if (complete == 0 || hasFileOf(results, dictionaryName))
+        return false;
+    const qsizetype first = results.recordEntries.size();
+    addFile(results, fileName, dictionaryName, first, complete);
+    results.recordEntries.resize(first + complete);
+    makeEntries(results.recordEntries.data() + first, records, complete, dictionaryName, dictionary);
     return true;
 }
 
@@ -324,25 +346,64 @@ void finishViewerResults(ViewerResults& results)
 
 ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder)
 {
+    // Everything that may show a message runs here, file after file, so that messages come in
+    // file order on the caller's thread; the entries and the dictionaries' word tables are then
+    // made on several threads.
+    struct File
+    {
+        QString name;
+        QString dictionaryName;
+        std::vector<ParsedRecord> records;
+        qsizetype complete = 0;
+        QByteArray dictionaryBody;
+        qsizetype first = 0;
+    };
     ViewerResults results;
     const QString folder = withSlash(recordFolder);
-    const QStringList names = findRecordFiles(recordFolder);
-    // One allocation for all entries: growing the list would copy them.
-    qsizetype records = 0;
-    for (const QString& name : names)
-        records += QFileInfo(folder + name).size() / kRecordSize;
-    results.recordEntries.reserve(records);
-    for (const QString& name : names) {
+    std::vector<File> files;
+    qsizetype total = 0;
+    for (const QString& name : findRecordFiles(recordFolder)) {
         const std::optional<QByteArray> bytes = readRecordFile(folder + name);
         if (!bytes) {
             showMessage(kOpenFailed, MessageIcon::Error);
             continue;
         }
-        if (completeBlockRecords(parseTestRecords(*bytes)) == 0)
+        File f;
+        f.name = name;
+        f.dictionaryName = dictionaryNameOfRecordFile(name);
+        f.records = parseTestRecords(*bytes);
+        f.complete = completeBlockRecords(f.records);
+        if (f.complete == 0 || hasFileOf(results, f.dictionaryName))
             continue;
-        const ViewerDictionary dictionary = ViewerDictionary::load(dictionaryFolder, dictionaryNameOfRecordFile(name));
-        appendRecordFile(results, name, *bytes, dictionary);
+        f.dictionaryBody = ViewerDictionary::loadBody(dictionaryFolder, f.dictionaryName);
+        f.first = total;
+        total += f.complete;
+        addFile(results, f.name, f.dictionaryName, f.first, f.complete);
+        files.push_back(std::move(f));
     }
+
+    // Sized once: growing the list would copy the entries made so far.
+    results.recordEntries.resize(total);
+    RecordEntry* const entries = results.recordEntries.data();
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            File& f = files[i];
+            const ViewerDictionary dictionary = ViewerDictionary::fromBody(f.dictionaryBody);
+            makeEntries(entries + f.first, f.records, f.complete, f.dictionaryName, dictionary);
+            f.dictionaryBody = QByteArray();
+            f.records = {};
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>({files.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers)
+        h.join();
+
     finishViewerResults(results);
     return results;
 }
