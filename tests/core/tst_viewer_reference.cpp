@@ -12,6 +12,9 @@
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <ctime>
@@ -372,6 +375,39 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
                             &ViewerFileRange::testCount), where.constData());
         QVERIFY2(rangesTile(fast.chartPoints, fast.files, &ViewerFileRange::firstPoint,
                             &ViewerFileRange::pointCount), where.constData());
+
+        // Some sets also through the folders, where files are read ahead and made on threads.
+        if (seed % 8 == 0) {
+            QTemporaryDir root;
+            const QString records = root.filePath(u"records/"_s);
+            const QString dictionaries = root.filePath(u"dictionaries/"_s);
+            QVERIFY(QDir().mkpath(records) && QDir().mkpath(dictionaries));
+            for (const GeneratedFile& f : files) {
+                QFile file(records + f.fileName);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(f.bytes) == f.bytes.size());
+                if (!f.dictionary)
+                    continue;
+                QList<WordEntry> words;
+                for (int i = 1; i <= f.dictionary->count(); ++i)
+                    words.append(f.dictionary->at(i));
+                QCOMPARE(writeDictionary(dictionaries + dictionaryNameOfRecordFile(f.fileName) + u".dic"_s, u"T"_s,
+                                         words, DictionaryStorage::Plain),
+                         DictionaryWriteError::None);
+            }
+            const ViewerResults loaded = loadViewerResults(records, dictionaries);
+            QVERIFY2(sameEntries(loaded.recordEntries, fast.recordEntries, why), (where + ": " + why.toUtf8()).constData());
+            QVERIFY2(loaded.missedWords == fast.missedWords && loaded.testEntries == fast.testEntries
+                         && loaded.chartPoints == fast.chartPoints && loaded.summaries == fast.summaries
+                         && loaded.recordFileCount == fast.recordFileCount,
+                     where.constData());
+            for (qsizetype i = 0; i < fast.files.size(); ++i) {
+                QVERIFY2(loaded.files[i].fileName == fast.files[i].fileName
+                             && loaded.files[i].firstRecord == fast.files[i].firstRecord
+                             && loaded.files[i].missedCount == fast.files[i].missedCount
+                             && loaded.files[i].pointCount == fast.files[i].pointCount,
+                         where.constData());
+            }
+        }
     }
 }
 
