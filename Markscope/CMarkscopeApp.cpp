@@ -7,6 +7,8 @@
 #include "Markscope/CMarkscopeView.h"
 #include "Markscope/MarkscopeCommands.h"
 
+#include <QLibraryInfo>
+
 using namespace Qt::StringLiterals;
 
 CMarkscopeApp::CMarkscopeApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -28,6 +30,10 @@ CMarkscopeApp::~CMarkscopeApp()
 
 bool CMarkscopeApp::initInstance()
 {
+    // Qt's own texts (the print dialog and preview, standard buttons) in Japanese, as the rest.
+    if (m_qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_s, u"_"_s,
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslator);
     registerFontSubstitutes();
     MessageService::install(&m_messageService);
     setWindowIcon(CAboutDlg::programIcon());

@@ -1,7 +1,8 @@
 # Screens of the results viewer Markscope, sourced by scripts/screenshots.sh (uses BUILD, OUT).
 # Each state runs bin/Markscope once under Xvfb on a fresh temporary data tree with the learner
 # 山田 太郎 as the last learner: no records; one dictionary; three dictionaries (40 answers with
-# repeated misses over 15 tests in the first); the file list (32772); the print preview (57609).
+# repeated misses over 15 tests in the first); the file list (32772); the print preview (57609);
+# the print dialog (57607, which offers a PDF file on a machine without printers).
 # Record files are written here as the study program writes them: 16-character records
 # "%08X%06X%01X%01X" (time, word number or FFFFFF for a marker, result, kind).
 
@@ -103,3 +104,4 @@ viewer_shoot 21-viewer-one-dictionary one ""
 viewer_shoot 22-viewer-three-dictionaries three ""
 viewer_shoot 23-viewer-file-list three "alt+t s"
 viewer_shoot 24-viewer-print-preview three "alt+f v"
+viewer_shoot 25-viewer-print-dialog three "ctrl+p"
