@@ -20,7 +20,11 @@
 // "ファイルを開けませんでした。" (error) for a record file that can't be opened (it is skipped and
 // not counted), and the dictionary messages of ViewerDictionary::load. A record file without a
 // complete block at its start is skipped silently, like a file of bad length, and its dictionary
-// is not read. Either folder may end with '/' or not.
+// is not read; of a file that ends in an incomplete block only its complete blocks are read.
+// Either folder may end with '/' or not. Messages are shown on the calling thread in file order;
+// the entries are then made on a few threads of its own, joined before it returns. It keeps no
+// state between calls, so it may also run on a worker thread when the installed message service
+// may be called from there.
 ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder);
 
 // The record file names of a folder as loadViewerResults takes them, sorted.
@@ -35,7 +39,8 @@ qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records);
 
 // Appends the complete blocks of one record file's bytes to results.recordEntries and counts the
 // file (its ViewerFileRange and RecordFileSummary). Returns false, leaving results as it was,
-// when the bytes hold no complete block.
+// when the bytes hold no complete block or a file of the same dictionary name was appended
+// already (each file's part of the lists is known by that name).
 bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArrayView bytes,
                       const ViewerDictionary& dictionary);
 // Computes the missed words, test entries, chart points, summaries' maxima and the ranges from
