@@ -1,6 +1,7 @@
 #include "Markscope/CMarkscopeView.h"
 
 #include "core/platform/Clock.h"
+#include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
 #include "gui/FrameBase.h"
 #include "Markscope/BlockPainter.h"
@@ -217,15 +218,24 @@ void CMarkscopeView::print()
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (execDialog(dialog) != QDialog::Accepted)
         return;
-    if (target.printRange() == QPrinter::PageRange)
-        printDocument(target, m_document, target.fromPage(), target.toPage());
-    else
-        printDocument(target, m_document);
+    const bool printed = target.printRange() == QPrinter::PageRange
+        ? printDocument(target, m_document, target.fromPage(), target.toPage())
+        : printDocument(target, m_document);
+    if (!printed && count > 0)
+        reportPrinterFailure(target);
 }
 
 void CMarkscopeView::printDirect()
 {
-    printDocument(printer(), m_document);
+    if (!printDocument(printer(), m_document) && m_document.recordFileCount() > 0)
+        reportPrinterFailure(printer());
+}
+
+void CMarkscopeView::reportPrinterFailure(const QPrinter& target)
+{
+    // A printer or a PDF file that could not be opened must not pass for a printed page.
+    const QString where = target.outputFormat() == QPrinter::PdfFormat ? target.outputFileName() : target.printerName();
+    showMessage(u"印刷を開始できませんでした。\n"_s + where, MessageIcon::Warning);
 }
 
 void CMarkscopeView::printPreview()

@@ -68,6 +68,7 @@ private:
     void documentChanged();
     void updateScrollBars();
     void showEditMenu(const QPoint& globalPos);
+    static void reportPrinterFailure(const QPrinter& target);
     double pixelsPerTwipX() const;
     double pixelsPerTwipY() const;
 

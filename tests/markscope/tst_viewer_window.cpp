@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -87,6 +88,7 @@ private slots:
     void printsOneA4LandscapePagePerRecordFile();
     void printCommandThroughTheDialog();
     void nothingToPrintWithoutRecords();
+    void printThroughTheDialogsFileField();
 };
 
 void ViewerWindowTest::initTestCase()
@@ -278,6 +280,40 @@ void ViewerWindowTest::nothingToPrintWithoutRecords()
     printer.setOutputFileName(out.filePath(u"none.pdf"_s));
     QVERIFY(!CMarkscopeView::printDocument(printer, doc));
     QVERIFY(!QFile::exists(out.filePath(u"none.pdf"_s)));
+}
+
+void ViewerWindowTest::printThroughTheDialogsFileField()
+{
+    ThreeDictionaries data;
+    CMainFrame frame;
+    auto* view = new CMarkscopeView(data.doc);
+    frame.setView(view);
+    view->attachFrame(frame);
+    ScriptedDialogService dialogs;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(u"typed.pdf"_s);
+    QString offered;
+    dialogs.onNextDialog([&](QDialog& d) {
+        // The dialog's own file field, as a person types into it; then its print button.
+        auto* field = d.findChild<QLineEdit*>(u"filename"_s);
+        if (field) {
+            offered = field->text();
+            field->setText(pdf);
+        }
+        d.accept();
+        return d.result();
+    });
+    QVERIFY(frame.commands().execute(MarkscopeCommands::Print));
+    QVERIFY2(!offered.isEmpty(), "no file field in the print dialog");
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    // A file that cannot be written is said, not passed over.
+    ScriptedMessages messages;
+    view->printer().setOutputFormat(QPrinter::PdfFormat);
+    view->printer().setOutputFileName(out.filePath(u"missing/folder/x.pdf"_s));
+    QVERIFY(frame.commands().execute(MarkscopeCommands::PrintDirect));
+    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Warning});
+    QVERIFY(messages.texts().value(0).startsWith(u"印刷を開始できませんでした。"_s));
 }
 
 QTEST_MAIN(ViewerWindowTest)
