@@ -1,4 +1,6 @@
 #include "gui/ApplicationLook.h"
+#include "gui/FontSubstitutes.h"
+#include "Markscope/BlockPainter.h"
 #include "gui/ScriptedDialogService.h"
 #include "markscope/ViewerTree.h"
 #include "Markscope/CMainFrame.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,6 +91,7 @@ private slots:
     void printsOneA4LandscapePagePerRecordFile();
     void printCommandThroughTheDialog();
     void nothingToPrintWithoutRecords();
+    void blockFontsAreTheIpaFaces();
     void printThroughTheDialogsFileField();
 };
 
@@ -96,6 +100,7 @@ void ViewerWindowTest::initTestCase()
     QCoreApplication::setOrganizationName(u"Tessel"_s);
     QCoreApplication::setApplicationName(u"Markscope"_s);
     QSettings().clear();
+    registerFontSubstitutes();
 }
 
 void ViewerWindowTest::frameMenusToolbarAndLook()
@@ -314,6 +319,15 @@ void ViewerWindowTest::printThroughTheDialogsFileField()
     QVERIFY(frame.commands().execute(MarkscopeCommands::PrintDirect));
     QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Warning});
     QVERIFY(messages.texts().value(0).startsWith(u"印刷を開始できませんでした。"_s));
+}
+
+void ViewerWindowTest::blockFontsAreTheIpaFaces()
+{
+    // Without the substitutes every face falls to the default sans font.
+    const QString proportional = QFontInfo(BlockPainter::makeFont(blockFont(BlockFont::Large, BlockDevice::Screen))).family();
+    const QString fixed = QFontInfo(BlockPainter::makeFont(blockFont(BlockFont::Small, BlockDevice::Printer))).family();
+    QVERIFY2(proportional == u"IPAPMincho"_s || proportional.startsWith(u"Noto Serif CJK"_s), qPrintable(proportional));
+    QVERIFY2(fixed == u"IPAMincho"_s || fixed.startsWith(u"Noto Serif CJK"_s), qPrintable(fixed));
 }
 
 QTEST_MAIN(ViewerWindowTest)
