@@ -1,6 +1,8 @@
 #include "Markscope/BlockPainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPair>
 #include <QPaintDevice>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ BlockPainter::BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache
         const BlockFontSpec spec = blockFont(role, device);
         QFont& f = m_deviceFonts[i];
         f = makeFont(spec);
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.height * scale))));
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale))));
         f.setHintingPreference(QFont::PreferDefaultHinting);
     }
     const QFontMetricsF base(makeFont(blockFont(BlockFont::Base, device)), painter.device());
@@ -34,15 +36,31 @@ QTransform BlockPainter::twipsTransform(const QPaintDevice& device)
 QFont BlockPainter::makeFont(const BlockFontSpec& spec)
 {
     QFont f(spec.family);
-    // Heights are in the painter's units, twips; the transform scales them with everything else.
-    f.setPixelSize(spec.height);
     f.setWeight(QFont::Normal);
     f.setStyleHint(spec.family.contains(u"Ｐ"_s) ? QFont::Serif : QFont::TypeWriter);
     if (!spec.family.contains(u"Ｐ"_s))
         f.setFixedPitch(true);
     // Hinting at twip sizes would distort the glyphs once scaled down.
     f.setHintingPreference(QFont::PreferNoHinting);
+    f.setPixelSize(emSizeForCellHeight(f, spec.height));
     return f;
+}
+
+int BlockPainter::emSizeForCellHeight(const QFont& font, int height)
+{
+    // A font height is the height of the character cell (ascent + descent), as the drawing's
+    // sizes mean it; Qt's pixel size is the em. The stand-in faces have cells taller than their
+    // em, so taken as an em they would make the 35 rows of a list overrun the block.
+    static QHash<QPair<QString, int>, int> known;
+    const QPair<QString, int> key(font.family(), height);
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    QFont probe(font);
+    probe.setPixelSize(height);
+    const qreal cell = QFontMetricsF(probe).height();
+    const int em = cell > height ? std::max(1, static_cast<int>(std::lround(height * height / cell))) : height;
+    known.insert(key, em);
+    return em;
 }
 
 void BlockPainter::setPen(BlockPen role)

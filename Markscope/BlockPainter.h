@@ -30,7 +30,9 @@ public:
 
     // The scale from twips to the device's pixels at its logical resolution.
     static QTransform twipsTransform(const QPaintDevice& device);
+    // The face of spec at the pixel size whose character cell is spec.height high.
     static QFont makeFont(const BlockFontSpec& spec);
+    static int emSizeForCellHeight(const QFont& font, int height);
 
 private:
     void setPen(BlockPen role);

@@ -92,6 +92,7 @@ private slots:
     void printCommandThroughTheDialog();
     void nothingToPrintWithoutRecords();
     void blockFontsAreTheIpaFaces();
+    void listsFitTheBlockAndThePage();
     void printThroughTheDialogsFileField();
 };
 
@@ -328,6 +329,28 @@ void ViewerWindowTest::blockFontsAreTheIpaFaces()
     const QString fixed = QFontInfo(BlockPainter::makeFont(blockFont(BlockFont::Small, BlockDevice::Printer))).family();
     QVERIFY2(proportional == u"IPAPMincho"_s || proportional.startsWith(u"Noto Serif CJK"_s), qPrintable(proportional));
     QVERIFY2(fixed == u"IPAMincho"_s || fixed.startsWith(u"Noto Serif CJK"_s), qPrintable(fixed));
+}
+
+void ViewerWindowTest::listsFitTheBlockAndThePage()
+{
+    // The lists are 35 rows of the base font's cell + 50 below d = 600: on screen they must end
+    // inside the 14000-twip block, on paper inside the A4 landscape page (11906 twips).
+    QImage screen(100, 100, QImage::Format_RGB32);
+    QPainter onScreen(&screen);
+    onScreen.setTransform(BlockPainter::twipsTransform(screen));
+    const int screenLh = BlockPainter(onScreen, BlockDevice::Screen).lineHeight();
+    QVERIFY2(600 + 35 * screenLh <= 14000, qPrintable(QString::number(screenLh)));
+    QVERIFY(screenLh >= 320 + 50 - 10);
+
+    QTemporaryDir out;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.filePath(u"lh.pdf"_s));
+    QPainter onPaper(&printer);
+    onPaper.setTransform(BlockPainter::twipsTransform(printer));
+    const int paperLh = BlockPainter(onPaper, BlockDevice::Printer).lineHeight();
+    QVERIFY2(600 + 35 * paperLh <= 11906, qPrintable(QString::number(paperLh)));
+    QVERIFY(paperLh >= 240 + 50 - 10);
 }
 
 QTEST_MAIN(ViewerWindowTest)
