@@ -39,6 +39,11 @@ void makePrefix(char16_t (&prefix)[9], const std::tm& tm)
 
 } // namespace
 
+ViewerDateFormatter::ViewerDateFormatter()
+{
+    tzset();
+}
+
 QString ViewerDateFormatter::text(std::uint32_t time)
 {
     // Answers of one test lie seconds apart, so the last text and the last hour are hit nearly

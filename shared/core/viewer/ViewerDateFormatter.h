@@ -9,6 +9,7 @@
 class ViewerDateFormatter
 {
 public:
+    ViewerDateFormatter(); // takes up the time zone as it now stands, as QDateTime does
     QString text(std::uint32_t time);
 
 private:
