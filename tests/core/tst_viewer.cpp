@@ -74,7 +74,7 @@ private slots:
     void wordsComeFromTheDictionaryOfTheSameName();
     void damagedOrMissingDictionaries_data();
     void damagedOrMissingDictionaries();
-    void unreadableRecordFileIsReportedAndSkipped();
+    void unreadableRecordFileIsReportedInFileOrder();
     void onlyCompleteBlocksAreRead_data();
     void onlyCompleteBlocksAreRead();
     void missedWordsByCountThenFirstMiss();
@@ -230,10 +230,12 @@ void ViewerTest::damagedOrMissingDictionaries()
     QCOMPARE(r.testEntries.size(), 1);
 }
 
-void ViewerTest::unreadableRecordFileIsReportedAndSkipped()
+void ViewerTest::unreadableRecordFileIsReportedInFileOrder()
 {
     writeRecords(u"a.dat"_s, block(kStart, {{1, 1}}, 20));
     writeRecords(u"c.dat"_s, block(kStart, {{1, 0}}, 20));
+    writeFile(m_dictionaries + u"a.dic"_s, QByteArray(100, 'x'));
+    writeFile(m_dictionaries + u"c.dic"_s, QByteArray(384, 'x'));
     // Root reads any plain file, but not a write-only kernel attribute of non-zero size.
     const QString unreadable = m_records + u"b.dat"_s;
     if (geteuid() == 0) {
@@ -249,8 +251,9 @@ void ViewerTest::unreadableRecordFileIsReportedAndSkipped()
 
     ScriptedMessages messages;
     const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
-    QCOMPARE(messages.texts(), QStringList{u"ファイルを開けませんでした。"_s});
-    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+    const QString damaged = u"データが壊れています。"_s;
+    QCOMPARE(messages.texts(), (QStringList{damaged, u"ファイルを開けませんでした。"_s, damaged}));
+    QCOMPARE(messages.icons(), QList<MessageIcon>(3, MessageIcon::Error));
     QCOMPARE(namesOf(r.files), (QStringList{u"a"_s, u"c"_s}));
     QCOMPARE(r.summaries.size(), 2);
 }
