@@ -245,6 +245,8 @@ void CMarkscopeView::printPreview()
     target.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialog(&target, this);
     dialog.setWindowTitle(u"印刷プレビュー"_s);
+    // Room for a page at a readable size: most of the viewer's window.
+    dialog.resize(window()->size() * 0.9);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { printDocument(*p, m_document); });
     execDialog(dialog);
