@@ -331,9 +331,9 @@ void UserProfileTest::viewerKeyFromRegbox_data()
     QTest::addRow("value missing") << RegboxClient::StringResult{S::Ok, 2, QString()} << kSentinel << QStringList{};
     QTest::addRow("error with text") << RegboxClient::StringResult{S::Ok, 5, u"Ann_Lee"_s} << kSentinel
                                      << QStringList{};
-    QTest::addRow("no library") << RegboxClient::StringResult{S::LibraryMissing, 0, QString()} << kSentinel
+    QTest::addRow("no library") << RegboxClient::StringResult{S::LibraryMissing, 0, QString()} << QString()
                                 << QStringList{u"データの読み込みに失敗しました。"_s};
-    QTest::addRow("no export") << RegboxClient::StringResult{S::ExportMissing, 0, QString()} << kSentinel
+    QTest::addRow("no export") << RegboxClient::StringResult{S::ExportMissing, 0, QString()} << QString()
                                << QStringList{u"エクスポート関数が見つかりません。"_s};
 }
 
@@ -394,14 +394,15 @@ void UserProfileTest::viewerReadsLastUserNameThroughRegbox()
     QCOMPARE(fields.firstName, u"太郎"_s);
     QVERIFY(messages.shown().isEmpty());
 
-    // Without the library nothing is read and the viewer has no learner.
+    // Without the library the key is "": its profile is not found, so the first name is "" and
+    // the other fields keep what they held.
     QTemporaryDir empty;
     RegboxClient::setSearchFolderForTesting(empty.path());
     fields = profileOf(u"old"_s, u"m"_s, u"l"_s);
     const bool loaded = viewerLoadLastLearner(m_dataFolder, fields);
     RegboxClient::setSearchFolderForTesting({});
-    QVERIFY(!loaded);
-    QCOMPARE(fields.firstName, QString());
+    QVERIFY(loaded);
+    COMPARE_PROFILE(fields, profileOf({}, u"m"_s, u"l"_s));
     QCOMPARE(messages.texts(), QStringList{u"データの読み込みに失敗しました。"_s});
     store.remove(u"User/LastUserName"_s);
 }

@@ -156,12 +156,14 @@ QString viewerReadLastUserKey()
 QString lastUserKeyFromRegbox(const RegboxClient::StringResult& r)
 {
     switch (r.status) {
+    // The wrapper answers 0 after these, like a success, and the buffer stays empty: the key is
+    // "", whose profile lookup fails, so the first name becomes "" (the Data folder itself).
     case RegboxClient::Status::LibraryMissing:
         showMessage(u"データの読み込みに失敗しました。"_s, MessageIcon::Warning);
-        return QString::fromUtf16(kNoLearnerSentinel);
+        return QString();
     case RegboxClient::Status::ExportMissing:
         showMessage(u"エクスポート関数が見つかりません。"_s, MessageIcon::Warning);
-        return QString::fromUtf16(kNoLearnerSentinel);
+        return QString();
     case RegboxClient::Status::Ok:
         break;
     }

@@ -56,8 +56,9 @@ bool writeProfileFile(const QString& dataFolder, const UserProfile& profile);
 
 // ---- The results viewer's reading of the last learner ----
 
-// The key a Regbox read of "LastUserName" stands for: the sentinel unless the read succeeded.
-// A missing library or export shows its message.
+// The key a Regbox read of "LastUserName" stands for: the value when the read succeeded, the
+// sentinel when the export reported an error. A missing library or export shows its message and
+// gives "" (the wrapper's 0 with an empty buffer).
 QString lastUserKeyFromRegbox(const RegboxClient::StringResult& read);
 // The key of the last learner as the viewer reads it through Regbox (HKEY_CURRENT_USER,
 // "Software\Tessel\Lexfolio\User", "LastUserName").

@@ -1,0 +1,155 @@
+#include "Markscope/BlockPainter.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPair>
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+BlockPainter::BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache* cache)
+    : m_painter(painter)
+    , m_device(device)
+    , m_cache(cache ? cache : &m_ownCache)
+{
+    const qreal scale = painter.worldTransform().m22();
+    for (BlockFont role : {BlockFont::Large, BlockFont::Small, BlockFont::Name, BlockFont::Base}) {
+        const auto i = static_cast<std::size_t>(role);
+        const BlockFontSpec spec = blockFont(role, device);
+        QFont& f = m_deviceFonts[i];
+        f = makeFont(spec);
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale))));
+        f.setHintingPreference(QFont::PreferDefaultHinting);
+    }
+    const QFontMetricsF base(makeFont(blockFont(BlockFont::Base, device)), painter.device());
+    m_lineHeight = static_cast<int>(std::lround(base.height())) + 50;
+}
+
+QTransform BlockPainter::twipsTransform(const QPaintDevice& device)
+{
+    return QTransform::fromScale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
+}
+
+QFont BlockPainter::makeFont(const BlockFontSpec& spec)
+{
+    QFont f(spec.family);
+    f.setWeight(QFont::Normal);
+    f.setStyleHint(spec.family.contains(u"Ｐ"_s) ? QFont::Serif : QFont::TypeWriter);
+    if (!spec.family.contains(u"Ｐ"_s))
+        f.setFixedPitch(true);
+    // Hinting at twip sizes would distort the glyphs once scaled down.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setPixelSize(emSizeForCellHeight(f, spec.height));
+    return f;
+}
+
+int BlockPainter::emSizeForCellHeight(const QFont& font, int height)
+{
+    // A font height is the height of the character cell (ascent + descent), as the drawing's
+    // sizes mean it; Qt's pixel size is the em. The stand-in faces have cells taller than their
+    // em, so taken as an em they would make the 35 rows of a list overrun the block.
+    static QHash<QPair<QString, int>, int> known;
+    const QPair<QString, int> key(font.family(), height);
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    QFont probe(font);
+    probe.setPixelSize(height);
+    const qreal cell = QFontMetricsF(probe).height();
+    const int em = cell > height ? std::max(1, static_cast<int>(std::lround(height * height / cell))) : height;
+    known.insert(key, em);
+    return em;
+}
+
+void BlockPainter::setPen(BlockPen role)
+{
+    QColor colour = Qt::black;
+    Qt::PenStyle style = Qt::SolidLine;
+    switch (role) {
+    case BlockPen::Outline:
+    case BlockPen::NameBox:
+        break;
+    case BlockPen::Grid:
+        colour = QColor(255, 0, 0);
+        style = Qt::DotLine;
+        break;
+    case BlockPen::BlueDot:
+        colour = QColor(0, 0, 255);
+        break;
+    case BlockPen::GreenDot:
+        colour = QColor(0, 255, 0);
+        break;
+    }
+    const int width = blockPenWidth(role, m_device);
+    QPen pen(colour);
+    pen.setStyle(style);
+    if (width <= 1) {
+        // The thinnest line the device draws, whatever the scale.
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+    } else {
+        pen.setWidth(width);
+    }
+    m_painter.setPen(pen);
+}
+
+void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
+{
+    m_painter.save();
+    m_painter.translate(0, y0);
+    BlockFont currentFont = BlockFont::Base;
+    bool fontSet = false;
+    for (const BlockStep& s : steps) {
+        switch (s.kind) {
+        case BlockStep::Kind::Text: {
+            if (s.text.isEmpty())
+                break;
+            const auto i = static_cast<int>(s.font);
+            const QStaticText& text = m_cache->text(i, m_deviceFonts[static_cast<std::size_t>(i)], s.text);
+            if (!fontSet || s.font != currentFont) {
+                m_painter.setFont(m_deviceFonts[static_cast<std::size_t>(i)]);
+                currentFont = s.font;
+                fontSet = true;
+            }
+            const QTransform twips = m_painter.worldTransform();
+            const QPointF at = twips.map(QPointF(s.a));
+            m_painter.resetTransform();
+            // Opaque text: its box white under it, as the original background mode paints.
+            m_painter.fillRect(QRectF(at, text.size()), Qt::white);
+            m_painter.setPen(Qt::black);
+            m_painter.drawStaticText(at, text);
+            m_painter.setWorldTransform(twips);
+            break;
+        }
+        case BlockStep::Kind::Line:
+            setPen(s.pen);
+            m_painter.drawLine(s.a, s.b);
+            break;
+        case BlockStep::Kind::Rect:
+            setPen(s.pen);
+            m_painter.setBrush(Qt::white);
+            m_painter.drawRect(QRect(s.a, s.b));
+            break;
+        case BlockStep::Kind::Dot: {
+            setPen(s.pen);
+            m_painter.setBrush(s.pen == BlockPen::GreenDot ? QColor(0, 255, 0) : QColor(0, 0, 255));
+            constexpr int r = kBlockDotTwips / 2;
+            m_painter.drawEllipse(QRect(s.a.x() - r, s.a.y() - r, kBlockDotTwips, kBlockDotTwips));
+            break;
+        }
+        }
+    }
+    m_painter.restore();
+}
+
+void BlockPainter::paintSeparator(int blockBelow)
+{
+    QPen pen(QColor(0, 0, 255));
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    m_painter.setPen(pen);
+    const int d = kBlockHeightTwips * blockBelow;
+    m_painter.drawLine(200, d, 20400, d);
+}

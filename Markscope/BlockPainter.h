@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/viewer/BlockScene.h"
+#include "Markscope/BlockTextCache.h"
+
+#include <QFont>
+#include <QList>
+#include <QPainter>
+
+#include <array>
+
+// Draws block steps with a painter whose coordinates are twips, y down (twipsTransform(), set
+// before construction).
+// The fonts are made once per painter: "ＭＳ Ｐ明朝" and "ＭＳ 明朝" resolve to their installed
+// substitutes, and the line height comes from the base font actually used.
+class BlockPainter
+{
+public:
+    // cache may be null: the texts are then laid out for this painter only.
+    BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache* cache = nullptr);
+
+    // The base font's height + 50, in twips.
+    int lineHeight() const { return m_lineHeight; }
+    BlockDevice device() const { return m_device; }
+
+    // Draws steps with the block's top at y0 twips.
+    void paint(const QList<BlockStep>& steps, int y0);
+    // The blue separator between block c and c + 1 (screen), at d = 14000 (c + 1).
+    void paintSeparator(int blockBelow);
+
+    // The scale from twips to the device's pixels at its logical resolution.
+    static QTransform twipsTransform(const QPaintDevice& device);
+    // The face of spec at the pixel size whose character cell is spec.height high.
+    static QFont makeFont(const BlockFontSpec& spec);
+    static int emSizeForCellHeight(const QFont& font, int height);
+
+private:
+    void setPen(BlockPen role);
+
+    QPainter& m_painter;
+    BlockDevice m_device;
+    // Texts are drawn untransformed in fonts of the device's size: a transformed glyph run is
+    // many times slower to rasterise than a cached one.
+    std::array<QFont, 4> m_deviceFonts;
+    BlockTextCache m_ownCache;
+    BlockTextCache* m_cache;
+    int m_lineHeight = 0;
+};

@@ -1,0 +1,58 @@
+#include "Markscope/CMarkscopeApp.h"
+
+#include "gui/FontSubstitutes.h"
+#include "Markscope/CAboutDlg.h"
+#include "Markscope/CMainFrame.h"
+#include "Markscope/CMarkscopeDoc.h"
+#include "Markscope/CMarkscopeView.h"
+#include "Markscope/MarkscopeCommands.h"
+
+#include <QLibraryInfo>
+
+using namespace Qt::StringLiterals;
+
+CMarkscopeApp::CMarkscopeApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The viewer's own store: QSettings("Tessel", "Markscope"), its own "Workspace".
+    setOrganizationName(u"Tessel"_s);
+    setApplicationName(u"Markscope"_s);
+    setApplicationVersion(QStringLiteral(LEXFOLIO_VERSION));
+    setDesktopFileName(u"Markscope"_s);
+}
+
+CMarkscopeApp::~CMarkscopeApp()
+{
+    m_mainFrame.reset();
+    m_document.reset();
+    if (&MessageService::current() == &m_messageService)
+        MessageService::install(nullptr);
+}
+
+bool CMarkscopeApp::initInstance()
+{
+    // Qt's own texts (the print dialog and preview, standard buttons) in Japanese, as the rest.
+    if (m_qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_s, u"_"_s,
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslator);
+    registerFontSubstitutes();
+    MessageService::install(&m_messageService);
+    setWindowIcon(CAboutDlg::programIcon());
+
+    m_document = std::make_unique<CMarkscopeDoc>();
+    m_mainFrame = std::make_unique<CMainFrame>();
+    m_view = new CMarkscopeView(*m_document);
+    m_mainFrame->setView(m_view);
+    m_view->attachFrame(*m_mainFrame);
+    CommandTable& commands = m_mainFrame->commands();
+    commands.setHandler(MarkscopeCommands::ChooseUser, [this] { m_document->chooseLearner(m_mainFrame.get()); });
+    commands.setHandler(MarkscopeCommands::FileList, [this] { m_document->showFileList(m_mainFrame.get()); });
+
+    // The viewer takes no argument; a file name would be a document file, which it cannot open.
+    const QStringList args = arguments();
+    if (args.size() > 1)
+        m_document->Serialize();
+    else
+        m_document->OnNewDocument();
+    m_mainFrame->show();
+    return true;
+}

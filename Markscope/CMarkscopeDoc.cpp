@@ -1,0 +1,84 @@
+#include "Markscope/CMarkscopeDoc.h"
+
+#include "core/learners/LearnerName.h"
+#include "core/platform/MessageService.h"
+#include "core/viewer/ViewerLoad.h"
+#include "gui/CDlgUserChoice.h"
+#include "Markscope/CDlgFile.h"
+
+using namespace Qt::StringLiterals;
+
+CMarkscopeDoc::CMarkscopeDoc(QObject* parent) : QObject(parent) {}
+
+CMarkscopeDoc::~CMarkscopeDoc() = default;
+
+void CMarkscopeDoc::setPathsForTesting(const DataPaths& paths)
+{
+    m_paths = paths;
+    m_fixedPaths = true;
+}
+
+void CMarkscopeDoc::takeFolders()
+{
+    if (!m_fixedPaths)
+        m_paths = DataPaths::make(commonDocumentsFolder(), programFolder());
+}
+
+bool CMarkscopeDoc::OnNewDocument()
+{
+    takeFolders();
+    m_learner = UserProfile();
+    viewerLoadLastLearner(m_paths.dataFolder, m_learner);
+    loadRecords();
+    emit allViewsChanged();
+    return true;
+}
+
+void CMarkscopeDoc::Serialize()
+{
+    showMessage(u"現在は未対応です。"_s, MessageIcon::Information);
+}
+
+QString CMarkscopeDoc::recordFolder() const
+{
+    const QString& first = m_learner.firstName;
+    if (first.isEmpty())
+        return m_paths.dataFolder;
+    // The name comes from a profile file anyone may write: it must stay one folder below Data.
+    if (!isSafePathComponent(first, false) || m_paths.dataFolder.isEmpty())
+        return {};
+    return m_paths.dataFolder + first + u'/';
+}
+
+void CMarkscopeDoc::loadRecords()
+{
+    m_results = ViewerResults();
+    const QString folder = recordFolder();
+    if (folder.isEmpty())
+        return;
+    m_results = loadViewerResults(folder, m_paths.dictionaryFolder);
+}
+
+void CMarkscopeDoc::reload()
+{
+    takeFolders();
+    loadRecords();
+    emit allViewsChanged();
+}
+
+void CMarkscopeDoc::chooseLearner(QWidget* parent)
+{
+    {
+        CDlgUserChoice dialog(CDlgUserChoice::Program::Markscope, m_paths.dataFolder, parent);
+        if (dialog.execUntilChosen())
+            m_learner = dialog.chosen();
+    }
+    reload();
+}
+
+void CMarkscopeDoc::showFileList(QWidget* parent)
+{
+    const QString folder = recordFolder();
+    CDlgFile dialog(folder, parent);
+    dialog.execModal();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gui/CommandTable.h"
+
+#include <QList>
+#include <QString>
+
+// The viewer's commands: ids, menu texts, prompts and shortcuts, the main menu (128), the
+// toolbar (129) and the view's context menu (119). Handlers are set by the frame, the document
+// and the view on the frame's table by id.
+namespace MarkscopeCommands {
+
+// ファイル
+inline constexpr int Print = 57607;
+inline constexpr int PrintDirect = 57608;
+inline constexpr int PrintPreview = 57609;
+inline constexpr int PrintSetup = 57606;
+inline constexpr int Exit = 57665;
+// 表示
+inline constexpr int ToolBarList = 59392;
+inline constexpr int StatusBar = 59393;
+inline constexpr int Customize = 126;
+// ツール
+inline constexpr int FileList = 32772;
+inline constexpr int ChooseUser = 32774;
+// ヘルプ
+inline constexpr int About = 57664;
+// Context menu 119; nothing in the viewer handles them.
+inline constexpr int Cut = 57635;
+inline constexpr int Copy = 57634;
+inline constexpr int Paste = 57637;
+
+// Every command of the viewer, without handlers.
+QList<Command> commands();
+// Main menu, resource 128.
+QList<MenuItem> mainMenu();
+// Toolbar 129: button ids, CommandTable::Separator for a bar.
+QList<int> toolBarButtons();
+// Window text of the toolbar (string 124).
+QString toolBarTitle();
+// The view's context menu 119 and the name it is registered under (string 306).
+QList<MenuItem> editMenu();
+QString editMenuName();
+
+} // namespace MarkscopeCommands

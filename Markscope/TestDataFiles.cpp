@@ -1,0 +1,60 @@
+#include "Markscope/TestDataFiles.h"
+
+#include "core/learners/LearnerName.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+QString TestDataFile::judgement() const
+{
+    return sound ? u"正常"_s : u"異常"_s;
+}
+
+QList<TestDataFile> listTestDataFiles(const QString& folder)
+{
+    QList<TestDataFile> files;
+    if (folder.isEmpty())
+        return files;
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList({u"*.dat"_s}, QDir::Files | QDir::Hidden | QDir::System,
+                                                    QDir::Name);
+    for (const QFileInfo& info : entries) {
+        TestDataFile file;
+        file.fileName = info.fileName();
+        file.timeText = info.lastModified().toLocalTime().toString(u"yyyy/MM/dd HH:mm:ss"_s);
+        file.size = info.size();
+        file.sound = file.size > 0 && file.size % 16 == 0;
+        files.append(file);
+    }
+    return files;
+}
+
+QString groupedSize(qint64 size)
+{
+    const bool negative = size < 0;
+    // The magnitude as unsigned text, so that the smallest value keeps its digits.
+    const quint64 magnitude = negative ? quint64(0) - quint64(size) : quint64(size);
+    const QString digits = QString::number(magnitude);
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped.append(u',');
+        grouped.append(digits.at(i));
+    }
+    return negative ? u"-"_s + grouped : grouped;
+}
+
+bool deleteTestDataFile(const QString& folder, const QString& fileName)
+{
+    if (folder.isEmpty() || !isSafePathComponent(fileName, false))
+        return false;
+    const QFileInfo info(QDir(folder).filePath(fileName));
+    // A link is removed as a link; a folder or anything missing is left alone.
+    if (!info.isSymLink() && !info.isFile())
+        return false;
+    return QFile::remove(info.filePath());
+}

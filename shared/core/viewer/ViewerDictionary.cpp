@@ -1,0 +1,204 @@
+#include "core/viewer/ViewerDictionary.h"
+
+#include "core/dictionary/DicHeader.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
+#include "core/platform/MessageService.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+// The viewer reads only two columns of a dictionary's records. Loading whole WordEntry records
+// (loadDictionary) would make a dozen texts per word only to drop them, which costs more than all
+// the rest of a large load; so the body is walked here with the loader's own record grammar and
+// only number and word are taken. The header checks, messages and decoding are the loader's.
+namespace {
+
+constexpr char16_t kTab = u'\t';
+constexpr char16_t kCr = u'\r';
+constexpr int kColumns = 13;
+
+void showDamaged()
+{
+    showMessage(u"データが壊れています。"_s, MessageIcon::Error);
+}
+
+// Columns 1 to 12 end at the next TAB, or at the end of the body.
+std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
+{
+    const char16_t* stop = std::find(p, end, kTab);
+    const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
+    p = stop == end ? end : stop + 1;
+    return column;
+}
+
+// Column 13 ends at the next CR; the unit after it (the LF) is skipped unseen.
+void skipLastColumn(const char16_t*& p, const char16_t* end)
+{
+    const char16_t* stop = std::find(p, end, kCr);
+    p = end - stop > 2 ? stop + 2 : end;
+}
+
+int digitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= 0x80 && QChar::isDigit(c))
+        return QChar::digitValue(c);
+    return -1;
+}
+
+// The runtime's wide-character conversion to int, as the loader reads the number column.
+std::int32_t toInt(std::u16string_view column)
+{
+    std::size_t i = 0;
+    while (i < column.size() && QChar::isSpace(column[i]))
+        ++i;
+    bool negative = false;
+    if (i < column.size() && (column[i] == u'+' || column[i] == u'-')) {
+        negative = column[i] == u'-';
+        ++i;
+    }
+    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; i < column.size(); ++i) {
+        const int digit = digitValue(column[i]);
+        if (digit < 0)
+            break;
+        value = std::min(value * 10 + digit, limit);
+    }
+    if (negative)
+        value = -value;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+ViewerDictionary::ViewerDictionary(const WordList& words)
+{
+    m_words.reserve(words.count());
+    for (int position = 1; position <= words.count(); ++position) {
+        const WordEntry& entry = words.at(position);
+        add(entry.number, entry.word);
+    }
+}
+
+namespace {
+
+QString fileOf(const QString& dictionaryFolder, const QString& name)
+{
+    QString folder = dictionaryFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + name + u".dic"_s;
+}
+
+} // namespace
+
+ViewerDictionary ViewerDictionary::load(const QString& dictionaryFolder, const QString& name)
+{
+    return fromBody(loadBody(dictionaryFolder, name));
+}
+
+QByteArray ViewerDictionary::loadBody(const QString& dictionaryFolder, const QString& name)
+{
+    QFile file(fileOf(dictionaryFolder, name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return plainBody(file.readAll());
+}
+
+ViewerDictionary ViewerDictionary::fromImage(QByteArrayView image)
+{
+    return fromBody(plainBody(image));
+}
+
+QByteArray ViewerDictionary::plainBody(QByteArrayView image)
+{
+    switch (DicHeader::check(image)) {
+    case DicHeader::Check::TooShort:
+        showDamaged();
+        return {};
+    case DicHeader::Check::NoByteOrderMark:
+    case DicHeader::Check::WrongMagic:
+        return {};
+    case DicHeader::Check::Ok:
+        break;
+    }
+    const DicHeader header = DicHeader::read(image); // the title is not used
+    if (!header.encoded)
+        return image.sliced(DicHeader::Size).toByteArray();
+    if (header.decodedSize > DicHeader::MaxDecodedSize) {
+        showDamaged();
+        return {};
+    }
+    const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::DecodedSlack;
+    const auto decoded = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
+    const qsizetype length = decodeBody(image.data(), image.size(), decoded.get(), capacity);
+    if (length <= DicHeader::Size)
+        return {};
+    return QByteArray(decoded.get() + DicHeader::Size, length - DicHeader::Size);
+}
+
+ViewerDictionary ViewerDictionary::fromBody(QByteArrayView body)
+{
+    ViewerDictionary dictionary;
+    dictionary.addBody(body.data(), body.size());
+    return dictionary;
+}
+
+void ViewerDictionary::addBody(const char* bytes, qsizetype length)
+{
+    const qsizetype units = length / 2; // a stray last byte is no code unit
+    if (units <= 0)
+        return;
+    std::vector<char16_t> copy;
+    const char16_t* body = nullptr;
+    if (std::endian::native == std::endian::little && reinterpret_cast<std::uintptr_t>(bytes) % alignof(char16_t) == 0) {
+        body = reinterpret_cast<const char16_t*>(bytes);
+    } else {
+        copy.resize(static_cast<std::size_t>(units));
+        for (qsizetype i = 0; i < units; ++i)
+            copy[static_cast<std::size_t>(i)] = static_cast<char16_t>(
+                static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        body = copy.data();
+    }
+    const char16_t* p = body;
+    const char16_t* const end = body + units;
+    // Dictionaries are mostly one record per line of about a hundred units.
+    m_words.reserve(m_words.size() + units / 64 + 1);
+    while (p < end) {
+        const std::int32_t number = toInt(takeColumn(p, end));
+        const std::u16string_view word = takeColumn(p, end);
+        for (int column = 3; column < kColumns; ++column)
+            takeColumn(p, end);
+        skipLastColumn(p, end);
+        if (!m_words.contains(number))
+            m_words.insert(number, word.empty() ? QString()
+                                                : QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size())));
+    }
+}
+
+void ViewerDictionary::add(std::int32_t number, const QString& word)
+{
+    if (!m_words.contains(number))
+        m_words.insert(number, word);
+}
+
+std::optional<QString> ViewerDictionary::wordOf(std::int32_t number) const
+{
+    const auto it = m_words.constFind(number);
+    if (it == m_words.constEnd())
+        return std::nullopt;
+    return *it;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class WordList;
+
+// A dictionary as the results viewer uses it: only word numbers and words. A number that
+// several records share gives the word of the first of them in file order.
+class ViewerDictionary
+{
+public:
+    ViewerDictionary() = default; // resolves no word
+    explicit ViewerDictionary(const WordList& words);
+
+    // Reads dictionaryFolder + name + ".dic" the relaxed way (DictionaryReading::Viewer): a
+    // missing file or a wrong header silently resolves no word; "データが壊れています。" and the
+    // decoding messages go through the message service.
+    static ViewerDictionary load(const QString& dictionaryFolder, const QString& name);
+    // The same from a file image in memory (what loadDictionary with DictionaryReading::Viewer
+    // keeps of it, read without making whole word entries).
+    static ViewerDictionary fromImage(QByteArrayView image);
+
+    // The two halves of load, for loading many on several threads:
+    // the plain body of the file (header checks, decoding and all messages; empty when no word
+    // resolves), on the thread that may show messages;
+    static QByteArray loadBody(const QString& dictionaryFolder, const QString& name);
+    static QByteArray plainBody(QByteArrayView image);
+    // the words of a plain body (UTF-16LE records), on any thread; shows nothing.
+    static ViewerDictionary fromBody(QByteArrayView body);
+
+    void add(std::int32_t number, const QString& word); // kept only if the number is new
+    std::optional<QString> wordOf(std::int32_t number) const;
+    qsizetype size() const { return m_words.size(); }
+
+private:
+    void addBody(const char* bytes, qsizetype length); // a plain body, UTF-16LE
+    QHash<std::int32_t, QString> m_words;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/records/RecordFormat.h"
+#include "core/viewer/ViewerDictionary.h"
+#include "core/viewer/ViewerResults.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The results viewer's computations, free of widgets and of any state but the message service,
+// so that the viewer document and tools that read many learners share them.
+
+// Reads every record file of recordFolder with the dictionary of the same name from
+// dictionaryFolder and computes all lists. Record files are the "*.dat" files (the extension
+// matched exactly, as the study program writes it) whose size is a non-zero multiple of 16,
+// taken in the order of their names, any number of them. Messages, through the message service:
+// "ファイルを開けませんでした。" (error) for a record file that can't be opened (it is skipped and
+// not counted), and the dictionary messages of ViewerDictionary::load. A record file without a
+// complete block at its start is skipped silently, like a file of bad length, and its dictionary
+// is not read; of a file that ends in an incomplete block only its complete blocks are read.
+// Either folder may end with '/' or not. Messages are shown on the calling thread in file order;
+// the entries are then made on a few threads of its own, joined before it returns. It keeps no
+// state between calls, so it may also run on a worker thread when the installed message service
+// may be called from there.
+ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder);
+
+// The record file names of a folder as loadViewerResults takes them, sorted.
+QStringList findRecordFiles(const QString& recordFolder);
+
+// How many records, from the start, form complete blocks: start marker, answers, end marker,
+// block after block. Whatever follows (a record that is no start marker where a block should
+// begin, a block without its end marker) is not read: 0 when the first record is no marker.
+qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records);
+
+// ---- The steps, for callers that hold the bytes themselves ----
+
+// Appends the complete blocks of one record file's bytes to results.recordEntries and counts the
+// file (its ViewerFileRange and RecordFileSummary). Returns false, leaving results as it was,
+// when the bytes hold no complete block or a file of the same dictionary name was appended
+// already (each file's part of the lists is known by that name).
+bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArrayView bytes,
+                      const ViewerDictionary& dictionary);
+// Computes the missed words, test entries, chart points, summaries' maxima and the ranges from
+// results.recordEntries; run once after the last appendRecordFile.
+void finishViewerResults(ViewerResults& results);
+
+// The single computations on a record entry list (file after file, blocks complete).
+QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries);
+QList<TestEntry> buildTestEntries(const QList<RecordEntry>& entries);
+// Chart points of the tests; raises each test's summary (found by dictionary name) to its maxima.
+QList<ChartPoint> buildChartPoints(const QList<TestEntry>& tests, QList<RecordFileSummary>& summaries);

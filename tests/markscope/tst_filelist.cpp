@@ -1,0 +1,202 @@
+#include "gui/DialogForm.h"
+#include "gui/ScriptedDialogService.h"
+#include "Markscope/CDlgFile.h"
+#include "Markscope/TestDataFiles.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeFile(const QString& path, qint64 size)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(size, '0'));
+}
+
+QStringList rowNames(const CDlgFile& dialog)
+{
+    QStringList names;
+    for (int i = 0; i < dialog.list()->topLevelItemCount(); ++i)
+        names.append(dialog.list()->topLevelItem(i)->text(0));
+    return names;
+}
+
+void check(CDlgFile& dialog, int row)
+{
+    dialog.list()->topLevelItem(row)->setCheckState(0, Qt::Checked);
+}
+
+} // namespace
+
+class FileListTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupedSizes_data();
+    void groupedSizes();
+    void rowsJudgeEachFile();
+    void deletesTheCheckedRowsAfterAsking();
+    void nothingCheckedOrNoAnswerDeletesNothing();
+    void fileThatStaysIsListedAgain();
+    void neverDeletesOutsideTheFolder();
+};
+
+void FileListTest::groupedSizes_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("short") << qint64(999) << u"999"_s;
+    QTest::addRow("four digits") << qint64(1000) << u"1,000"_s;
+    QTest::addRow("seven digits") << qint64(1234567) << u"1,234,567"_s;
+    QTest::addRow("twelve digits") << qint64(123456789012) << u"123,456,789,012"_s;
+    QTest::addRow("zero") << qint64(0) << u"0"_s;
+    QTest::addRow("negative") << qint64(-1234) << u"-1,234"_s;
+}
+
+void FileListTest::groupedSizes()
+{
+    QFETCH(qint64, size);
+    QTEST(groupedSize(size), "text");
+}
+
+void FileListTest::rowsJudgeEachFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/"_s;
+    writeFile(folder + u"zero.dat"_s, 0);
+    writeFile(folder + u"hundred.dat"_s, 100);
+    writeFile(folder + u"a16.dat"_s, 16);
+    writeFile(folder + u"b32.dat"_s, 32);
+    writeFile(folder + u"big.dat"_s, 4096);
+    writeFile(folder + u"other.txt"_s, 16);
+    QVERIFY(QDir().mkpath(folder + u"folder.dat"_s));
+
+    CDlgFile dialog(folder);
+    dialog.show();
+    QTreeWidget* list = dialog.list();
+    QStringList headers;
+    for (int i = 0; i < list->columnCount(); ++i)
+        headers.append(list->headerItem()->text(i));
+    QCOMPARE(headers, (QStringList{u"ファイル名"_s, u"更新日時"_s, u"サイズ(byte)"_s, u"判断"_s}));
+    QCOMPARE(rowNames(dialog), (QStringList{u"a16.dat"_s, u"b32.dat"_s, u"big.dat"_s, u"hundred.dat"_s, u"zero.dat"_s}));
+    QStringList judged, sizes;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        judged.append(list->topLevelItem(i)->text(3));
+        sizes.append(list->topLevelItem(i)->text(2));
+        QCOMPARE(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    }
+    QCOMPARE(judged, (QStringList{u"正常"_s, u"正常"_s, u"正常"_s, u"異常"_s, u"異常"_s}));
+    QCOMPARE(sizes, (QStringList{u"16"_s, u"32"_s, u"4,096"_s, u"100"_s, u"0"_s}));
+    const QDateTime written = QFileInfo(folder + u"a16.dat"_s).lastModified().toLocalTime();
+    QCOMPARE(list->topLevelItem(0)->text(1), written.toString(u"yyyy/MM/dd HH:mm:ss"_s));
+}
+
+void FileListTest::deletesTheCheckedRowsAfterAsking()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/"_s;
+    for (const QString& name : {u"a.dat"_s, u"b.dat"_s, u"c.dat"_s, u"d.dat"_s})
+        writeFile(folder + name, 16);
+    ScriptedMessages messages;
+    CDlgFile dialog(folder);
+    dialog.show();
+    check(dialog, 1);
+    check(dialog, 2);
+    findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+    QCOMPARE(messages.texts(), QStringList{u"削除してもよろしいですか？"_s});
+    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Warning});
+    QCOMPARE(messages.shown().first().buttons, MessageButtons::YesNo);
+    QCOMPARE(rowNames(dialog), (QStringList{u"a.dat"_s, u"d.dat"_s}));
+    QCOMPARE(dialog.files().size(), 2);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{u"a.dat"_s, u"d.dat"_s}));
+}
+
+void FileListTest::nothingCheckedOrNoAnswerDeletesNothing()
+{
+    ScriptedMessages messages;
+    {
+        // A learner folder that does not exist: an empty list, and nothing checked.
+        CDlgFile dialog(u"/nonexistent/learner/"_s);
+        dialog.show();
+        QCOMPARE(dialog.list()->topLevelItemCount(), 0);
+        findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+        QCOMPARE(messages.texts(), QStringList{u"チェックが付いていません。"_s});
+        QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Information});
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/"_s;
+    writeFile(folder + u"a.dat"_s, 16);
+    messages.clear();
+    messages.answerNext(MessageAnswer::No);
+    CDlgFile dialog(folder);
+    dialog.show();
+    check(dialog, 0);
+    findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+    QCOMPARE(messages.texts(), QStringList{u"削除してもよろしいですか？"_s});
+    QCOMPARE(rowNames(dialog), QStringList{u"a.dat"_s});
+    QVERIFY(QFile::exists(folder + u"a.dat"_s));
+}
+
+void FileListTest::fileThatStaysIsListedAgain()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/"_s;
+    writeFile(folder + u"kept.dat"_s, 16);
+    // An immutable file resists deletion even by root; a read-only folder only others.
+    const bool immutable = QProcess::execute(u"chattr"_s, {u"+i"_s, folder + u"kept.dat"_s}) == 0;
+    if (!immutable) {
+        if (geteuid() == 0)
+            QSKIP("no way to make an undeletable file here");
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ScriptedMessages messages;
+    {
+        CDlgFile dialog(folder);
+        dialog.show();
+        check(dialog, 0);
+        findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+        QCOMPARE(dialog.list()->topLevelItemCount(), 0);
+    }
+    QCOMPARE(messages.texts(), QStringList{u"削除してもよろしいですか？"_s});
+    CDlgFile again(folder);
+    again.show();
+    QCOMPARE(rowNames(again), QStringList{u"kept.dat"_s});
+    if (immutable)
+        QProcess::execute(u"chattr"_s, {u"-i"_s, folder + u"kept.dat"_s});
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void FileListTest::neverDeletesOutsideTheFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/learner/"_s;
+    QVERIFY(QDir().mkpath(folder + u"sub.dat"_s));
+    writeFile(dir.path() + u"/outside.dat"_s, 16);
+    writeFile(folder + u"inside.dat"_s, 16);
+    for (const QString& name : {u"../outside.dat"_s, u"sub.dat"_s, u""_s, u"."_s, u".."_s,
+                                dir.path() + u"/outside.dat"_s, u"missing.dat"_s})
+        QVERIFY2(!deleteTestDataFile(folder, name), qPrintable(name));
+    QVERIFY(!deleteTestDataFile(QString(), u"inside.dat"_s));
+    QVERIFY(QFile::exists(dir.path() + u"/outside.dat"_s));
+    QVERIFY(QFileInfo(folder + u"sub.dat"_s).isDir());
+    QVERIFY(deleteTestDataFile(folder, u"inside.dat"_s));
+    QVERIFY(!QFile::exists(folder + u"inside.dat"_s));
+}
+
+QTEST_MAIN(FileListTest)
+#include "tst_filelist.moc"
