@@ -23,6 +23,7 @@ CMainFrame::CMainFrame(QWidget* parent) : FrameBase(parent)
     description.toolBarTitle = MarkscopeCommands::toolBarTitle();
     description.toolBarButtons = MarkscopeCommands::toolBarButtons();
     description.userToolBars = false;
+    description.program = SettingsStore::Program::Viewer;
     description.placementKey = windowPlacementKey();
     QSize size(DefaultWidth, DefaultHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -1,5 +1,6 @@
 #include "Markscope/CMarkscopeApp.h"
 
+#include "core/platform/SettingsStore.h"
 #include "gui/FontSubstitutes.h"
 #include "Markscope/CAboutDlg.h"
 #include "Markscope/CMainFrame.h"
@@ -13,9 +14,11 @@ using namespace Qt::StringLiterals;
 
 CMarkscopeApp::CMarkscopeApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // The viewer's own store: QSettings("Tessel", "Markscope"), its own "Workspace".
-    setOrganizationName(u"Tessel"_s);
-    setApplicationName(u"Markscope"_s);
+    // The viewer's own store: QSettings("Tessel", "Markscope"), its own "Workspace"; the learner
+    // comes from the study program's store, through Regbox.
+    SettingsStore::setRunningProgram(SettingsStore::Program::Viewer);
+    setOrganizationName(QString::fromUtf16(SettingsStore::kOrganization));
+    setApplicationName(SettingsStore::applicationName(SettingsStore::Program::Viewer));
     setApplicationVersion(QStringLiteral(LEXFOLIO_VERSION));
     setDesktopFileName(u"Markscope"_s);
 }

@@ -121,7 +121,7 @@ void FrameBase::buildFrame(const FrameDescription& description)
     m_description = description;
 
     // The stored look first, stored again, as a switch would.
-    const QVariant stored = SettingsStore::own()->value(ApplicationLook::settingsKey());
+    const QVariant stored = SettingsStore::open(m_description.program)->value(ApplicationLook::settingsKey());
     switchApplicationLook(stored.isValid() ? stored.toInt() : ApplicationLook::Default);
 
     m_commands->buildMenuBar(menuBar(), description.menu);
@@ -265,7 +265,7 @@ QSize FrameBase::viewAreaSize()
 void FrameBase::switchApplicationLook(int look)
 {
     ApplicationLook::apply(look);
-    SettingsStore::own()->setValue(ApplicationLook::settingsKey(), look);
+    SettingsStore::open(m_description.program)->setValue(ApplicationLook::settingsKey(), look);
     m_commands->updateAll();
 }
 
@@ -381,7 +381,7 @@ void FrameBase::customize()
 
 void FrameBase::saveWorkspace()
 {
-    const std::unique_ptr<QSettings> store = SettingsStore::own();
+    const std::unique_ptr<QSettings> store = SettingsStore::open(m_description.program);
     QSettings& settings = *store;
     if (!m_description.placementKey.isEmpty()) {
         Placement p;
@@ -418,7 +418,7 @@ void FrameBase::saveWorkspace()
 
 void FrameBase::restoreWorkspace()
 {
-    const std::unique_ptr<QSettings> store = SettingsStore::own();
+    const std::unique_ptr<QSettings> store = SettingsStore::open(m_description.program);
     QSettings& settings = *store;
     QList<ToolBarLayout> layouts;
     const int count = settings.beginReadArray(toolBarsKey());
@@ -453,7 +453,7 @@ void FrameBase::restorePlacement()
     const QPoint defaultPosition = m_description.defaultPosition;
     std::optional<Placement> saved;
     if (!m_description.placementKey.isEmpty())
-        saved = parsePlacement(SettingsStore::own()->value(m_description.placementKey).toString());
+        saved = parsePlacement(SettingsStore::open(m_description.program)->value(m_description.placementKey).toString());
     // A placement off every screen (a monitor since removed) is not restored.
     if (saved && !onSomeScreen(QRect(saved->position, saved->size)))
         saved.reset();

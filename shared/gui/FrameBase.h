@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/SettingsStore.h"
 #include "gui/CommandTable.h"
 #include "gui/ToolbarCustomizeDialog.h"
 
@@ -24,6 +25,8 @@ struct FrameDescription
     QPoint defaultPosition{-1, -1}; // negative: the platform's placement
     QSize defaultSize;             // invalid: the platform's size
     bool fixedSize = false;        // neither resized nor maximised
+    // Whose store holds this frame's "Workspace": each program keeps its own.
+    SettingsStore::Program program = SettingsStore::Program::StudyProgram;
 };
 
 // The main frame both programs build on: menu bar, toolbar and status bar from a command table,

@@ -1,3 +1,4 @@
+#include "core/learners/LearnerName.h"
 #include "core/viewer/BlockScene.h"
 #include "core/viewer/ViewerLoad.h"
 #include "markscope/ViewerTree.h"

@@ -1,4 +1,5 @@
 #include "core/learners/UserSettings.h"
+#include "core/platform/SettingsStore.h"
 #include "gui/CDlgUserChoice.h"
 #include "gui/DialogForm.h"
 #include "gui/ScriptedDialogService.h"
@@ -29,7 +30,8 @@ UserProfile learner(const QString& first, const QString& last, const QString& gr
 
 void setLastUserName(const QString& key)
 {
-    QSettings store(QString::fromUtf16(kSettingsOrganization), QString::fromUtf16(kSettingsApplication));
+    const std::unique_ptr<QSettings> opened = SettingsStore::studyProgram();
+    QSettings& store = *opened;
     if (key.isNull())
         store.remove(u"User/LastUserName"_s);
     else

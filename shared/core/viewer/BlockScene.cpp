@@ -1,5 +1,7 @@
 #include "core/viewer/BlockScene.h"
 
+#include "core/learners/LearnerName.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -215,16 +217,6 @@ BlockFontSpec blockFont(BlockFont font, BlockDevice device)
 int blockPenWidth(BlockPen pen, BlockDevice device)
 {
     return pen == BlockPen::Outline && device == BlockDevice::Printer ? 20 : 1;
-}
-
-QString learnerDisplayName(const UserProfile& learner)
-{
-    const QString& last = learner.lastName;
-    const bool latinLast = !last.isEmpty()
-        && ((last.at(0) >= u'A' && last.at(0) <= u'Z') || (last.at(0) >= u'a' && last.at(0) <= u'z'));
-    if (latinLast || !learner.middleName.isEmpty())
-        return learner.firstName + u' ' + learner.middleName + u' ' + last;
-    return last + u' ' + learner.firstName;
 }
 
 QString viewerFrameTitle(const UserProfile& learner)

@@ -78,9 +78,6 @@ struct BlockContext
 // The steps of block fileIndex (0-based) of results, in drawing order.
 QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const BlockContext& context);
 
-// The name as the title and the name box show it: first + " " + middle + " " + last when the
-// last name begins with an ASCII letter or there is a middle name; otherwise last + " " + first.
-QString learnerDisplayName(const UserProfile& learner);
 // "レクスフォリオ ― 成績表示" + "　User：" + the name.
 QString viewerFrameTitle(const UserProfile& learner);
 // "%04d年%02d月%02d日(%s)　%02d:%02d:%02d" with the weekday 日 … 土.
