@@ -5,6 +5,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
 #include "core/platform/MessageService.h"
+#include "core/study/ReadAloud.h"
 #include "core/study/ResultsTable.h"
 #include "core/text/LeadingNumber.h"
 #include "gui/CommandTable.h"
@@ -20,6 +21,7 @@
 #include "Lexfolio/CPrtSheet.h"
 #include "Lexfolio/JudgementSound.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "Lexfolio/QtSpeechOutput.h"
 #include "Lexfolio/StartViewer.h"
 
 #include <QCheckBox>
@@ -137,6 +139,7 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
     , m_session(*this, document)
     , m_sound(std::make_unique<JudgementSound>(document.paths().startFolder))
 {
+    setSpeechOutput({});
     setObjectName(u"view"_s);
 
     connect(control<QPushButton>(kLoadId), &QPushButton::clicked, this, &CLexfolioView::Load);
@@ -159,6 +162,8 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
 
 CLexfolioView::~CLexfolioView()
 {
+    // A sentence still being read is cut short: closing never waits for it.
+    m_reader.reset();
     m_clock.stop();
     // The view only goes when the program closes: a run still going records its open question
     // and is written. The session is stopped directly, without telling the frame, which may be
@@ -567,8 +572,10 @@ void CLexfolioView::ShowWallpaper()
 void CLexfolioView::speak()
 {
     WordList& words = m_document.words();
-    if (words.count() > 0)
+    if (words.count() > 0) {
         words.current().readingKind = static_cast<std::int32_t>(m_kind);
+        m_reader->start(ReadingCopy::of(words.current(), m_document.settings));
+    }
     emit readAloudRequested();
 }
 
@@ -831,6 +838,14 @@ void CLexfolioView::showTestControls(bool testing)
 void CLexfolioView::setSoundOutput(SoundOutput* output)
 {
     m_sound = std::make_unique<JudgementSound>(m_document.paths().startFolder, output);
+}
+
+void CLexfolioView::setSpeechOutput(std::function<std::unique_ptr<SpeechOutput>()> makeOutput,
+                                    bool japaneseReadings)
+{
+    if (!makeOutput)
+        makeOutput = [] { return std::make_unique<QtSpeechOutput>(); };
+    m_reader = std::make_unique<ReadAloud>(std::move(makeOutput), japaneseReadings);
 }
 
 void CLexfolioView::setManualQuestionSteps(bool manual)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CDlgTab01;
@@ -24,6 +25,8 @@ class CMainFrame;
 class JudgementSound;
 class SoundOutput;
 class QTabWidget;
+class ReadAloud;
+class SpeechOutput;
 struct UserProfile;
 
 // The study program's one view: the word card of the document's current word, the dictionary
@@ -138,6 +141,11 @@ public:
     // test steps the question timer itself: questionStepsRunning() says whether the timer
     // would be running, stepQuestionTimer() takes one step as its timeout would.
     void setSoundOutput(SoundOutput* output);
+    // Readings go to outputs that makeOutput makes on the reading worker's thread (empty: the
+    // machine's synthesiser again); without japaneseReadings Japanese is passed on as written.
+    void setSpeechOutput(std::function<std::unique_ptr<SpeechOutput>()> makeOutput,
+                         bool japaneseReadings = true);
+    const ReadAloud& reader() const { return *m_reader; }
     void setManualQuestionSteps(bool manual);
     bool questionStepsRunning() const { return m_stepsRunning; }
     void stepQuestionTimer();
@@ -210,6 +218,7 @@ private:
     bool m_manualSteps = false;
     bool m_stepsRunning = false;
     std::unique_ptr<JudgementSound> m_sound;
+    std::unique_ptr<ReadAloud> m_reader;
 
     QTimer m_clock;
     bool m_drawQueued = false;

@@ -34,8 +34,11 @@ endif()
 function(lexfolio_add_test name)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  # SPEECHD_ADDRESS names a speech server that is not there: a test that reads aloud through the
+  # machine's synthesiser hears silence instead of starting a speech server of its own, unless it
+  # runs one itself.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;TESSEL_PUBLIC_DOCUMENTS=${home}/public;LEXFOLIO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0")
+    "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;TESSEL_PUBLIC_DOCUMENTS=${home}/public;LEXFOLIO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SPEECHD_ADDRESS=unix_socket:${home}/run/no-speech-server;ASAN_OPTIONS=detect_leaks=0")
   file(MAKE_DIRECTORY ${home}/run)
   # What the test programs' start-up check looks for before they touch any settings.
   file(TOUCH ${home}/.lexfolio-test-home)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/study/SpeechOutput.h"
+
+#include <QLocale>
+#include <QVoice>
+
+#include <memory>
+#include <optional>
+
+class QTextToSpeech;
+
+// The machine's synthesiser through Qt TextToSpeech (speech-dispatcher on Linux, SAPI on
+// Windows). The voice is the first of the language's locale, US English or Japan, else of
+// another locale of that language, else the engine's default voice. A missing or broken
+// service reads nothing and says nothing. Made, used and destroyed on the reading worker's
+// thread, whose event loop it runs while a text is read.
+class QtSpeechOutput final : public SpeechOutput
+{
+public:
+    QtSpeechOutput();
+    ~QtSpeechOutput() override;
+    QtSpeechOutput(const QtSpeechOutput&) = delete;
+    QtSpeechOutput& operator=(const QtSpeechOutput&) = delete;
+
+    void say(const Utterance& utterance, const std::function<bool()>& cancelled) override;
+
+    static QLocale localeOf(SpeechLanguage language);
+
+private:
+    void chooseVoice(SpeechLanguage language);
+
+    std::unique_ptr<QTextToSpeech> m_speech; // made at the first reading
+    QLocale m_defaultLocale;
+    QVoice m_defaultVoice;
+    std::optional<SpeechLanguage> m_voiceLanguage;
+};
