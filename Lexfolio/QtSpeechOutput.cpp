@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kPollMs = 50;
+// A service that could not be reached is asked again after this long, so that one started
+// later is used; until then readings are skipped at once.
+constexpr int kRetryMs = 10000;
 
 } // namespace
 
@@ -52,10 +55,14 @@ void QtSpeechOutput::chooseVoice(SpeechLanguage language)
 
 void QtSpeechOutput::say(const Utterance& utterance, const std::function<bool()>& cancelled)
 {
+    if (m_speech && m_speech->state() == QTextToSpeech::Error && m_made.hasExpired(kRetryMs))
+        m_speech.reset();
     if (!m_speech) {
         m_speech = std::make_unique<QTextToSpeech>();
         m_defaultLocale = m_speech->locale();
         m_defaultVoice = m_speech->voice();
+        m_voiceLanguage.reset();
+        m_made.start();
     }
     if (m_speech->state() == QTextToSpeech::Error)
         return;

@@ -2,6 +2,7 @@
 
 #include "core/study/SpeechOutput.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QVoice>
 
@@ -13,7 +14,7 @@ class QTextToSpeech;
 // The machine's synthesiser through Qt TextToSpeech (speech-dispatcher on Linux, SAPI on
 // Windows). The voice is the first of the language's locale, US English or Japan, else of
 // another locale of that language, else the engine's default voice. A missing or broken
-// service reads nothing and says nothing. Made, used and destroyed on the reading worker's
+// service reads nothing and says nothing, and is tried again a little later. Made, used and destroyed on the reading worker's
 // thread, whose event loop it runs while a text is read.
 class QtSpeechOutput final : public SpeechOutput
 {
@@ -34,4 +35,5 @@ private:
     QLocale m_defaultLocale;
     QVoice m_defaultVoice;
     std::optional<SpeechLanguage> m_voiceLanguage;
+    QElapsedTimer m_made; // since the engine was made
 };
