@@ -64,7 +64,9 @@ void QtSpeechOutput::say(const Utterance& utterance, const std::function<bool()>
         m_voiceLanguage.reset();
         m_made.start();
     }
-    if (m_speech->state() == QTextToSpeech::Error)
+    // Making the engine can take a while (the service may be started first): the program may
+    // be closing by then.
+    if (m_speech->state() == QTextToSpeech::Error || cancelled())
         return;
     chooseVoice(utterance.language);
     m_speech->setVolume(std::clamp(utterance.volume, 0, 100) / 100.0);

@@ -304,6 +304,9 @@ private slots:
     // records: an English word and a Japanese meaning are heard, each ends when spoken.
     void machineSynthesiserIsHeard()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("libspeechd lists its voices for minutes under AddressSanitizer's string checks");
+#endif
         const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
         const QString parec = QStandardPaths::findExecutable(u"parec"_s);
         const QString speechd = QStandardPaths::findExecutable(u"speech-dispatcher"_s);
@@ -359,7 +362,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             read();
-            while (!m_view->reader().waitForIdle(50))
+            while (!m_view->reader().waitForIdle(50) && clock.elapsed() < 60000)
                 pcm += recorder.readAllStandardOutput();
             const qint64 took = clock.elapsed();
             QTest::qWait(300);
