@@ -30,21 +30,27 @@ QLocale QtSpeechOutput::localeOf(SpeechLanguage language)
                                                 : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
+std::optional<QLocale> QtSpeechOutput::voiceLocale(const QList<QLocale>& available, SpeechLanguage language)
+{
+    const QLocale wanted = localeOf(language);
+    auto found = std::find_if(available.cbegin(), available.cend(), [&](const QLocale& l) {
+        return l.language() == wanted.language() && l.territory() == wanted.territory();
+    });
+    if (found == available.cend())
+        found = std::find_if(available.cbegin(), available.cend(),
+                             [&](const QLocale& l) { return l.language() == wanted.language(); });
+    if (found == available.cend())
+        return std::nullopt;
+    return *found;
+}
+
 void QtSpeechOutput::chooseVoice(SpeechLanguage language)
 {
     if (m_voiceLanguage == language)
         return;
     m_voiceLanguage = language;
-    const QLocale wanted = localeOf(language);
-    const QList<QLocale> locales = m_speech->availableLocales();
-    auto found = std::find_if(locales.cbegin(), locales.cend(), [&](const QLocale& l) {
-        return l.language() == wanted.language() && l.territory() == wanted.territory();
-    });
-    if (found == locales.cend())
-        found = std::find_if(locales.cbegin(), locales.cend(),
-                             [&](const QLocale& l) { return l.language() == wanted.language(); });
-    if (found != locales.cend()) {
-        m_speech->setLocale(*found);
+    if (const std::optional<QLocale> locale = voiceLocale(m_speech->availableLocales(), language)) {
+        m_speech->setLocale(*locale);
         return;
     }
     // No voice of the language: the one the engine started with.

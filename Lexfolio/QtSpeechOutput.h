@@ -3,6 +3,7 @@
 #include "core/study/SpeechOutput.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QLocale>
 #include <QVoice>
 
@@ -26,7 +27,11 @@ public:
 
     void say(const Utterance& utterance, const std::function<bool()>& cancelled) override;
 
+    // en-US or ja-JP.
     static QLocale localeOf(SpeechLanguage language);
+    // The locale whose voice reads a language: localeOf() itself, else the first of the same
+    // language; none: the engine's default voice reads it.
+    static std::optional<QLocale> voiceLocale(const QList<QLocale>& available, SpeechLanguage language);
 
 private:
     void chooseVoice(SpeechLanguage language);

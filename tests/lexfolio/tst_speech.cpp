@@ -103,6 +103,7 @@ int peak(const QByteArray& pcm)
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Heard>)
+Q_DECLARE_METATYPE(SpeechLanguage)
 
 class TestSpeech final : public QObject
 {
@@ -298,6 +299,32 @@ private slots:
         clock.restart();
         m_frame.reset();
         QVERIFY(clock.elapsed() < 1000);
+    }
+
+    void voicesByLanguage_data()
+    {
+        QTest::addColumn<QList<QLocale>>("available");
+        QTest::addColumn<Lang>("language");
+        QTest::addColumn<QString>("chosen"); // empty: the default voice
+
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+        const QLocale jp(QLocale::Japanese, QLocale::Japan);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        QTest::addRow("US English among others") << QList<QLocale>{gb, de, us, jp} << Lang::English << u"en_US"_s;
+        QTest::addRow("Japanese") << QList<QLocale>{gb, de, us, jp} << Lang::Japanese << u"ja_JP"_s;
+        QTest::addRow("English of another country") << QList<QLocale>{de, gb} << Lang::English << u"en_GB"_s;
+        QTest::addRow("no Japanese voice") << QList<QLocale>{de, gb, us} << Lang::Japanese << QString();
+        QTest::addRow("no voices at all") << QList<QLocale>{} << Lang::English << QString();
+    }
+
+    void voicesByLanguage()
+    {
+        QFETCH(QList<QLocale>, available);
+        QFETCH(Lang, language);
+        QFETCH(QString, chosen);
+        const std::optional<QLocale> locale = QtSpeechOutput::voiceLocale(available, language);
+        QCOMPARE(locale ? locale->name() : QString(), chosen);
     }
 
     // Through speech-dispatcher into a sound server of the test's own with a sink that
