@@ -840,8 +840,7 @@ void CLexfolioView::setSoundOutput(SoundOutput* output)
     m_sound = std::make_unique<JudgementSound>(m_document.paths().startFolder, output);
 }
 
-void CLexfolioView::setSpeechOutput(std::function<std::unique_ptr<SpeechOutput>()> makeOutput,
-                                    bool japaneseReadings)
+void CLexfolioView::setSpeechOutput(std::function<std::unique_ptr<SpeechOutput>()> makeOutput, bool japaneseReadings)
 {
     if (!makeOutput)
         makeOutput = [] { return std::make_unique<QtSpeechOutput>(); };

@@ -8,14 +8,14 @@
 #include "gui/CommandTable.h"
 #include "gui/DialogForm.h"
 
+#include <functional>
+#include <memory>
 #include <QDateTime>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 class CDlgTab01;
 class CDlgTab02;
@@ -143,8 +143,7 @@ public:
     void setSoundOutput(SoundOutput* output);
     // Readings go to outputs that makeOutput makes on the reading worker's thread (empty: the
     // machine's synthesiser again); without japaneseReadings Japanese is passed on as written.
-    void setSpeechOutput(std::function<std::unique_ptr<SpeechOutput>()> makeOutput,
-                         bool japaneseReadings = true);
+    void setSpeechOutput(std::function<std::unique_ptr<SpeechOutput>()> makeOutput, bool japaneseReadings = true);
     const ReadAloud& reader() const { return *m_reader; }
     void setManualQuestionSteps(bool manual);
     bool questionStepsRunning() const { return m_stepsRunning; }

@@ -33,12 +33,11 @@ QLocale QtSpeechOutput::localeOf(SpeechLanguage language)
 std::optional<QLocale> QtSpeechOutput::voiceLocale(const QList<QLocale>& available, SpeechLanguage language)
 {
     const QLocale wanted = localeOf(language);
-    auto found = std::find_if(available.cbegin(), available.cend(), [&](const QLocale& l) {
-        return l.language() == wanted.language() && l.territory() == wanted.territory();
-    });
+    auto found = std::find_if(available.cbegin(), available.cend(),
+        [&](const QLocale& l) { return l.language() == wanted.language() && l.territory() == wanted.territory(); });
     if (found == available.cend())
-        found = std::find_if(available.cbegin(), available.cend(),
-                             [&](const QLocale& l) { return l.language() == wanted.language(); });
+        found = std::find_if(
+            available.cbegin(), available.cend(), [&](const QLocale& l) { return l.language() == wanted.language(); });
     if (found == available.cend())
         return std::nullopt;
     return *found;

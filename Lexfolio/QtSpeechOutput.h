@@ -15,8 +15,8 @@ class QTextToSpeech;
 // The machine's synthesiser through Qt TextToSpeech (speech-dispatcher on Linux, SAPI on
 // Windows). The voice is the first of the language's locale, US English or Japan, else of
 // another locale of that language, else the engine's default voice. A missing or broken
-// service reads nothing and says nothing, and is tried again a little later. Made, used and destroyed on the reading worker's
-// thread, whose event loop it runs while a text is read.
+// service reads nothing and says nothing, and is tried again a little later. Made, used and
+// destroyed on the reading worker's thread, whose event loop it runs while a text is read.
 class QtSpeechOutput final : public SpeechOutput
 {
 public:

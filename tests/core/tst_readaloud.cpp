@@ -82,14 +82,14 @@ private slots:
         QTest::addRow("all on, example page: in order, sentences unmarked")
             << B << all
             << Readings{word, meaning, reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, -3),
-                        reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
+                   reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
         QTest::addRow("all on, eight choices never read the meaning") << F2J << all << Readings{word};
         QTest::addRow("all on, spelling page never reads the word") << J2F << all << Readings{meaning};
         QTest::addRow("sentences alone") << B << switches(0, 0, 1, 1)
                                          << Readings{reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, -3),
-                                                     reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
-        QTest::addRow("only 1 switches a reading on") << B << switches(2, -1, 0, 1)
-                                                     << Readings{reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
+                                                reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
+        QTest::addRow("only 1 switches a reading on")
+            << B << switches(2, -1, 0, 1) << Readings{reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
         QTest::addRow("nothing at all") << B << switches(0, 0, 0, 0) << Readings{};
 
         UserSettings fast = all;
@@ -98,15 +98,15 @@ private slots:
         QTest::addRow("rate moves sentences only; volume moves all")
             << B << fast
             << Readings{reading(u"apple"_s, Lang::English, -3, 40), reading(u"りんご"_s, Lang::Japanese, -3, 40),
-                        reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, 7, 40),
-                        reading(u"私はりんごを食べた。"_s, Lang::Japanese, 7, 40)};
+                   reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, 7, 40),
+                   reading(u"私はりんごを食べた。"_s, Lang::Japanese, 7, 40)};
         UserSettings odd = switches(1, 0, 1, 0);
         odd.speechWordRate = -25;
         odd.speechWordVolume = 250;
         QTest::addRow("stored values pass as they are")
             << B << odd
             << Readings{reading(u"apple"_s, Lang::English, -3, 250),
-                        reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, -25, 250)};
+                   reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, -25, 250)};
     }
 
     void readingsPerPageAndSetting()
@@ -123,8 +123,7 @@ private slots:
         w.meaning.clear();
         w.example = u"^^ "_s; // nothing left once the markers are gone
         QCOMPARE(withoutLimits(ReadAloud::readings(copyOf(QuestionKind::Browse, switches(1, 1, 1, 1), w))),
-                 Readings{reading(u"apple"_s, Lang::English, -3)}
-                     << reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3));
+            Readings{reading(u"apple"_s, Lang::English, -3)} << reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3));
         w.readingKind = 0;
         QVERIFY(ReadAloud::readings(ReadingCopy::of(w, switches(1, 1, 1, 1))).isEmpty());
     }

@@ -98,7 +98,7 @@ private slots:
             QVERIFY(reader.waitForIdle(10000));
         }
         QCOMPARE(speech.texts(), (QStringList{u"family"_s, u"カゾク"_s, u"There are five people in my family."_s,
-                                              u"ワタシノカゾクハ5ニンダ。"_s}));
+                                     u"ワタシノカゾクハ5ニンダ。"_s}));
         QCOMPARE(speech.said().at(3).language, SpeechLanguage::Japanese);
         // The time limit is that of the reading, which is longer than the kanji.
         QCOMPARE(speech.said().at(3).timeLimitMs, ReadAloud::timeLimitMs(u"ワタシノカゾクハ5ニンダ。"_s, -3));

@@ -36,10 +36,10 @@ QList<WordEntry> words()
 {
     QList<WordEntry> entries;
     // A dictionary needs eight words at least.
-    const QStringList english = {u"school"_s, u"family"_s, u"window"_s, u"book"_s, u"friend"_s,
-                                 u"room"_s, u"door"_s, u"table"_s, u"house"_s, u"name"_s};
-    const QStringList japanese = {u"学校"_s, u"家族"_s, u"窓"_s, u"本"_s, u"友達"_s,
-                                  u"部屋"_s, u"戸"_s, u"食卓"_s, u"家"_s, u"名前"_s};
+    const QStringList english = {u"school"_s, u"family"_s, u"window"_s, u"book"_s, u"friend"_s, u"room"_s, u"door"_s,
+        u"table"_s, u"house"_s, u"name"_s};
+    const QStringList japanese = {
+        u"学校"_s, u"家族"_s, u"窓"_s, u"本"_s, u"友達"_s, u"部屋"_s, u"戸"_s, u"食卓"_s, u"家"_s, u"名前"_s};
     for (int i = 0; i < english.size(); ++i) {
         WordEntry e;
         e.number = i + 1;
@@ -84,8 +84,8 @@ bool operator==(const Heard& a, const Heard& b)
 
 char* toString(const Heard& h)
 {
-    return QTest::toString(u"%1 (%2, rate %3)"_s.arg(h.text, h.language == Lang::Japanese ? u"ja"_s : u"en"_s)
-                               .arg(h.rate));
+    return QTest::toString(
+        u"%1 (%2, rate %3)"_s.arg(h.text, h.language == Lang::Japanese ? u"ja"_s : u"en"_s).arg(h.rate));
 }
 
 // Largest absolute sample of 16-bit little-endian PCM.
@@ -93,8 +93,8 @@ int peak(const QByteArray& pcm)
 {
     int most = 0;
     for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
-        const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(pcm[i])
-                                                      | (static_cast<std::uint8_t>(pcm[i + 1]) << 8));
+        const auto sample = static_cast<std::int16_t>(
+            static_cast<std::uint8_t>(pcm[i]) | (static_cast<std::uint8_t>(pcm[i + 1]) << 8));
         most = std::max(most, std::abs(int(sample)));
     }
     return most;
@@ -156,9 +156,9 @@ private slots:
         const QString start = m_dir->path() + u"/program/"_s;
         QDir().mkpath(start + u"Pic"_s);
         m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
-        QCOMPARE(writeDictionary(m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"辞書"_s, words(),
-                                 DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(
+                     m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"辞書"_s, words(), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         m_frame = std::make_unique<QMainWindow>();
         m_commands = new CommandTable(m_frame.get());
         m_commands->add(Cmd::commands());
@@ -203,7 +203,7 @@ private slots:
         QTest::addRow("example page, all on")
             << 0 << all
             << QList<Heard>{word, meaning, {u"Open the family now."_s, Lang::English, 4},
-                            {u"今すぐ家族を。"_s, Lang::Japanese, 4}};
+                   {u"今すぐ家族を。"_s, Lang::Japanese, 4}};
         QTest::addRow("eight choices, all on") << 1 << all << QList<Heard>{word};
         QTest::addRow("spelling page, all on") << 2 << all << QList<Heard>{meaning};
     }
@@ -356,10 +356,9 @@ private slots:
         }
         m_soundServer.setStandardOutputFile(QProcess::nullDevice());
         m_soundServer.setStandardErrorFile(QProcess::nullDevice());
-        m_soundServer.start(pulseaudio, {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s,
-                                         u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
-                                         u"-L"_s, u"module-native-protocol-unix"_s,
-                                         u"-L"_s, u"module-null-sink sink_name=lexfolio_speech"_s});
+        m_soundServer.start(pulseaudio,
+            {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
+                u"-L"_s, u"module-native-protocol-unix"_s, u"-L"_s, u"module-null-sink sink_name=lexfolio_speech"_s});
         QVERIFY(m_soundServer.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pulseSocket), 10000);
 
@@ -378,7 +377,7 @@ private slots:
 
         QProcess recorder;
         recorder.start(parec, {u"-d"_s, u"lexfolio_speech.monitor"_s, u"--raw"_s, u"--format=s16le"_s,
-                               u"--channels=1"_s, u"--rate=22050"_s, u"--latency-msec=20"_s});
+                                  u"--channels=1"_s, u"--rate=22050"_s, u"--latency-msec=20"_s});
         QVERIFY(recorder.waitForStarted(5000));
         QByteArray pcm;
         // The loudest sample heard while the reading runs and a moment after; the reading's own

@@ -38,10 +38,7 @@ public:
     {
     }
 
-    void SpeakWord(const QString& text, SpeechLanguage language)
-    {
-        add(text, language, ReadAloud::kWordRate);
-    }
+    void SpeakWord(const QString& text, SpeechLanguage language) { add(text, language, ReadAloud::kWordRate); }
 
     void SpeakSentence(const QString& text, SpeechLanguage language)
     {
@@ -66,7 +63,7 @@ private:
 ReadingCopy ReadingCopy::of(const WordEntry& entry, const UserSettings& settings)
 {
     return {entry.word, entry.meaning, entry.example, entry.exampleTranslation,
-            static_cast<QuestionKind>(entry.readingKind), settings};
+        static_cast<QuestionKind>(entry.readingKind), settings};
 }
 
 QList<Utterance> ReadAloud::readings(const ReadingCopy& copy)
@@ -201,6 +198,6 @@ void ReadAloud::start(const ReadingCopy& copy)
 bool ReadAloud::waitForIdle(int msecs) const
 {
     std::unique_lock lock(m_shared->mutex);
-    return m_shared->idle.wait_for(lock, std::chrono::milliseconds(msecs),
-                                   [&] { return !m_shared->reading && !m_shared->pending; });
+    return m_shared->idle.wait_for(
+        lock, std::chrono::milliseconds(msecs), [&] { return !m_shared->reading && !m_shared->pending; });
 }

@@ -12,8 +12,8 @@ struct Utterance
 {
     QString text;
     SpeechLanguage language = SpeechLanguage::English;
-    int volume = 100;    // percent of full volume, as stored (values outside 0 … 100 are not refused)
-    int rate = 0;        // -10 slowest … 0 normal … 10 fastest, as stored
+    int volume = 100; // percent of full volume, as stored (values outside 0 … 100 are not refused)
+    int rate = 0; // -10 slowest … 0 normal … 10 fastest, as stored
     int timeLimitMs = 0; // the reading is given up after this long
 
     bool operator==(const Utterance&) const = default;
