@@ -25,6 +25,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 using namespace Qt::StringLiterals;
 namespace Cmd = LexfolioCommands;
 using View = CLexfolioView;
@@ -132,6 +135,14 @@ class TestSpeech final : public QObject
         for (const MessageRequest& m : m_messages->shown())
             texts.append(m.text);
         return texts.join(u" | "_s);
+    }
+
+    // A server of the test's own goes with the test, also when the test is killed.
+    static void endsWithTheTest(QProcess& process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
     }
 
     static void stop(QProcess& process)
@@ -354,8 +365,7 @@ private slots:
                 QSKIP("a sound server already runs in this runtime folder (run it through ctest)");
             QFile::remove(pulseSocket); // left by a server that was killed
         }
-        m_soundServer.setStandardOutputFile(QProcess::nullDevice());
-        m_soundServer.setStandardErrorFile(QProcess::nullDevice());
+        endsWithTheTest(m_soundServer);
         m_soundServer.start(pulseaudio,
             {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
                 u"-L"_s, u"module-native-protocol-unix"_s, u"-L"_s, u"module-null-sink sink_name=lexfolio_speech"_s});
@@ -367,8 +377,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"PULSE_SERVER"_s, u"unix:"_s + pulseSocket);
         m_speechServer.setProcessEnvironment(env);
-        m_speechServer.setStandardOutputFile(QProcess::nullDevice());
-        m_speechServer.setStandardErrorFile(QProcess::nullDevice());
+        endsWithTheTest(m_speechServer);
         m_speechServer.start(speechd, {u"-s"_s, u"-t"_s, u"0"_s, u"-c"_s, u"unix_socket"_s, u"-S"_s, speechSocket});
         QVERIFY(m_speechServer.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(speechSocket), 10000);
