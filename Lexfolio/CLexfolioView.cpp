@@ -16,6 +16,7 @@
 #include "Lexfolio/CDlgTab02.h"
 #include "Lexfolio/CDlgTab03.h"
 #include "Lexfolio/CLexfolioDoc.h"
+#include "Lexfolio/CmyFindDlg.h"
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/CPrtSheet.h"
 #include "Lexfolio/JudgementSound.h"
@@ -733,6 +734,7 @@ void CLexfolioView::registerCommands(CommandTable& table)
 
 void CLexfolioView::showSearchDialog()
 {
+    CmyFindDlg::runSearchLoop(m_document.words(), this);
 }
 
 void CLexfolioView::showWallpaperDialog(const QString& picturePath)
