@@ -120,17 +120,21 @@ void CmyFindDlg::okPressed()
     accept();
 }
 
+void CmyFindDlg::searchWords(const WordList& words)
+{
+    if (m_searchText.isEmpty())
+        return;
+    if (isSearchTextTooShort(m_searchText))
+        showMessage(u"注意"_s, u"３文字以上でお願いします。"_s, MessageIcon::Warning);
+    else
+        m_resultCount += Search(words, m_searchText, m_results);
+}
+
 int CmyFindDlg::runSearchLoop(const WordList& words, QWidget* parent)
 {
     CmyFindDlg dialog(parent);
     for (;;) {
-        const QString text = dialog.m_searchText;
-        if (!text.isEmpty()) {
-            if (isSearchTextTooShort(text))
-                showMessage(u"注意"_s, u"３文字以上でお願いします。"_s, MessageIcon::Warning);
-            else
-                dialog.m_resultCount += Search(words, text, dialog.m_results);
-        }
+        dialog.searchWords(words);
         dialog.showValues();
         const int result = execDialog(dialog);
         ++dialog.m_searchCount;

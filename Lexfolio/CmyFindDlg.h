@@ -50,6 +50,10 @@ public:
     const QList<QPixmap>& smallImages() const { return m_smallImages; }
     const QList<QPixmap>& normalImages() const { return m_normalImages; }
 
+    void setSearchText(const QString& text) { m_searchText = text; }
+    // One step of the loop before the dialog shows: a search text too short is refused with a
+    // message; any other non-empty one is searched and its hits appended to the results.
+    void searchWords(const WordList& words);
     // Puts the members into the controls and the results into the list, as the dialog opens.
     void showValues();
 
