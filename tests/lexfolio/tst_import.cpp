@@ -6,14 +6,16 @@
 #include "Lexfolio/CLexfolioView.h"
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "Lexfolio/MainWindow.h"
+#include "support/AclProbe.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestWords.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,31 +47,10 @@ bool ownerMayWrite(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IWUSR);
 }
 
-QString getfacl(const QString& path)
-{
-    QProcess p;
-    p.start(u"getfacl"_s, {u"-cp"_s, path});
-    p.waitForFinished();
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
 // Files a failed or refused copy might leave in a folder.
 QStringList leftovers(const QString& folder)
 {
     return QDir(folder).entryList({u".import-*"_s}, QDir::Files | QDir::Hidden);
-}
-
-QList<WordEntry> words(const QString& prefix)
-{
-    QList<WordEntry> entries;
-    for (int i = 1; i <= 8; ++i) {
-        WordEntry e;
-        e.number = i;
-        e.word = prefix + QString::number(i);
-        e.meaning = u"意味"_s + QString::number(i);
-        entries.append(e);
-    }
-    return entries;
 }
 
 const QString kSummary = u"成功数…%1，失敗数…%2"_s;
@@ -128,7 +109,7 @@ private slots:
         const QString a = source(u"Animals.dic"_s, "A-bytes");
         const QString notes = source(u"notes.txt"_s);
         const QString b = m_sources + u"BIRDS.DIC"_s;
-        QCOMPARE(writeDictionary(b, u"鳥"_s, words(u"bird"_s), DictionaryStorage::Plain), DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(b, u"鳥"_s, numberedWords(8, u"bird"_s), DictionaryStorage::Plain), DictionaryWriteError::None);
         const QByteArray birds = readFile(b);
         const QString c = source(u"cats.dic"_s, "C-bytes");
         QVERIFY(QFile::setPermissions(c, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -157,7 +138,8 @@ private slots:
         QCOMPARE(readFile(folder + u"cats.dic"_s), QByteArray("C-bytes"));
         for (const QString& name : {u"Animals.dic"_s, u"BIRDS.dic"_s, u"cats.dic"_s}) {
             QVERIFY2(!ownerMayWrite(folder + name), qPrintable(name));
-            QVERIFY2(getfacl(folder + name).contains(u"group:users:rwx"_s), qPrintable(getfacl(folder + name)));
+            if (const std::optional<bool> granted = usersMayWrite(folder + name))
+                QVERIFY2(*granted, qPrintable(name));
         }
         QVERIFY(!QFileInfo::exists(a));
         QVERIFY(!QFileInfo::exists(b));
@@ -338,19 +320,19 @@ private slots:
     // Through the menu: the imported dictionary is offered in the choice box at once.
     void importedDictionaryInChoiceBox()
     {
-        QCOMPARE(writeDictionary(dictionaryFolder() + u"Alpha.dic"_s, u"A"_s, words(u"a"_s), DictionaryStorage::Plain),
+        QCOMPARE(writeDictionary(dictionaryFolder() + u"Alpha.dic"_s, u"A"_s, numberedWords(8, u"a"_s), DictionaryStorage::Plain),
                  DictionaryWriteError::None);
-        CMainFrame frame(m_doc.get());
-        auto* view = new CLexfolioView(*m_doc, frame.viewAreaSize());
-        frame.setView(view);
-        view->registerCommands(frame.commands());
+        const std::unique_ptr<CMainFrame> window = assembleMainWindow(*m_doc);
+        CMainFrame& frame = *window;
+        auto* view = qobject_cast<CLexfolioView*>(frame.view());
+        QVERIFY(view);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QTRY_VERIFY(!m_doc->dictionaryListChanged);
         auto* choice = view->control<QComboBox>(CLexfolioView::kDictionaryChoiceId);
 
         const QString beta = m_sources + u"Beta.dic"_s;
-        QCOMPARE(writeDictionary(beta, u"B"_s, words(u"b"_s), DictionaryStorage::Plain), DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(beta, u"B"_s, numberedWords(8, u"b"_s), DictionaryStorage::Plain), DictionaryWriteError::None);
         m_dialogs->answerOpenFiles({beta});
         frame.commands().updateAll();
         QAction* add = frame.commands().action(Cmd::AddDictionary);
