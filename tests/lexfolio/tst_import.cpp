@@ -176,20 +176,23 @@ private slots:
     // A copy that cannot be made is a failure without a message of its own; the source stays.
     void failedCopyKeepsSource_data()
     {
-        QTest::addColumn<bool>("folderMissing");
-        QTest::addRow("dictionary folder gone") << true;
-        QTest::addRow("source is a folder") << false;
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("dictionary folder gone") << u"gone"_s;
+        QTest::addRow("source is a folder") << u"folder"_s;
+        // Must be refused, not waited on for a writer that never comes.
+        QTest::addRow("source is a named pipe") << u"pipe"_s;
     }
     void failedCopyKeepsSource()
     {
-        QFETCH(bool, folderMissing);
-        QString path;
-        if (folderMissing) {
+        QFETCH(QString, kind);
+        QString path = m_sources + u"Animals.dic"_s;
+        if (kind == u"gone"_s) {
             path = source(u"Animals.dic"_s, "A");
             QVERIFY(QDir(dictionaryFolder()).removeRecursively());
-        } else {
-            path = m_sources + u"Folder.dic"_s;
+        } else if (kind == u"folder"_s) {
             QVERIFY(QDir().mkpath(path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         }
         m_dialogs->answerOpenFiles({path});
         const auto tally = m_doc->importDictionaries();
@@ -197,10 +200,11 @@ private slots:
         QCOMPARE(tally->failed, 1);
         QCOMPARE(m_messages->texts(), QStringList{kSummary.arg(0).arg(1)});
         QVERIFY(QFileInfo::exists(path));
-        if (folderMissing)
+        if (kind == u"gone"_s)
             QCOMPARE(readFile(path), QByteArray("A"));
         else
             QVERIFY(leftovers(dictionaryFolder()).isEmpty());
+        QVERIFY(!QFileInfo::exists(dictionaryFolder() + u"Animals.dic"_s));
     }
 
     void cancelledDialogSaysNothing()

@@ -147,7 +147,7 @@ private slots:
     {
         QList<Shown> log;
         m_dialogs->onNextDialog(step(log, u"en"_s));
-        m_dialogs->onNextDialog(step(log, u"en"_s + u't'));
+        m_dialogs->onNextDialog(step(log, u"ent"_s));
         m_dialogs->onNextDialog(step(log, u"LEMO"_s));
         m_dialogs->onNextDialog(step(log, u"zzzzzz"_s));
         m_dialogs->onNextDialog(step(log, {}));

@@ -55,7 +55,9 @@ bool writeAll(int fd, const char* data, ssize_t size)
 // Returns its path, or an empty path when that failed (nothing is left behind then).
 QByteArray copyToTemporary(const QString& source, const QString& target)
 {
-    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe chosen by mistake is refused below instead of waiting
+    // for a writer; a regular file reads the same either way.
+    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
         return {};
     struct stat info {};
@@ -98,12 +100,14 @@ QByteArray copyToTemporary(const QString& source, const QString& target)
 // Gives temporary the name target unless target exists; the check and the naming are one step.
 CopyResult nameWithoutReplacing(const QByteArray& temporary, const QByteArray& target)
 {
+#ifdef Q_OS_LINUX
     if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return CopyResult::Copied;
     if (errno == EEXIST) {
         ::unlink(temporary.constData());
         return CopyResult::TargetExists;
     }
+#endif
     // A file system without RENAME_NOREPLACE: a hard link refuses an existing name just as well.
     CopyResult result = CopyResult::Failed;
     if (::link(temporary.constData(), target.constData()) == 0)
