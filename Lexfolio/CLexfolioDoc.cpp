@@ -153,7 +153,7 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importDictionaries(QWidge
         if (!hasExtension(source, extension)) {
             ++tally.failed;
             showMessage(u"辞書ファイル(*.dic)を選択してください。\r\n"_s + QDir::toNativeSeparators(source),
-                        MessageIcon::Warning);
+                MessageIcon::Warning);
             continue;
         }
         const QString target = m_paths.dictionaryFolder + targetName(fileName, extension);
@@ -172,7 +172,7 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importDictionaries(QWidge
             break;
         case CopyResult::TargetExists:
             showMessage(u"同じ名前の単語集が既に存在します。\n「"_s + fileName + u"」\nセットしませんでした。"_s,
-                        MessageIcon::Warning);
+                MessageIcon::Warning);
             ++tally.failed;
             break;
         case CopyResult::Failed:
@@ -199,7 +199,7 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importWallpapers(QWidget*
         if (!hasExtension(source, extension)) {
             ++tally.failed;
             showMessage(u"壁紙ファイル(*.jpg)を選択してください。\r\n"_s + QDir::toNativeSeparators(source),
-                        MessageIcon::Warning);
+                MessageIcon::Warning);
             continue;
         }
         const QString target = m_paths.wallpaperFolder + targetName(QFileInfo(source).fileName(), extension);

@@ -49,8 +49,8 @@ private slots:
         QTest::addRow("longer than every word") << fruit << u"pineapples"_s << QList<int>{};
         QTest::addRow("empty text") << fruit << QString() << QList<int>{};
         // Case folding beyond A-Z.
-        const QStringList foreign = {u"café"_s, u"CAFÉ"_s, u"ΣΟΦΙΑ"_s, u"σοφός"_s, u"Москва"_s, u"Straße"_s,
-                                     u"ＡＢＣＤ"_s};
+        const QStringList foreign = {
+            u"café"_s, u"CAFÉ"_s, u"ΣΟΦΙΑ"_s, u"σοφός"_s, u"Москва"_s, u"Straße"_s, u"ＡＢＣＤ"_s};
         QTest::addRow("accented capital") << foreign << u"FÉ"_s << QList<int>{1, 2};
         QTest::addRow("Greek, final sigma folds") << foreign << u"σοφ"_s << QList<int>{3, 4};
         QTest::addRow("Greek capitals") << foreign << u"ΟΦΌ"_s << QList<int>{4};

@@ -43,7 +43,8 @@ QByteArray readFile(const QString& path)
 
 bool ownerMayWrite(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IWUSR);
 }
 
@@ -109,7 +110,8 @@ private slots:
         const QString a = source(u"Animals.dic"_s, "A-bytes");
         const QString notes = source(u"notes.txt"_s);
         const QString b = m_sources + u"BIRDS.DIC"_s;
-        QCOMPARE(writeDictionary(b, u"鳥"_s, numberedWords(8, u"bird"_s), DictionaryStorage::Plain), DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(b, u"鳥"_s, numberedWords(8, u"bird"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         const QByteArray birds = readFile(b);
         const QString c = source(u"cats.dic"_s, "C-bytes");
         QVERIFY(QFile::setPermissions(c, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(tally->succeeded, 3);
         QCOMPARE(tally->failed, 1);
         QCOMPARE(m_messages->texts(),
-                 (QStringList{u"辞書ファイル(*.dic)を選択してください。\r\n"_s + notes, kSummary.arg(3).arg(1)}));
+            (QStringList{u"辞書ファイル(*.dic)を選択してください。\r\n"_s + notes, kSummary.arg(3).arg(1)}));
         QCOMPARE(m_messages->icons(), (QList<MessageIcon>{MessageIcon::Warning, MessageIcon::Information}));
 
         const FileDialogRequest& request = m_dialogs->fileRequests().value(0);
@@ -166,8 +168,8 @@ private slots:
         QCOMPARE(tally->succeeded, 0);
         QCOMPARE(tally->failed, 1);
         QCOMPARE(m_messages->texts(),
-                 (QStringList{u"同じ名前の単語集が既に存在します。\n「Animals.dic」\nセットしませんでした。"_s,
-                              kSummary.arg(0).arg(1)}));
+            (QStringList{u"同じ名前の単語集が既に存在します。\n「Animals.dic」\nセットしませんでした。"_s,
+                kSummary.arg(0).arg(1)}));
         QCOMPARE(m_messages->icons().value(0), MessageIcon::Warning);
         QCOMPARE(readFile(dictionaryFolder() + u"Animals.dic"_s), QByteArray("old"));
         QCOMPARE(readFile(a), QByteArray("new"));
@@ -235,7 +237,8 @@ private slots:
                 racers.emplace_back([&, i] {
                     while (!go)
                         std::this_thread::yield();
-                    results[static_cast<std::size_t>(i)] = copyFileNoReplace(sources[static_cast<std::size_t>(i)], target);
+                    results[static_cast<std::size_t>(i)] = copyFileNoReplace(
+                        sources[static_cast<std::size_t>(i)], target);
                 });
             }
             go = true;
@@ -274,7 +277,7 @@ private slots:
         QCOMPARE(tally->succeeded, 2);
         QCOMPARE(tally->failed, 1);
         QCOMPARE(m_messages->texts(),
-                 (QStringList{u"壁紙ファイル(*.jpg)を選択してください。\r\n"_s + png, kSummary.arg(2).arg(1)}));
+            (QStringList{u"壁紙ファイル(*.jpg)を選択してください。\r\n"_s + png, kSummary.arg(2).arg(1)}));
         const FileDialogRequest& request = m_dialogs->fileRequests().value(0);
         QCOMPARE(request.caption, u"壁紙データのセット"_s);
         QCOMPARE(request.filter, u"壁紙 (*.jpg)"_s);
@@ -307,7 +310,9 @@ private slots:
     void moveAcrossFileSystems()
     {
         QTemporaryDir other(u"/dev/shm/lexfolio-import-XXXXXX"_s);
-        struct stat here {}, there {};
+        struct stat here
+        {
+        }, there{};
         if (!other.isValid() || ::stat(QFile::encodeName(wallpaperFolder()).constData(), &here) != 0
             || ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
             QSKIP("no second file system at /dev/shm");
@@ -324,8 +329,9 @@ private slots:
     // Through the menu: the imported dictionary is offered in the choice box at once.
     void importedDictionaryInChoiceBox()
     {
-        QCOMPARE(writeDictionary(dictionaryFolder() + u"Alpha.dic"_s, u"A"_s, numberedWords(8, u"a"_s), DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(
+                     dictionaryFolder() + u"Alpha.dic"_s, u"A"_s, numberedWords(8, u"a"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         const std::unique_ptr<CMainFrame> window = assembleMainWindow(*m_doc);
         CMainFrame& frame = *window;
         auto* view = qobject_cast<CLexfolioView*>(frame.view());
@@ -336,7 +342,8 @@ private slots:
         auto* choice = view->control<QComboBox>(CLexfolioView::kDictionaryChoiceId);
 
         const QString beta = m_sources + u"Beta.dic"_s;
-        QCOMPARE(writeDictionary(beta, u"B"_s, numberedWords(8, u"b"_s), DictionaryStorage::Plain), DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(beta, u"B"_s, numberedWords(8, u"b"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         m_dialogs->answerOpenFiles({beta});
         frame.commands().updateAll();
         QAction* add = frame.commands().action(Cmd::AddDictionary);

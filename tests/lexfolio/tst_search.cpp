@@ -28,8 +28,8 @@ namespace {
 
 // Twelve words; "ent" is in six of them (one in capitals), so a search fills more than ten rows
 // once repeated and the balls come round again.
-const QStringList kWords = {u"rent"_s, u"apple"_s, u"CENTRE"_s, u"tent"_s, u"melon"_s, u"present"_s,
-                            u"dentist"_s, u"kiwi"_s, u"bent"_s, u"pear"_s, u"lemon"_s, u"fig"_s};
+const QStringList kWords = {u"rent"_s, u"apple"_s, u"CENTRE"_s, u"tent"_s, u"melon"_s, u"present"_s, u"dentist"_s,
+    u"kiwi"_s, u"bent"_s, u"pear"_s, u"lemon"_s, u"fig"_s};
 
 QList<WordEntry> words()
 {
@@ -120,9 +120,9 @@ private slots:
         const QString start = m_dir->path() + u"/program/"_s;
         QDir().mkpath(start + u"Pic"_s);
         m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
-        QCOMPARE(writeDictionary(m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"単語"_s, words(),
-                                 DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(
+                     m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"単語"_s, words(), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         QCOMPARE(m_doc->loadDictionaryByName(u"Words"_s), CLexfolioDoc::LoadOutcome::Loaded);
         m_frame = std::make_unique<QMainWindow>();
         m_commands = new CommandTable(m_frame.get());
@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(log[1].searchCount, u"1"_s);
         QVERIFY(log[1].rows.isEmpty());
 
-        const QStringList ent = {u"   1|rent|意味1"_s,    u"   3|CENTRE|意味3"_s, u"   4|tent|意味4"_s,
-                                 u"   6|present|意味6"_s, u"   7|dentist|意味7"_s, u"   9|bent|意味9"_s};
+        const QStringList ent = {u"   1|rent|意味1"_s, u"   3|CENTRE|意味3"_s, u"   4|tent|意味4"_s,
+            u"   6|present|意味6"_s, u"   7|dentist|意味7"_s, u"   9|bent|意味9"_s};
         QCOMPARE(log[2].searchText, u"ent"_s);
         QCOMPARE(log[2].searchCount, u"2"_s);
         QCOMPARE(log[2].rows, ent);

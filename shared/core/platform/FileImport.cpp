@@ -11,7 +11,6 @@
 #include <unistd.h>
 #endif
 
-
 #ifdef Q_OS_UNIX
 
 namespace {
@@ -60,7 +59,8 @@ QByteArray copyToTemporary(const QString& source, const QString& target)
     const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
         return {};
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(in);
         return {};
@@ -123,7 +123,8 @@ CopyResult nameWithoutReplacing(const QByteArray& temporary, const QByteArray& t
 CopyResult copyFileNoReplace(const QString& source, const QString& target)
 {
     const QByteArray to = native(target);
-    struct stat existing {};
+    struct stat existing
+    {};
     // Spares copying a large file only to find the name taken; the naming below decides.
     if (::lstat(to.constData(), &existing) == 0)
         return CopyResult::TargetExists;
@@ -140,7 +141,8 @@ bool moveFileReplacing(const QString& source, const QString& target)
 {
     const QByteArray from = native(source);
     const QByteArray to = native(target);
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(from.constData(), &info) != 0)
         return false;
     // A link is not moved into the tree: what it points to is copied.
@@ -170,7 +172,8 @@ bool moveFileReplacing(const QString& source, const QString& target)
 bool setReadOnly(const QString& path, bool readOnly)
 {
     const QByteArray name = native(path);
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(name.constData(), &info) != 0)
         return false;
     const mode_t mode = readOnly ? (info.st_mode & ~S_IWUSR) : (info.st_mode | S_IWUSR);

@@ -6,9 +6,9 @@
 // one small function here, so that all of them can be routed through one safe tree-file layer.
 
 enum class CopyResult {
-    Copied,       // the target holds the whole source, flushed to the disk
+    Copied, // the target holds the whole source, flushed to the disk
     TargetExists, // a file of that name was there first; it is unchanged
-    Failed,       // the source could not be read or the target not written; nothing was left behind
+    Failed, // the source could not be read or the target not written; nothing was left behind
 };
 
 // Copies source to target, never replacing an existing target, not even one that appears while
