@@ -3,8 +3,13 @@
 #include "core/dictionary/DictionaryReader.h"
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
+#include "core/platform/FileImport.h"
 #include "core/platform/MessageService.h"
+#include "core/platform/RegboxClient.h"
+#include "gui/DialogService.h"
 
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -87,4 +92,128 @@ void CLexfolioDoc::serialize()
 void CLexfolioDoc::updateAllViews()
 {
     emit viewsUpdateRequested();
+}
+
+// ---- Import ----
+
+namespace {
+
+// extension: ".dic" or ".jpg", compared with the path's last four characters in lower case.
+bool hasExtension(const QString& path, const QString& extension)
+{
+    return path.right(extension.size()).toLower() == extension;
+}
+
+// The name in the target folder: the source's name with its extension written as the tree's
+// files are looked up (".dic", ".jpg"), so that "WORDS.DIC" becomes "WORDS.dic" and is listed
+// and loaded as "WORDS" on a file system that tells letter case apart.
+QString targetName(const QString& fileName, const QString& extension)
+{
+    return fileName.chopped(extension.size()) + extension;
+}
+
+QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& kind, const QString& suffix)
+{
+    FileDialogRequest request;
+    request.parent = parent;
+    request.caption = caption;
+    // No folder of ours to start in: the dialog's usual one.
+    request.fileName = u"."_s + suffix;
+    request.filter = kind + u" (*."_s + suffix + u')';
+    request.defaultSuffix = suffix;
+    request.multiple = true;
+    return DialogService::current().openFiles(request);
+}
+
+void showSummary(const CLexfolioDoc::ImportTally& tally)
+{
+    showMessage(u"成功数…%1，失敗数…%2"_s.arg(tally.succeeded).arg(tally.failed), MessageIcon::Information);
+}
+
+// The steps after a dictionary's copy has succeeded.
+void settleDictionary(const QString& source, const QString& target)
+{
+    setReadOnly(target, true);
+    grantUsersAccess(target);
+    removeFile(source);
+}
+
+} // namespace
+
+std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importDictionaries(QWidget* parent)
+{
+    const QString extension = u".dic"_s;
+    const QStringList files = chooseFiles(parent, u"辞書データのセット"_s, u"辞書"_s, u"dic"_s);
+    if (files.isEmpty())
+        return std::nullopt;
+
+    ImportTally tally;
+    for (const QString& source : files) {
+        const QString fileName = QFileInfo(source).fileName();
+        if (!hasExtension(source, extension)) {
+            ++tally.failed;
+            showMessage(u"辞書ファイル(*.dic)を選択してください。\r\n"_s + QDir::toNativeSeparators(source),
+                MessageIcon::Warning);
+            continue;
+        }
+        const QString target = m_paths.dictionaryFolder + targetName(fileName, extension);
+        setReadOnly(source, false);
+        CopyResult copied = copyFileNoReplace(source, target);
+        if (copied == CopyResult::Failed) {
+            // Perhaps the rights were missing: give Users the folder and the source, then try once more.
+            grantUsersAccess(m_paths.dictionaryFolder);
+            grantUsersAccess(source);
+            copied = copyFileNoReplace(source, target);
+        }
+        switch (copied) {
+        case CopyResult::Copied:
+            settleDictionary(source, target);
+            ++tally.succeeded;
+            break;
+        case CopyResult::TargetExists:
+            showMessage(u"同じ名前の単語集が既に存在します。\n「"_s + fileName + u"」\nセットしませんでした。"_s,
+                MessageIcon::Warning);
+            ++tally.failed;
+            break;
+        case CopyResult::Failed:
+            ++tally.failed;
+            break;
+        }
+    }
+
+    dictionaryListChanged = true;
+    updateAllViews();
+    showSummary(tally);
+    return tally;
+}
+
+std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importWallpapers(QWidget* parent)
+{
+    const QString extension = u".jpg"_s;
+    const QStringList files = chooseFiles(parent, u"壁紙データのセット"_s, u"壁紙"_s, u"jpg"_s);
+    if (files.isEmpty())
+        return std::nullopt;
+
+    ImportTally tally;
+    for (const QString& source : files) {
+        if (!hasExtension(source, extension)) {
+            ++tally.failed;
+            showMessage(u"壁紙ファイル(*.jpg)を選択してください。\r\n"_s + QDir::toNativeSeparators(source),
+                MessageIcon::Warning);
+            continue;
+        }
+        const QString target = m_paths.wallpaperFolder + targetName(QFileInfo(source).fileName(), extension);
+        setReadOnly(source, false);
+        // A rename replaces a read-only wallpaper as it is, so the old one keeps its attribute
+        // should the move fail.
+        if (moveFileReplacing(source, target)) {
+            setReadOnly(target, true);
+            ++tally.succeeded;
+        } else {
+            ++tally.failed;
+        }
+    }
+
+    showSummary(tally);
+    return tally;
 }

@@ -10,6 +10,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
+class QWidget;
+
 // The study program's one document: folder paths, the dictionary list, the loaded dictionary,
 // the current learner and the answers of the running test.
 class CLexfolioDoc final : public QObject, public TestRecorder
@@ -63,6 +67,20 @@ public:
     void BeginTestRecord() override;
     void AddTestAnswer(QuestionKind kind, int result, std::int32_t wordNumber) override;
     void EndTestRecord() override;
+
+    // "辞書の追加" and "壁紙の追加": the files chosen in a file dialog (several at once) are brought
+    // into the dictionary or wallpaper folder one by one, each failure told and counted, and the
+    // totals shown at the end. Dictionaries are copied without ever replacing one (a name taken
+    // is refused), made read-only and shared with Users, then the source is deleted; wallpapers
+    // are moved, replacing one of the same name, and made read-only. A dictionary import makes
+    // the views refill their dictionary lists. nullopt when the dialog was cancelled.
+    struct ImportTally
+    {
+        int succeeded = 0;
+        int failed = 0;
+    };
+    std::optional<ImportTally> importDictionaries(QWidget* parent = nullptr);
+    std::optional<ImportTally> importWallpapers(QWidget* parent = nullptr);
 
     // The framework's file serialisation is not offered.
     void serialize();

@@ -18,6 +18,7 @@
 #include "Lexfolio/CDlgTab03.h"
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CMainFrame.h"
+#include "Lexfolio/CmyFindDlg.h"
 #include "Lexfolio/CPrtSheet.h"
 #include "Lexfolio/JudgementSound.h"
 #include "Lexfolio/LexfolioCommands.h"
@@ -740,6 +741,7 @@ void CLexfolioView::registerCommands(CommandTable& table)
 
 void CLexfolioView::showSearchDialog()
 {
+    CmyFindDlg::runSearchLoop(m_document.words(), this);
 }
 
 void CLexfolioView::showWallpaperDialog(const QString& picturePath)

@@ -25,6 +25,11 @@ CMainFrame::CMainFrame(CLexfolioDoc* document, QWidget* parent)
     CommandTable& table = commands();
     table.add(LexfolioCommands::commands());
     table.setHandler(LexfolioCommands::About, [this] { CAboutDlg::showAbout(this); });
+    // The document's imports, in and outside test mode.
+    if (m_document) {
+        table.setHandler(LexfolioCommands::AddDictionary, [this] { m_document->importDictionaries(this); });
+        table.setHandler(LexfolioCommands::AddWallpaper, [this] { m_document->importWallpapers(this); });
+    }
     if (auto* app = qobject_cast<CLexfolioApp*>(QCoreApplication::instance()))
         table.setHandler(LexfolioCommands::ResetScreen, [app] { app->resetScreen(); });
 

@@ -843,6 +843,90 @@ QImage ball(int number)
     return image;
 }
 
+// The search list's image lists, as strips on white: white is their transparent colour, as in
+// the original bitmaps, so the list cuts the strip and masks the white away.
+
+// Bitmap 312: the ten balls side by side, 16 x 16 each.
+QImage ballStrip()
+{
+    QImage strip = canvas(160, 16, QImage::Format_RGB32);
+    strip.fill(QColor(255, 255, 255));
+    QPainter p(&strip);
+    for (int n = 1; n <= 10; ++n)
+        p.drawImage(QPoint((n - 1) * 16, 0), ball(n));
+    p.end();
+    // The balls' white number discs would vanish with the mask colour: one step off white keeps them.
+    for (int n = 1; n <= 10; ++n) {
+        const QImage one = ball(n);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (qAlpha(one.pixel(x, y)) > 0 && strip.pixel((n - 1) * 16 + x, y) == qRgb(255, 255, 255))
+                    strip.setPixel((n - 1) * 16 + x, y, qRgb(254, 254, 254));
+    }
+    return strip;
+}
+
+// Bitmap 311: four 32 x 32 pictures of the word search: a magnifier, an open book, a word card and a
+// check mark. Nothing may be pure white but the background.
+QImage searchPictures()
+{
+    QImage strip = canvas(128, 32, QImage::Format_RGB32);
+    strip.fill(QColor(255, 255, 255));
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor paper(250, 248, 240);
+
+    // Magnifier.
+    p.setPen(QPen(kOutline, 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(QColor(200, 228, 250));
+    p.drawEllipse(QPointF(13, 13), 8.5, 8.5);
+    p.setPen(QPen(QColor(140, 90, 40), 5.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(28, 28));
+
+    // Open book.
+    p.translate(32, 0);
+    p.setPen(QPen(kOutline, 1.4));
+    p.setBrush(paper);
+    QPainterPath left;
+    left.moveTo(16, 8);
+    left.cubicTo(11, 5, 6, 5, 2, 7);
+    left.lineTo(2, 26);
+    left.cubicTo(6, 24, 11, 24, 16, 27);
+    left.closeSubpath();
+    p.drawPath(left);
+    p.drawPath(QTransform(-1, 0, 0, 1, 32, 0).map(left));
+    p.setPen(QPen(kBlue, 1.2));
+    for (int i = 0; i < 4; ++i) {
+        const double y = 11.5 + i * 3.5;
+        p.drawLine(QPointF(5, y), QPointF(13, y + 0.8));
+        p.drawLine(QPointF(19, y + 0.8), QPointF(27, y));
+    }
+
+    // Word card with "Ab".
+    p.translate(32, 0);
+    p.setPen(QPen(kOutline, 1.4));
+    p.setBrush(QColor(255, 236, 150));
+    p.drawRoundedRect(QRectF(3, 6, 26, 20), 3, 3);
+    p.setFont(pixelFont(u"DejaVu Sans"_s, 13, true));
+    p.setPen(QColor(196, 60, 50));
+    p.drawText(QRectF(3, 6, 26, 20), Qt::AlignCenter, u"Ab"_s);
+
+    // Check mark in a green disc.
+    p.translate(32, 0);
+    p.setPen(QPen(QColor(30, 110, 60), 1.4));
+    p.setBrush(QColor(60, 170, 90));
+    p.drawEllipse(QPointF(16, 16), 13, 13);
+    p.setPen(QPen(QColor(250, 250, 250), 3.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath tick;
+    tick.moveTo(9, 16.5);
+    tick.lineTo(14, 21.5);
+    tick.lineTo(23, 10.5);
+    p.drawPath(tick);
+    return strip;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -873,5 +957,7 @@ int main(int argc, char **argv)
     }
     for (int n = 1; n <= 10; ++n)
         ok &= save(ball(n), u"images/ball_%1.png"_s.arg(n));
+    ok &= save(ballStrip(), u"images/bitmap_312.png"_s);
+    ok &= save(searchPictures(), u"images/bitmap_311.png"_s);
     return ok ? 0 : 1;
 }

@@ -223,6 +223,9 @@ void TestAssets::compiledInPictures_data()
     }
     for (int n = 1; n <= 10; ++n)
         QTest::addRow("ball_%d", n) << u"ball_%1.png"_s.arg(n) << QSize(16, 16);
+    // The search list's image lists: ten 16 x 16 balls, four 32 x 32 pictures.
+    QTest::addRow("bitmap 312") << u"bitmap_312.png"_s << QSize(160, 16);
+    QTest::addRow("bitmap 311") << u"bitmap_311.png"_s << QSize(128, 32);
 }
 
 // The programs ask for these by their resource names; a name missing from art.qrc or a picture of

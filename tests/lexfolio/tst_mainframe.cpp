@@ -248,7 +248,7 @@ void TestMainFrame::menusFollowTheMainMenu()
     QCOMPARE(edit->title(), u"編集"_s);
     QCOMPARE(describe(edit.get()), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"貼り付け(&P)\tCtrl+V"_s}));
     QVERIFY(!table.action(LexfolioCommands::NumberAscending)->isEnabled());
-    QVERIFY(!table.action(LexfolioCommands::AddDictionary)->isEnabled());
+    QVERIFY(!table.action(LexfolioCommands::Print)->isEnabled());
     QVERIFY(table.action(LexfolioCommands::Exit)->isEnabled());
     QVERIFY(table.action(LexfolioCommands::About)->isEnabled());
 

@@ -1,0 +1,144 @@
+#include "Lexfolio/CmyFindDlg.h"
+
+#include "core/platform/MessageService.h"
+#include "gui/DialogService.h"
+#include "Lexfolio/SearchResultsModel.h"
+
+#include <QBitmap>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+// The pictures live in a static library: register them before use (harmless twice).
+static void registerArt()
+{
+    Q_INIT_RESOURCE(art);
+}
+
+namespace {
+
+// Cuts a strip of square images and makes white (255, 255, 255) transparent, as an image list
+// built from the bitmap with that mask colour does.
+QList<QPixmap> imageList(const QString& resource, int size)
+{
+    registerArt();
+    const QImage strip(resource);
+    QList<QPixmap> images;
+    for (int x = 0; x + size <= strip.width(); x += size) {
+        QPixmap image = QPixmap::fromImage(strip.copy(x, 0, size, size));
+        image.setMask(image.createMaskFromColor(QColor(255, 255, 255), Qt::MaskInColor));
+        images.append(image);
+    }
+    return images;
+}
+
+} // namespace
+
+CmyFindDlg::CmyFindDlg(QWidget* parent)
+    : TemplateDialog(dialogTemplate(), parent)
+    , m_model(new SearchResultsModel(this))
+    , m_smallImages(imageList(u":/art/bitmap_312.png"_s, 16))
+    , m_normalImages(imageList(u":/art/bitmap_311.png"_s, 32))
+{
+    replaceListControl();
+    showValues();
+}
+
+CmyFindDlg::~CmyFindDlg() = default;
+
+DialogTemplate CmyFindDlg::dialogTemplate()
+{
+    DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = u"検索"_s;
+    t.size = QSize(312, 183);
+    t.fontFamily = u"MS UI Gothic"_s;
+    t.pointSize = 12;
+    t.controls = {
+        {UnnamedControl, ControlKind::StaticText, u"検索単語"_s, QRect(12, 14, 36, 10)},
+        {kSearchTextId, ControlKind::Edit, {}, QRect(54, 12, 114, 12)},
+        {OkId, ControlKind::DefaultButton, u"検索"_s, QRect(180, 12, 50, 14)},
+        {UnnamedControl, ControlKind::StaticText, u"検索回数"_s, QRect(243, 14, 36, 9)},
+        {kSearchCountId, ControlKind::Edit, {}, QRect(282, 12, 18, 12), ControlFlag::ReadOnly},
+        {kListId, ControlKind::ListView, {}, QRect(12, 30, 288, 126)},
+        {CancelId, ControlKind::Button, u"閉じる"_s, QRect(252, 162, 50, 14)},
+    };
+    return t;
+}
+
+// A report view over the model in place of the template's item-based list: a search that finds
+// every word of a large dictionary must not build one widget item per cell.
+void CmyFindDlg::replaceListControl()
+{
+    auto* items = control<QTreeWidget>(kListId);
+    auto* view = new QTreeView(this);
+    view->setObjectName(items->objectName());
+    view->setGeometry(items->geometry());
+    view->setFont(items->font());
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setItemsExpandable(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionsMovable(false);
+    view->setModel(m_model);
+    QWidget::setTabOrder(control<QLineEdit>(kSearchCountId), view);
+    QWidget::setTabOrder(view, widget(CancelId));
+    delete items;
+    m_list = view;
+    setColumnWidths();
+}
+
+void CmyFindDlg::setColumnWidths()
+{
+    m_list->ensurePolished();
+    const int clientWidth = m_list->contentsRect().width();
+    for (int c = 0; c < SearchResultsModel::ColumnCount; ++c)
+        m_list->setColumnWidth(c, clientWidth * kColumnPercent[c] / 100);
+}
+
+void CmyFindDlg::showValues()
+{
+    control<QLineEdit>(kSearchTextId)->setText(m_searchText);
+    control<QLineEdit>(kSearchCountId)->setText(QString::number(m_searchCount));
+    m_model->setResults(&m_results, m_resultCount, m_smallImages);
+    const int icon = m_smallImages.isEmpty() ? 16 : m_smallImages.front().width();
+    m_list->setIconSize(QSize(icon, icon));
+}
+
+void CmyFindDlg::okPressed()
+{
+    m_searchText = control<QLineEdit>(kSearchTextId)->text();
+    accept();
+}
+
+void CmyFindDlg::searchWords(const WordList& words)
+{
+    if (m_searchText.isEmpty())
+        return;
+    if (isSearchTextTooShort(m_searchText))
+        showMessage(u"注意"_s, u"３文字以上でお願いします。"_s, MessageIcon::Warning);
+    else
+        m_resultCount += Search(words, m_searchText, m_results);
+}
+
+int CmyFindDlg::runSearchLoop(const WordList& words, QWidget* parent)
+{
+    CmyFindDlg dialog(parent);
+    for (;;) {
+        dialog.searchWords(words);
+        dialog.showValues();
+        const int result = execDialog(dialog);
+        ++dialog.m_searchCount;
+        if (result != QDialog::Accepted)
+            return dialog.m_searchCount;
+    }
+}
