@@ -148,7 +148,8 @@ void TestDialogTemplate::controlsAreFoundById()
 
     QVERIFY(form.control<QLineEdit>(1003));
     QCOMPARE(form.control<QLineEdit>(1003)->objectName(), u"ctl1003"_s);
-    QCOMPARE(form.control<QLabel>(1003), nullptr);      // wrong kind
+    // Asking for another kind is a caller fault (control<T> asserts); the widget is the edit.
+    QVERIFY(!qobject_cast<QLabel*>(form.widget(1003)));
     QCOMPARE(form.widget(4711), nullptr);               // no such id
     QCOMPARE(form.control<QLabel>(1017)->text(), u"first"_s);
     QCOMPARE(form.widgets().size(), 4);
