@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
+
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,15 @@
 inline void fuzzStartApplication(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
+}
+
+// The readers load and unload a library on every call; an instrumented library unmapped under the
+// fuzzer leaves its coverage counters dangling. Marked never to be unloaded, it stays mapped.
+inline void fuzzKeepLibraryLoaded(const QString& fileName)
+{
+    const QByteArray path = QFile::encodeName(QCoreApplication::applicationDirPath() + u'/' + fileName);
+    if (!dlopen(path.constData(), RTLD_NOW | RTLD_NODELETE))
+        std::fprintf(stderr, "cannot keep %s loaded: %s\n", path.constData(), dlerror());
 }
 
 inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size)

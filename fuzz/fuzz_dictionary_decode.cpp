@@ -3,11 +3,13 @@
 #include "FuzzSupport.h"
 
 #include "core/dictionary/DicHeader.h"
+#include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DictionaryReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzzStartApplication(argc, argv);
+    fuzzKeepLibraryLoaded(CodexaLibrary::fileName());
     return 0;
 }
 

@@ -1,11 +1,13 @@
 // A whole dictionary file image, plain or encoded, through both readings of the loader.
 #include "FuzzSupport.h"
 
+#include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DictionaryReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzzStartApplication(argc, argv);
+    fuzzKeepLibraryLoaded(CodexaLibrary::fileName());
     return 0;
 }
 
