@@ -194,6 +194,13 @@ private slots:
         QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::OpenFailed);
         QCOMPARE(messages.texts(), QStringList{u"ファイルを開けませんでした。"_s});
         QCOMPARE(fileBytes(journal()).size(), 2 * kRecordSize);
+
+        // A next test while the record file still can't be written leaves that journal as it is.
+        log.BeginTestRecord(place());
+        log.AddTestAnswer(3, 0, 2);
+        QCOMPARE(fileBytes(journal()), marker(kStart) + rec(kStart, 1, 1, 2));
+        log.ClearTestRecords();
+
         QVERIFY(QDir(place().filePath()).removeRecursively());
         QCOMPARE(recoverLeftJournals(m_data), 1);
         QCOMPARE(fileBytes(place().filePath()).size(), 3 * kRecordSize);

@@ -73,23 +73,31 @@ void dropLeftJournal(const TestRecordPlace& place, LeftJournal& left)
     left.file.close();
 }
 
-// Appends a left-behind journal of place to its record file and deletes it; false when there is
-// none, a running test holds it, or the record file can't take it.
-bool recoverJournal(const TestRecordPlace& place)
+enum class Recovery {
+    NoJournal,  // none was there, or one without answers, now deleted
+    Recovered,  // its block reached the record file and it is deleted
+    Kept,       // still there: a running test holds it, or the record file can't take it
+};
+
+// Appends a left-behind journal of place to its record file and deletes it.
+Recovery recoverJournal(const TestRecordPlace& place)
 {
     LeftJournal left;
-    if (!takeLeftJournal(place, left))
-        return false;
+    if (!takeLeftJournal(place, left)) {
+        const TreeFile::Location at = journalLocation(place);
+        return QFileInfo::exists(at.root + u'/' + at.relative) ? Recovery::Kept : Recovery::NoJournal;
+    }
     const bool hadAnswers = !left.block.isEmpty();
     left.lock.reset();
     left.file.close();
     if (!hadAnswers) {
         const TreeFile::Location at = journalLocation(place);
         TreeFile::remove(at.root, at.relative);
-        return false;
+        return Recovery::NoJournal;
     }
     // The append takes the journal in under the record file's lock.
-    return appendRecordBlock(place, {}, true) == TestRecordLog::WriteResult::Written;
+    const bool written = appendRecordBlock(place, {}, true) == TestRecordLog::WriteResult::Written;
+    return written ? Recovery::Recovered : Recovery::Kept;
 }
 
 } // namespace
@@ -121,8 +129,10 @@ void TestRecordLog::BeginTestRecord(const TestRecordPlace& journalPlace)
 void TestRecordLog::openJournalLocked()
 {
     m_journalWanted = false;
-    // A journal left by a killed run goes to the record file before this run takes the name over.
-    recoverJournal(m_journalPlace);
+    // A journal left by a killed run goes to the record file before this run takes the name over;
+    // one that can't go there yet is kept, and this run's answers stay in memory only.
+    if (recoverJournal(m_journalPlace) == Recovery::Kept)
+        return;
     const TreeFile::Location at = journalLocation(m_journalPlace);
     TreeFile journal = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
     if (!journal.isOpen())
@@ -349,7 +359,7 @@ int recoverLeftJournals(const QString& dataFolder)
             const TestRecordPlace place{dataFolder, firstName, name.chopped(8)};
             if (!placeIsSafe(place))
                 continue;
-            if (recoverJournal(place))
+            if (recoverJournal(place) == Recovery::Recovered)
                 ++recovered;
         }
     };
