@@ -24,8 +24,8 @@ int main(int argc, char** argv)
             }
             const QByteArray bytes = file.readAll();
             std::fprintf(stderr, "%s/%s\n", kind, qPrintable(name));
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                   static_cast<std::size_t>(bytes.size()));
+            LLVMFuzzerTestOneInput(
+                reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
             ++replayed;
         }
     }

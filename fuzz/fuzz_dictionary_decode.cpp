@@ -2,8 +2,8 @@
 // four bytes give the decodedSize the header claims, so sizes that lie are tried as well.
 #include "FuzzSupport.h"
 
-#include "core/dictionary/DicHeader.h"
 #include "core/dictionary/CodexaLibrary.h"
+#include "core/dictionary/DicHeader.h"
 #include "core/dictionary/DictionaryReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Up to 16 MiB: larger claims are refused before anything is reserved, which the image target
     // already covers.
     header.decodedSize = (std::uint64_t(data[0]) | std::uint64_t(data[1]) << 8 | std::uint64_t(data[2]) << 16
-                          | std::uint64_t(data[3] & 0x0F) << 24) % (16u << 20);
+                             | std::uint64_t(data[3] & 0x0F) << 24)
+                         % (16u << 20);
     const std::optional<QByteArray> made = DicHeader::make(header);
     if (!made)
         return 0;

@@ -25,9 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(mended.size() <= bytes.size() - bytes.size() % kRecordSize + kRecordSize);
     FUZZ_REQUIRE(withClosedTail(mended) == mended);
 
-    const QList<RecordEntry> entries = buildRecordEntries(mended, QStringLiteral("fuzz"), [](std::int32_t n) {
-        return n % 3 == 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
-    });
+    const QList<RecordEntry> entries = buildRecordEntries(mended, QStringLiteral("fuzz"),
+        [](std::int32_t n) { return n % 3 == 0 ? std::optional<QString>(QString::number(n)) : std::nullopt; });
     FUZZ_REQUIRE(entries.size() == mended.size() / kRecordSize);
 
     const QByteArray block = blockFromJournal(bytes);

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto format = (data[0] & 1) ? DictionaryTable::Format::Csv : DictionaryTable::Format::Tsv;
     QList<TableRow> rows;
-    if (DictionaryTable::read(fuzzBytes(data + 1, size - 1), format, rows) || DictionaryTable::checkDictionaryRules(rows))
+    if (DictionaryTable::read(fuzzBytes(data + 1, size - 1), format, rows)
+        || DictionaryTable::checkDictionaryRules(rows))
         return 0;
     QList<WordEntry> entries;
     for (const TableRow& row : rows)

@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
         QVERIFY(!QFileInfo::exists(journal()));
         QCOMPARE(fileBytes(place().filePath()),
-                 marker(kStart) + rec(kStart + 3, 42, 1, 2) + rec(kStart + 5, 7, 0, 3) + marker(kStart + 6));
+            marker(kStart) + rec(kStart + 3, 42, 1, 2) + rec(kStart + 5, 7, 0, 3) + marker(kStart + 6));
 
         // A test without answers leaves nothing at all, not even the learner's folder.
         TestRecordLog empty;

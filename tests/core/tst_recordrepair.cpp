@@ -89,14 +89,15 @@ private slots:
         const QByteArray earlier = block(0x100, 2);
         QTest::addRow("whole file") << earlier << earlier;
         QTest::addRow("empty file") << QByteArray() << QByteArray();
-        QTest::addRow("cut inside an answer")
-            << earlier + marker(0x200) + rec(0x201, 7) + QByteArray("000002") << earlier + marker(0x200) + rec(0x201, 7) + marker(0x201);
-        QTest::addRow("cut after answers")
-            << earlier + marker(0x200) + rec(0x201, 7) + rec(0x209, 8) << earlier + marker(0x200) + rec(0x201, 7) + rec(0x209, 8) + marker(0x209);
+        QTest::addRow("cut inside an answer") << earlier + marker(0x200) + rec(0x201, 7) + QByteArray("000002")
+                                              << earlier + marker(0x200) + rec(0x201, 7) + marker(0x201);
+        QTest::addRow("cut after answers") << earlier + marker(0x200) + rec(0x201, 7) + rec(0x209, 8)
+                                           << earlier + marker(0x200) + rec(0x201, 7) + rec(0x209, 8) + marker(0x209);
         QTest::addRow("cut after the start marker") << earlier + marker(0x200) << earlier;
         QTest::addRow("cut inside the start marker") << earlier + QByteArray("00000200FF") << earlier;
         QTest::addRow("only a start marker") << marker(0x200) << QByteArray();
-        QTest::addRow("first block cut after its answer") << marker(0x200) + rec(0x201, 7) << marker(0x200) + rec(0x201, 7) + marker(0x201);
+        QTest::addRow("first block cut after its answer")
+            << marker(0x200) + rec(0x201, 7) << marker(0x200) + rec(0x201, 7) + marker(0x201);
     }
     void nextAppendMendsATornTail()
     {

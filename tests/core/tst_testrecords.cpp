@@ -508,7 +508,9 @@ void TestRecordsTest::readersOnMissingFiles()
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
     QFile f(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("6B274ADDFFFFFF00" "6B274AEB00002A12" "6B274AFBFFFFFF00");
+    f.write("6B274ADDFFFFFF00"
+            "6B274AEB00002A12"
+            "6B274AFBFFFFFF00");
     f.close();
     QCOMPARE(TestRecordLog::ReadTestRecords(place(), false, raw), 0);
     QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);

@@ -103,10 +103,10 @@ private slots:
     // content and gains no access entry.
     void plantedLinksAreRefused_data()
     {
-        QTest::addColumn<QString>("link");   // below Data/
+        QTest::addColumn<QString>("link"); // below Data/
         QTest::addColumn<QString>("target"); // below the outside folder
-        QTest::addColumn<bool>("profile");   // the profile save, else a record append
-        QTest::addColumn<bool>("late");      // planted just before the component is opened
+        QTest::addColumn<bool>("profile"); // the profile save, else a record append
+        QTest::addColumn<bool>("late"); // planted just before the component is opened
         for (const bool late : {false, true}) {
             const char* when = late ? "planted during the write" : "planted before";
             QTest::addRow("record file link, %s", when) << u"Taro/dict.dat"_s << u".bashrc"_s << false << late;
@@ -148,7 +148,7 @@ private slots:
             QVERIFY(!writeProfileFile(m_data, ann()));
         } else {
             const QByteArray block = formatTestRecord({1, kMarkerNumber, 0, 0}) + formatTestRecord({2, 5, 1, 2})
-                + formatTestRecord({3, kMarkerNumber, 0, 0});
+                                     + formatTestRecord({3, kMarkerNumber, 0, 0});
             QCOMPARE(appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block), TestRecordLog::WriteResult::OpenFailed);
         }
         QCOMPARE(messages.texts(), QStringList{kOpenFailed});
@@ -189,7 +189,7 @@ private slots:
 
         // A hard link to a file outside is the file outside: it must not be cut or appended to.
         QVERIFY(::link(QFile::encodeName(m_outside + u"dict.dat"_s).constData(),
-                       QFile::encodeName(m_data + u"Taro/hard.dat"_s).constData())
+                    QFile::encodeName(m_data + u"Taro/hard.dat"_s).constData())
                 == 0);
         QCOMPARE(TreeFile::openForWrite(m_root, u"Data/Taro/hard.dat"_s, TreeFile::Mode::Truncate).error(), EMLINK);
         QCOMPARE(fileBytes(m_outside + u"dict.dat"_s), kVictimText);
@@ -237,7 +237,8 @@ private slots:
         QVERIFY(writeProfileFile(m_data, ann()));
         QVERIFY(setfacl(u"u:nobody:rw"_s, path));
         const auto inodeOf = [](const QString& p) {
-            struct stat info{};
+            struct stat info
+            {};
             ::stat(QFile::encodeName(p).constData(), &info);
             return info.st_ino;
         };
@@ -257,10 +258,11 @@ private slots:
         const QString path = profileFilePath(m_data, u"Ann_Lee"_s);
         QVERIFY(writeProfileFile(m_data, ann()));
         for (const QString& folder : {m_dir->path(), m_root, m_data})
-            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                                | QFileDevice::WriteOther));
+            QVERIFY(
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther));
         if (::geteuid() != 0)
             QVERIFY(QFile::setPermissions(m_data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         UserProfile changed = ann();

@@ -1,5 +1,5 @@
-#include "Lexfolio/CLexfolioDoc.h"
 #include "core/records/RecordFormat.h"
+#include "Lexfolio/CLexfolioDoc.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -52,7 +52,8 @@ private slots:
         const QByteArray ann = rec(100, kMarkerNumber) + rec(104, 7, 1, 2) + rec(109, 8, 0, 3);
         const QByteArray ben = rec(200, kMarkerNumber) + rec(201, 9, 1, 2);
         QVERIFY(QDir().mkpath(data + u"Ben"_s));
-        for (const auto& [name, bytes] : {std::pair{u"Ann/Other.journal"_s, ann}, std::pair{u"Ben/Words.journal"_s, ben}}) {
+        for (const auto& [name, bytes] :
+            {std::pair{u"Ann/Other.journal"_s, ann}, std::pair{u"Ben/Words.journal"_s, ben}}) {
             QFile f(data + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);

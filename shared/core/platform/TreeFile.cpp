@@ -34,7 +34,10 @@ void beforeOpen(const QString& component)
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
     ~Descriptor() { reset(); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -79,8 +82,7 @@ int openParentFolder(const QString& root, const QList<QByteArray>& parts, bool m
         if (makeFolders)
             ::mkdirat(dir.get(), name.constData(), 0777);
         beforeOpen(QFile::decodeName(name));
-        const int next =
-            ::openat(dir.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = ::openat(dir.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0)
             return -1;
         dir.reset(next);
@@ -105,11 +107,11 @@ int unwantedKind(const struct stat& info)
 int openTarget(int dir, const QByteArray& name, int flags, int access = O_WRONLY)
 {
     beforeOpen(QFile::decodeName(name));
-    Descriptor fd(::openat(dir, name.constData(),
-                           flags | access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    Descriptor fd(::openat(dir, name.constData(), flags | access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return -1;
-    struct stat info{};
+    struct stat info
+    {};
     if (::fstat(fd.get(), &info) != 0)
         return -1;
     if (const int kind = unwantedKind(info)) {
@@ -178,7 +180,9 @@ TreeFile::~TreeFile()
 }
 
 TreeFile::TreeFile(TreeFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error), m_inPlace(other.m_inPlace)
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_error(other.m_error)
+    , m_inPlace(other.m_inPlace)
 {
 }
 
@@ -245,7 +249,8 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
     const QByteArray& name = parts.constLast();
 
     beforeOpen(QFile::decodeName(name));
-    struct stat old{};
+    struct stat old
+    {};
     bool hadOld = ::fstatat(dir.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (hadOld && S_ISLNK(old.st_mode))
         return failed(ELOOP);
@@ -258,8 +263,8 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
     Descriptor fresh;
     for (int attempt = 0; attempt < 8 && fresh.get() < 0; ++attempt) {
         temporary = temporaryName();
-        fresh.reset(::openat(dir.get(), temporary.constData(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        fresh.reset(
+            ::openat(dir.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (fresh.get() < 0 && errno != EEXIST)
             break;
     }
@@ -300,7 +305,8 @@ int TreeFile::remove(const QString& root, const QString& relative)
         return errno;
     const QByteArray& name = parts.constLast();
     beforeOpen(QFile::decodeName(name));
-    struct stat info{};
+    struct stat info
+    {};
     if (::fstatat(dir.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (S_ISLNK(info.st_mode))
@@ -328,7 +334,8 @@ bool TreeFile::write(QByteArrayView bytes)
 
 qint64 TreeFile::size() const
 {
-    struct stat info{};
+    struct stat info
+    {};
     if (!isOpen() || ::fstat(m_fd, &info) != 0)
         return -1;
     return info.st_size;
@@ -350,8 +357,8 @@ QByteArray TreeFile::readAt(qint64 offset, qint64 length) const
     QByteArray bytes(length, Qt::Uninitialized);
     qsizetype got = 0;
     while (got < length) {
-        const ssize_t n = ::pread(m_fd, bytes.data() + got, static_cast<size_t>(length - got),
-                                  static_cast<off_t>(offset + got));
+        const ssize_t n = ::pread(
+            m_fd, bytes.data() + got, static_cast<size_t>(length - got), static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

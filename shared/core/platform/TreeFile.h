@@ -25,8 +25,8 @@
 //
 // A refused target is reported as a failure like any other open failure (error() is ELOOP for a
 // link, EINVAL for a bad path, ENXIO for a FIFO, device or socket, EISDIR for a folder, EMLINK for a
-// file with further hard links); callers show their usual "could not open" message. Readers need none of this: reading through a link gives
-// a learner nothing they could not read anyway.
+// file with further hard links); callers show their usual "could not open" message. Readers need none of this: reading
+// through a link gives a learner nothing they could not read anyway.
 //
 // Use it for every write into the tree: record appends, the answer journal, profile saves,
 // dictionary and wallpaper import copies (createExclusive), the viewer's deletion of record
@@ -35,7 +35,7 @@ class TreeFile
 {
 public:
     enum class Mode {
-        Append,   // create when missing, keep the content, writes go to the end; readable where allowed
+        Append, // create when missing, keep the content, writes go to the end; readable where allowed
         Truncate, // create when missing, cut to zero
         Existing, // open only an existing file, keep the content (position 0); readable where allowed
     };
@@ -49,11 +49,9 @@ public:
 
     // Opens root/relative for writing. makeFolders creates the missing folder components (without
     // following links either); failures there surface as the open failure.
-    static TreeFile openForWrite(const QString& root, const QString& relative, Mode mode,
-                                 bool makeFolders = true);
+    static TreeFile openForWrite(const QString& root, const QString& relative, Mode mode, bool makeFolders = true);
     // Creates root/relative, failing when anything (a file, a link, a folder) already has the name.
-    static TreeFile createExclusive(const QString& root, const QString& relative,
-                                    bool makeFolders = true);
+    static TreeFile createExclusive(const QString& root, const QString& relative, bool makeFolders = true);
     // Replaces root/relative with bytes atomically (a temporary file beside it, then a rename), keeping
     // the old file's permission bits, ACL entries and, where allowed, its owner. When the folder
     // cannot take a new file (a learner may write the file but not the folder) the file is written in
@@ -95,7 +93,10 @@ public:
     static void setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook);
 
 private:
-    explicit TreeFile(int fd) : m_fd(fd) {}
+    explicit TreeFile(int fd)
+        : m_fd(fd)
+    {
+    }
     static TreeFile failed(int error);
 
     int m_fd = -1;

@@ -7,11 +7,13 @@
 #include <sys/file.h>
 #endif
 
-RecordFileLock::RecordFileLock(QFile& file, bool exclusive) : RecordFileLock(file.handle(), exclusive)
+RecordFileLock::RecordFileLock(QFile& file, bool exclusive)
+    : RecordFileLock(file.handle(), exclusive)
 {
 }
 
-RecordFileLock::RecordFileLock(int fd, bool exclusive, Wait wait) : m_fd(fd)
+RecordFileLock::RecordFileLock(int fd, bool exclusive, Wait wait)
+    : m_fd(fd)
 {
 #ifdef Q_OS_UNIX
     const int op = (exclusive ? LOCK_EX : LOCK_SH) | (wait == Wait::DontWait ? LOCK_NB : 0);

@@ -57,14 +57,13 @@ std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes)
     return records;
 }
 
-
 TailRepair planTailRepair(qint64 fileSize, QByteArrayView lastRecords)
 {
     TailRepair repair;
     const qint64 whole = fileSize - fileSize % kRecordSize;
     repair.keepBytes = whole;
-    const std::vector<ParsedRecord> tail = parseTestRecords(lastRecords.last(
-        std::min<qsizetype>(lastRecords.size() - lastRecords.size() % kRecordSize, kTailRepairView)));
+    const std::vector<ParsedRecord> tail = parseTestRecords(
+        lastRecords.last(std::min<qsizetype>(lastRecords.size() - lastRecords.size() % kRecordSize, kTailRepairView)));
     if (whole == 0 || tail.empty())
         return repair;
     const ParsedRecord& last = tail.back();

@@ -74,9 +74,9 @@ void dropLeftJournal(const TestRecordPlace& place, LeftJournal& left)
 }
 
 enum class Recovery {
-    NoJournal,  // none was there, or one without answers, now deleted
-    Recovered,  // its block reached the record file and it is deleted
-    Kept,       // still there: a running test holds it, or the record file can't take it
+    NoJournal, // none was there, or one without answers, now deleted
+    Recovered, // its block reached the record file and it is deleted
+    Kept, // still there: a running test holds it, or the record file can't take it
 };
 
 // Appends a left-behind journal of place to its record file and deletes it.
@@ -342,9 +342,8 @@ QByteArray blockFromJournal(QByteArrayView journal)
     }
     if (answers.isEmpty())
         return {};
-    QByteArray block = records.front().isMarker()
-        ? journal.first(kRecordSize).toByteArray()
-        : formatTestRecord({records.front().time, kMarkerNumber, 0, 0});
+    QByteArray block = records.front().isMarker() ? journal.first(kRecordSize).toByteArray()
+                                                  : formatTestRecord({records.front().time, kMarkerNumber, 0, 0});
     block += answers;
     block += formatTestRecord({lastTime, kMarkerNumber, 0, 0});
     return block;

@@ -71,9 +71,9 @@ private:
     TestRecord m_start{0, kMarkerNumber, 0, 0};
     TestRecord m_end{0, kMarkerNumber, 0, 0};
     std::vector<TestRecord> m_answers; // in the order judged; back() is the last node
-    TreeFile m_journal;                // open and locked while a journalled test runs
+    TreeFile m_journal; // open and locked while a journalled test runs
     TestRecordPlace m_journalPlace;
-    bool m_journalWanted = false;      // made with the first answer: a test without one leaves nothing
+    bool m_journalWanted = false; // made with the first answer: a test without one leaves nothing
 };
 
 // Appends bytes to a record file under an exclusive lock on the open file, in one write, and
@@ -81,8 +81,7 @@ private:
 // below the data root's folder is refused as a file that can't be opened. Before appending, a
 // torn tail is repaired (planTailRepair) and a left-behind journal of that file is taken in.
 // quiet leaves the open failure unsaid (recovery at start-up).
-TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block,
-                                             bool quiet = false);
+TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet = false);
 
 // The journal's file name for a dictionary: name + ".journal".
 QString journalFileName(const QString& dictionaryName);
