@@ -1,4 +1,5 @@
 #include "core/records/TestRecordLog.h"
+#include "support/AclProbe.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
 
@@ -70,6 +71,9 @@ private slots:
         m_clock->advanceMs(3000);
         log.AddTestAnswer(2, 1, 42);
         QCOMPARE(fileBytes(journal()), marker(kStart) + rec(kStart + 3, 42, 1, 2));
+        // Another learner's account starting the program next must be able to take it in.
+        if (const std::optional<bool> granted = usersMayWrite(journal()))
+            QVERIFY(*granted);
         m_clock->advanceMs(2000);
         log.AddTestAnswer(3, 0, 7);
         QCOMPARE(fileBytes(journal()), marker(kStart) + rec(kStart + 3, 42, 1, 2) + rec(kStart + 5, 7, 0, 3));

@@ -65,7 +65,7 @@ RegboxClient::CallResult callExport(const char* exportName, Call&& call)
     return {RegboxClient::Status::Ok, call(function)};
 }
 
-int grantUsersAccessAt(const QString& path);
+int grantUsersAccessAt(const QString& path, bool quiet = false);
 
 } // namespace
 
@@ -125,21 +125,23 @@ int grantUsersAccess(const QString& path)
     return grantUsersAccessAt(path);
 }
 
-int grantUsersAccessOnDescriptor(int fd)
+int grantUsersAccessOnDescriptor(int fd, bool quiet)
 {
     const QString entry = u"/proc/self/fd/%1"_s.arg(fd);
     // Never fall back to the path: that is exactly what a planted link would redirect.
     if (fd < 0 || !QFileInfo::exists(entry))
         return 0;
-    return grantUsersAccessAt(entry);
+    return grantUsersAccessAt(entry, quiet);
 }
 
 namespace {
 
-int grantUsersAccessAt(const QString& path)
+int grantUsersAccessAt(const QString& path, bool quiet)
 {
     const auto call =
         RegboxClient::addAccessRights(path, u"Users"_s, kUsersAceFlags, kUsersAccessMask);
+    if (quiet)
+        return call.status == RegboxClient::Status::Ok ? call.result : 0;
     switch (call.status) {
     case RegboxClient::Status::Ok:
         return call.result;

@@ -50,4 +50,5 @@ int grantUsersAccess(const QString& path);
 // The same grant on an open file, so that a link planted at its path after it was opened changes
 // nothing: the library is handed the descriptor's own entry (/proc/self/fd/N), whose every lookup
 // ends at the open file itself. Gives 0 without calling the library where that entry is missing.
-int grantUsersAccessOnDescriptor(int fd);
+// quiet leaves a missing library or export unsaid (files the learner never hears of).
+int grantUsersAccessOnDescriptor(int fd, bool quiet = false);

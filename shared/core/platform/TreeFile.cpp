@@ -376,9 +376,9 @@ void TreeFile::close()
     m_fd = -1;
 }
 
-int TreeFile::grantUsersAccess() const
+int TreeFile::grantUsersAccess(bool quiet) const
 {
-    return isOpen() ? grantUsersAccessOnDescriptor(m_fd) : 0;
+    return isOpen() ? grantUsersAccessOnDescriptor(m_fd, quiet) : 0;
 }
 
 void TreeFile::setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook)

@@ -86,8 +86,8 @@ public:
     void close();
 
     // Grants the local group Users lasting access to this open file through the Regbox library, with
-    // grantUsersAccess()'s messages for a missing library or export.
-    int grantUsersAccess() const;
+    // grantUsersAccess()'s messages for a missing library or export unless quiet.
+    int grantUsersAccess(bool quiet = false) const;
 
     // Called with each component just before it is opened; tests plant links there.
     static void setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook);

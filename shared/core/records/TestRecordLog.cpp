@@ -143,6 +143,8 @@ void TestRecordLog::openJournalLocked()
     if (!held.locked() || !journal.resize(0))
         return;
     held.keepUntilClosed();
+    // Whoever starts the study program next, under any account, takes a left-behind journal in.
+    journal.grantUsersAccess(true);
     m_journal = std::move(journal);
     journalLocked(m_start);
 }
