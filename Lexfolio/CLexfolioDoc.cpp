@@ -23,6 +23,8 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
     const EnsureFoldersResult made = ensureDataFolders(m_paths.companyFolder);
     if (made.dictionaryFolderCreated)
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
+    // Answers of a test whose program was killed reach their record files now.
+    recoverLeftJournals(m_paths.dataFolder);
 }
 
 CLexfolioDoc::~CLexfolioDoc()
@@ -46,7 +48,7 @@ TestRecordLog::WriteResult CLexfolioDoc::writePendingAnswers()
 
 void CLexfolioDoc::BeginTestRecord()
 {
-    m_records.BeginTestRecord();
+    m_records.BeginTestRecord(recordPlace());
 }
 
 void CLexfolioDoc::AddTestAnswer(QuestionKind kind, int result, std::int32_t wordNumber)

@@ -6,8 +6,10 @@
 #include <acl/libacl.h>
 #include <sys/acl.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <mutex>
@@ -119,9 +121,10 @@ acl_perm_t permissionsOf(std::uint32_t accessMask)
 }
 
 // A path on a file system without ACLs reads as the ACL of its mode bits; the write then fails.
-acl_t readAcl(const QByteArray& path, acl_type_t type, mode_t mode)
+// With fd, the access ACL is read from the open file itself.
+acl_t readAcl(const QByteArray& path, acl_type_t type, mode_t mode, int fd = -1)
 {
-    acl_t acl = acl_get_file(path.constData(), type);
+    acl_t acl = fd >= 0 && type == ACL_TYPE_ACCESS ? acl_get_fd(fd) : acl_get_file(path.constData(), type);
     if (!acl && (errno == ENOTSUP || errno == EOPNOTSUPP))
         acl = type == ACL_TYPE_ACCESS ? acl_from_mode(mode) : acl_init(0);
     return acl;
@@ -201,6 +204,27 @@ void restoreDefaultAcl(const QByteArray& path, acl_t old)
         acl_set_file(path.constData(), ACL_TYPE_DEFAULT, old);
 }
 
+// A descriptor for the length of one call.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 } // namespace
 
 REGBOX_API std::int32_t AddAccessRightsW(const char16_t* path, const char16_t* account,
@@ -211,18 +235,27 @@ REGBOX_API std::int32_t AddAccessRightsW(const char16_t* path, const char16_t* a
         return kAccountUnknown;
     const acl_perm_t perms = permissionsOf(accessMask);
 
-    const QByteArray file = QFile::encodeName(regbox::fromCaller(path));
-    struct stat info{};
-    if (file.isEmpty() || stat(file.constData(), &info) != 0)
+    const QByteArray named = QFile::encodeName(regbox::fromCaller(path));
+    if (named.isEmpty())
         return kSecurityUnreadable;
+    // The path is resolved once: the reading, the building and the writing all concern the file
+    // opened here, whatever is renamed or linked at the path meanwhile. A file this caller may not
+    // read is handled by path, as before.
+    const Descriptor opened(::open(named.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const QByteArray file = opened.get() >= 0 ? "/proc/self/fd/" + QByteArray::number(opened.get()) : named;
+    const int fd = opened.get() >= 0 && ::access(file.constData(), F_OK) == 0 ? opened.get() : -1;
+    struct stat info{};
+    if (fd >= 0 ? fstat(fd, &info) != 0 : stat(named.constData(), &info) != 0)
+        return kSecurityUnreadable;
+    const QByteArray& target = fd >= 0 ? file : named;
     // POSIX has one default ACL for files and folders created inside alike.
     const bool inheritable =
         S_ISDIR(info.st_mode) && (aceFlags & (kObjectInheritAce | kContainerInheritAce));
 
-    const Acl oldAccess(readAcl(file, ACL_TYPE_ACCESS, info.st_mode));
+    const Acl oldAccess(readAcl(target, ACL_TYPE_ACCESS, info.st_mode, fd));
     if (!oldAccess)
         return kSecurityUnreadable;
-    const Acl oldDefault(inheritable ? readAcl(file, ACL_TYPE_DEFAULT, info.st_mode) : nullptr);
+    const Acl oldDefault(inheritable ? readAcl(target, ACL_TYPE_DEFAULT, info.st_mode) : nullptr);
     if (inheritable && !oldDefault)
         return kSecurityUnreadable;
 
@@ -236,11 +269,13 @@ REGBOX_API std::int32_t AddAccessRightsW(const char16_t* path, const char16_t* a
     }
 
     // The path changes here only, and on a failed second write the first is undone.
-    if (inheritable && acl_set_file(file.constData(), ACL_TYPE_DEFAULT, newDefault.get()) != 0)
+    if (inheritable && acl_set_file(target.constData(), ACL_TYPE_DEFAULT, newDefault.get()) != 0)
         return kSecurityNotWritten;
-    if (acl_set_file(file.constData(), ACL_TYPE_ACCESS, newAccess.get()) != 0) {
+    const int written = fd >= 0 ? acl_set_fd(fd, newAccess.get())
+                                : acl_set_file(target.constData(), ACL_TYPE_ACCESS, newAccess.get());
+    if (written != 0) {
         if (inheritable)
-            restoreDefaultAcl(file, oldDefault.get());
+            restoreDefaultAcl(target, oldDefault.get());
         return kSecurityNotWritten;
     }
     return kGranted;

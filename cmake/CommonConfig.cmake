@@ -3,7 +3,8 @@ add_library(lexfolio_options INTERFACE)
 target_compile_features(lexfolio_options INTERFACE cxx_std_20)
 set_target_properties(lexfolio_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
 target_compile_options(lexfolio_options INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor>
+  $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wshadow=local>
   $<$<BOOL:${LEXFOLIO_WERROR}>:-Werror>)
 target_compile_definitions(lexfolio_options INTERFACE
   QT_NO_CAST_FROM_ASCII
@@ -14,6 +15,14 @@ target_compile_definitions(lexfolio_options INTERFACE
   LEXFOLIO_VERSION="${PROJECT_VERSION}")
 if(LEXFOLIO_SANITIZE)
   target_compile_options(lexfolio_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(lexfolio_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(LEXFOLIO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LEXFOLIO_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  target_compile_options(lexfolio_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(lexfolio_options INTERFACE -fsanitize=address,undefined)
 endif()
 

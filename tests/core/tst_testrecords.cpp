@@ -411,10 +411,11 @@ void TestRecordsTest::dialogIgnoresTrailingPartialRecord()
     f.write(forty);
     f.close();
 
+    // The remainder is left out and the block, torn after its answer, reads closed with the
+    // answer's time, as the next append will leave it.
     QByteArray raw;
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 2);
-    QCOMPARE(raw, forty);
-    QCOMPARE(parseTestRecords(raw).size(), std::size_t(2));
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);
+    QCOMPARE(raw, forty.first(32) + "6B274AEBFFFFFF00");
     // The viewer leaves such a file out.
     QVERIFY(!viewerReadsRecordFileOfSize(40));
     QVERIFY(!viewerReadsRecordFileOfSize(0));
@@ -507,10 +508,12 @@ void TestRecordsTest::readersOnMissingFiles()
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
     QFile f(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("6B274ADDFFFFFF00");
+    f.write("6B274ADDFFFFFF00"
+            "6B274AEB00002A12"
+            "6B274AFBFFFFFF00");
     f.close();
     QCOMPARE(TestRecordLog::ReadTestRecords(place(), false, raw), 0);
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 1);
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);
 
     QVERIFY(!readViewerRecordFile(m_dataFolder + u"Ann/missing.dat"_s, {}));
     QCOMPARE(messages.texts(), QStringList{kOpenFailed});

@@ -162,9 +162,12 @@ private slots:
         QTest::addRow("empty record file") << true << QByteArray() << true << 0 << u"正解数：0個　正解率：0.0%"_s;
         QTest::addRow("no words loaded") << true << run << false << 0 << u"正解数：0個　正解率：0.0%"_s;
         QTest::addRow("only wrong answers") << true << run << true << 4 << u"正解数：0個　正解率：0.0%"_s;
-        QTest::addRow("a partial record at the end")
-            << true << QByteArray("6B274ADDFFFFFF00" "6B274AEB00002A12" "6B274AFB000007") << true << 2
-            << u"正解数：1個　正解率：100.0%"_s;
+        // A block torn by a killed writer reads closed, as the next append leaves it.
+        QTest::addRow("a partial record at the end") << true
+                                                     << QByteArray("6B274ADDFFFFFF00"
+                                                                   "6B274AEB00002A12"
+                                                                   "6B274AFB000007")
+                                                     << true << 3 << u"正解数：1個　正解率：100.0%"_s;
     }
 
     void withoutUsableRecords()

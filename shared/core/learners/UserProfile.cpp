@@ -5,11 +5,11 @@
 #include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
+#include "core/platform/TreeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -130,19 +130,19 @@ bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)
 {
     const QString key = UserKey(profile);
     const std::optional<QByteArray> bytes = encodeProfileFile(profile);
-    bool written = false;
-    // The key names the file: one that is no plain file name would land elsewhere.
+    TreeFile file;
+    // The key names the file: one that is no plain file name would land elsewhere. The save
+    // replaces the file atomically where the folder allows it and writes it in place otherwise;
+    // a link at the profile's name or in its folder is refused.
     if (bytes && isSafePathComponent(key, false)) {
-        if (!QFileInfo(dataFolder).isDir())
-            QDir().mkdir(dataFolder);
-        QSaveFile file(profileFilePath(dataFolder, key));
-        written = file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
+        const TreeFile::Location at = TreeFile::locate(dataFolder, key + u".ini"_s);
+        file = TreeFile::replace(at.root, at.relative, *bytes);
     }
-    if (!written) {
+    if (!file.isOpen()) {
         showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);
         return false;
     }
-    grantUsersAccess(profileFilePath(dataFolder, key));
+    file.grantUsersAccess();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/platform/MessageService.h"
 #include "core/platform/ProgramLibrary.h"
 
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <array>
@@ -64,6 +65,8 @@ RegboxClient::CallResult callExport(const char* exportName, Call&& call)
     return {RegboxClient::Status::Ok, call(function)};
 }
 
+int grantUsersAccessAt(const QString& path, bool quiet = false);
+
 } // namespace
 
 QString RegboxClient::libraryFileName()
@@ -119,8 +122,26 @@ void RegboxClient::setSearchFolderForTesting(const QString& folder)
 
 int grantUsersAccess(const QString& path)
 {
+    return grantUsersAccessAt(path);
+}
+
+int grantUsersAccessOnDescriptor(int fd, bool quiet)
+{
+    const QString entry = u"/proc/self/fd/%1"_s.arg(fd);
+    // Never fall back to the path: that is exactly what a planted link would redirect.
+    if (fd < 0 || !QFileInfo::exists(entry))
+        return 0;
+    return grantUsersAccessAt(entry, quiet);
+}
+
+namespace {
+
+int grantUsersAccessAt(const QString& path, bool quiet)
+{
     const auto call =
         RegboxClient::addAccessRights(path, u"Users"_s, kUsersAceFlags, kUsersAccessMask);
+    if (quiet)
+        return call.status == RegboxClient::Status::Ok ? call.result : 0;
     switch (call.status) {
     case RegboxClient::Status::Ok:
         return call.result;
@@ -133,3 +154,5 @@ int grantUsersAccess(const QString& path)
     }
     return 0;
 }
+
+} // namespace

@@ -46,3 +46,9 @@ public:
 // for a folder, to the folders later made in it). Returns the library's result; a missing library
 // or export is shown as a warning and gives 0.
 int grantUsersAccess(const QString& path);
+
+// The same grant on an open file, so that a link planted at its path after it was opened changes
+// nothing: the library is handed the descriptor's own entry (/proc/self/fd/N), whose every lookup
+// ends at the open file itself. Gives 0 without calling the library where that entry is missing.
+// quiet leaves a missing library or export unsaid (files the learner never hears of).
+int grantUsersAccessOnDescriptor(int fd, bool quiet = false);

@@ -67,5 +67,6 @@ std::optional<QList<RecordEntry>> readViewerRecordFile(
         showMessage(kOpenFailed, MessageIcon::Error);
         return std::nullopt;
     }
-    return buildRecordEntries(*bytes, dictionaryNameOfRecordFile(QFileInfo(path).fileName()), wordOf);
+    // A block torn by a killed writer reads as the next append will leave it.
+    return buildRecordEntries(withClosedTail(*bytes), dictionaryNameOfRecordFile(QFileInfo(path).fileName()), wordOf);
 }

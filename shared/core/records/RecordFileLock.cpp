@@ -7,10 +7,16 @@
 #include <sys/file.h>
 #endif
 
-RecordFileLock::RecordFileLock(QFile& file, bool exclusive) : m_fd(file.handle())
+RecordFileLock::RecordFileLock(QFile& file, bool exclusive)
+    : RecordFileLock(file.handle(), exclusive)
+{
+}
+
+RecordFileLock::RecordFileLock(int fd, bool exclusive, Wait wait)
+    : m_fd(fd)
 {
 #ifdef Q_OS_UNIX
-    const int op = exclusive ? LOCK_EX : LOCK_SH;
+    const int op = (exclusive ? LOCK_EX : LOCK_SH) | (wait == Wait::DontWait ? LOCK_NB : 0);
     int rc;
     do
         rc = ::flock(m_fd, op);
@@ -18,6 +24,7 @@ RecordFileLock::RecordFileLock(QFile& file, bool exclusive) : m_fd(file.handle()
     m_locked = rc == 0;
 #else
     Q_UNUSED(exclusive);
+    Q_UNUSED(wait);
     m_locked = true;
 #endif
 }

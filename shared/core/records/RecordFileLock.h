@@ -12,11 +12,16 @@ class QFile;
 class RecordFileLock
 {
 public:
+    enum class Wait { Block, DontWait };
     RecordFileLock(QFile& file, bool exclusive);
+    // On a descriptor; DontWait gives up at once when another holder has it (a live journal).
+    RecordFileLock(int fd, bool exclusive, Wait wait = Wait::Block);
     ~RecordFileLock();
     RecordFileLock(const RecordFileLock&) = delete;
     RecordFileLock& operator=(const RecordFileLock&) = delete;
     bool locked() const { return m_locked; }
+    // Leaves the lock held until the descriptor is closed.
+    void keepUntilClosed() { m_locked = false; }
 
 private:
     int m_fd;

@@ -2,6 +2,7 @@
 
 #include "core/text/HexField.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -56,3 +57,35 @@ std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes)
     return records;
 }
 
+TailRepair planTailRepair(qint64 fileSize, QByteArrayView lastRecords)
+{
+    TailRepair repair;
+    const qint64 whole = fileSize - fileSize % kRecordSize;
+    repair.keepBytes = whole;
+    const std::vector<ParsedRecord> tail = parseTestRecords(
+        lastRecords.last(std::min<qsizetype>(lastRecords.size() - lastRecords.size() % kRecordSize, kTailRepairView)));
+    if (whole == 0 || tail.empty())
+        return repair;
+    const ParsedRecord& last = tail.back();
+    if (!last.isMarker()) {
+        repair.closing = formatTestRecord({last.time, kMarkerNumber, 0, 0});
+        return repair;
+    }
+    // A marker after an answer ends its block. A marker after a marker that ends a block (an answer
+    // before it), or a marker alone in the file, is a start whose block never reached the disk.
+    const bool alone = whole == kRecordSize;
+    const bool afterEnd = tail.size() >= 3 && tail[tail.size() - 2].isMarker() && !tail[tail.size() - 3].isMarker();
+    if (alone || afterEnd)
+        repair.keepBytes = whole - kRecordSize;
+    return repair;
+}
+
+QByteArray withClosedTail(QByteArrayView bytes)
+{
+    const qint64 whole = bytes.size() - bytes.size() % kRecordSize;
+    const qint64 from = std::max<qint64>(0, whole - kTailRepairView);
+    const TailRepair repair = planTailRepair(bytes.size(), bytes.sliced(from, whole - from));
+    QByteArray repaired = bytes.first(repair.keepBytes).toByteArray();
+    repaired += repair.closing;
+    return repaired;
+}

@@ -50,3 +50,22 @@ struct ParsedRecord
 // length / 16 records; a trailing partial record is ignored. A field stops at its first
 // character that is not a hex digit, as the runtime's conversion does.
 std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes);
+
+// A block cut short (a writer killed in the middle of its one write, a full disk) leaves a partial
+// record, or a last block without its end marker, and every later block would pair its markers
+// wrongly. The repair keeps every answer that reached the disk: the file's first keepBytes stay,
+// then closing (empty, or an end marker with the time of the last answer) follows.
+struct TailRepair
+{
+    qint64 keepBytes = 0;
+    QByteArray closing;
+    bool changes(qint64 fileSize) const { return keepBytes != fileSize || !closing.isEmpty(); }
+};
+// lastRecords: the file's last whole records, up to three of them (the bytes just before the
+// partial record, if any). A last record that is an answer gets an end marker; a start marker
+// standing alone at the end (nothing after it reached the disk) is cut off.
+TailRepair planTailRepair(qint64 fileSize, QByteArrayView lastRecords);
+// How many bytes planTailRepair wants to see before the partial record.
+inline constexpr qint64 kTailRepairView = 3 * kRecordSize;
+// The bytes of a whole file with the same repair applied, as the readers take them.
+QByteArray withClosedTail(QByteArrayView bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/TreeFile.h"
 #include "core/records/RecordFormat.h"
 
 #include <QByteArray>
@@ -10,6 +11,13 @@
 // The study document's pending answers of the running test and the learner's record files.
 // AddTestAnswer may run on the timer side and the user-interface side at once; every member
 // function takes the same lock.
+//
+// A test begun with a place keeps a journal beside its record file (<dictionary>.journal): the
+// start marker and each answer are appended to it as they are recorded, so that a killed program
+// loses at most the answer being judged. The journal goes once its block reached the record file;
+// one left behind is appended as a closed block before the next append to that record file and at
+// the next start of the study program (recoverLeftJournals). A live journal is held locked, so no
+// other program takes it for a left-behind one.
 class TestRecordLog
 {
 public:
@@ -25,10 +33,13 @@ public:
     };
 
     TestRecordLog() = default;
+    ~TestRecordLog();
     TestRecordLog(const TestRecordLog&) = delete;
     TestRecordLog& operator=(const TestRecordLog&) = delete;
 
     void BeginTestRecord();
+    // The same, journalling the test's answers beside the record file of place.
+    void BeginTestRecord(const TestRecordPlace& journalPlace);
     // Appends an answer for the word on display. Word numbers outside 0..kMaxWordNumber and
     // kinds that do not fit one hex digit cannot be stored faithfully and are not recorded
     // (returns false); a non-zero result is stored as 1.
@@ -51,14 +62,33 @@ public:
 
 private:
     QByteArray blockLocked() const;
-    static WriteResult writeBlock(const TestRecordPlace& place, const QByteArray& block);
+    WriteResult writeBlock(const TestRecordPlace& place, const QByteArray& block);
+    void journalLocked(const TestRecord& record);
+    void openJournalLocked();
+    void closeJournalLocked();
 
     mutable std::mutex m_mutex;
     TestRecord m_start{0, kMarkerNumber, 0, 0};
     TestRecord m_end{0, kMarkerNumber, 0, 0};
     std::vector<TestRecord> m_answers; // in the order judged; back() is the last node
+    TreeFile m_journal; // open and locked while a journalled test runs
+    TestRecordPlace m_journalPlace;
+    bool m_journalWanted = false; // made with the first answer: a test without one leaves nothing
 };
 
 // Appends bytes to a record file under an exclusive lock on the open file, in one write, and
-// grants Users access afterwards. Folders are made as needed.
-TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block);
+// grants Users access on the open file afterwards. Folders are made as needed; a link anywhere
+// below the data root's folder is refused as a file that can't be opened. Before appending, a
+// torn tail is repaired (planTailRepair) and a left-behind journal of that file is taken in.
+// quiet leaves the open failure unsaid (recovery at start-up).
+TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet = false);
+
+// The journal's file name for a dictionary: name + ".journal".
+QString journalFileName(const QString& dictionaryName);
+// Appends every left-behind journal in dataFolder and its learner folders to its record file as a
+// closed block and deletes it; journals of running tests are left alone. Returns how many blocks
+// were recovered.
+int recoverLeftJournals(const QString& dataFolder);
+// The closed block a journal's bytes stand for: its start marker (or the first answer's time),
+// its whole answer records, an end marker with the time of the last answer. Empty without answers.
+QByteArray blockFromJournal(QByteArrayView journal);

@@ -1,0 +1,387 @@
+#include "core/platform/TreeFile.h"
+
+#include "core/platform/RegboxClient.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::function<void(const QString&)>& beforeOpenHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void beforeOpen(const QString& component)
+{
+    if (beforeOpenHook())
+        beforeOpenHook()(component);
+}
+
+// A descriptor for the length of one step.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// The components of a relative path; false for an empty path or an empty, "." or ".." component.
+bool splitRelative(const QString& relative, QList<QByteArray>& parts)
+{
+    if (relative.isEmpty() || relative.contains(QChar(0)))
+        return false;
+    for (const QString& part : relative.split(u'/')) {
+        if (part.isEmpty() || part == u"."_s || part == u".."_s)
+            return false;
+        parts.append(QFile::encodeName(part));
+    }
+    return true;
+}
+
+// Opens the folder that holds the last component of parts, walking from the root with O_NOFOLLOW.
+// -1 with errno set on failure.
+int openParentFolder(const QString& root, const QList<QByteArray>& parts, bool makeFolders)
+{
+    Descriptor dir(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return -1;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QByteArray& name = parts.at(i);
+        // mkdirat never follows a link in its last component: a planted one gives EEXIST, and the
+        // open below refuses it.
+        if (makeFolders)
+            ::mkdirat(dir.get(), name.constData(), 0777);
+        beforeOpen(QFile::decodeName(name));
+        const int next = ::openat(dir.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+            return -1;
+        dir.reset(next);
+    }
+    return dir.release();
+}
+
+// errno for a file that was opened but is not a plain, singly linked regular file; 0 when it is.
+int unwantedKind(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return ENXIO;
+    if (info.st_nlink > 1)
+        return EMLINK;
+    return 0;
+}
+
+// Opens name in dir for writing with flags (plus the safety flags), checks the kind of file and
+// clears O_NONBLOCK again. -1 with errno set on failure.
+int openTarget(int dir, const QByteArray& name, int flags, int access = O_WRONLY)
+{
+    beforeOpen(QFile::decodeName(name));
+    Descriptor fd(::openat(dir, name.constData(), flags | access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return -1;
+    struct stat info
+    {};
+    if (::fstat(fd.get(), &info) != 0)
+        return -1;
+    if (const int kind = unwantedKind(info)) {
+        errno = kind;
+        return -1;
+    }
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
+        return -1;
+    return fd.release();
+}
+
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    const char* at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+
+// The old file's permission bits, owner (where we may set it) and ACL onto its replacement.
+void carryAttributes(int dir, const QByteArray& name, const struct stat& old, int replacement)
+{
+    // Only root may give a file away; a learner's save keeps at least the group where it can.
+    if (::fchown(replacement, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(replacement, static_cast<uid_t>(-1), old.st_gid);
+    ::fchmod(replacement, old.st_mode & 07777);
+    Descriptor source(::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (source.get() < 0)
+        return;
+    // The access ACL as the kernel stores it; copying the attribute copies every entry and the mask.
+    static constexpr char kAclAttribute[] = "system.posix_acl_access";
+    QByteArray acl(256, Qt::Uninitialized);
+    ssize_t n = ::fgetxattr(source.get(), kAclAttribute, acl.data(), static_cast<size_t>(acl.size()));
+    if (n < 0 && errno == ERANGE) {
+        n = ::fgetxattr(source.get(), kAclAttribute, nullptr, 0);
+        if (n > 0) {
+            acl.resize(n);
+            n = ::fgetxattr(source.get(), kAclAttribute, acl.data(), static_cast<size_t>(acl.size()));
+        }
+    }
+    if (n > 0)
+        ::fsetxattr(replacement, kAclAttribute, acl.constData(), static_cast<size_t>(n), 0);
+}
+
+// Short and of its own kind: a name near the longest a folder allows must still get a partner, and
+// no listing of "*.ini" or "*.dat" may pick it up.
+QByteArray temporaryName()
+{
+    return ".lexfolio-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+}
+
+} // namespace
+
+TreeFile::~TreeFile()
+{
+    close();
+}
+
+TreeFile::TreeFile(TreeFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_error(other.m_error)
+    , m_inPlace(other.m_inPlace)
+{
+}
+
+TreeFile& TreeFile::operator=(TreeFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_error = other.m_error;
+        m_inPlace = other.m_inPlace;
+    }
+    return *this;
+}
+
+TreeFile TreeFile::failed(int error)
+{
+    TreeFile file;
+    file.m_error = error != 0 ? error : EIO;
+    return file;
+}
+
+TreeFile TreeFile::openForWrite(const QString& root, const QString& relative, Mode mode, bool makeFolders)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return failed(EINVAL);
+    const Descriptor dir(openParentFolder(root, parts, makeFolders));
+    if (dir.get() < 0)
+        return failed(errno);
+    const int flags = mode == Mode::Append ? O_CREAT | O_APPEND : mode == Mode::Truncate ? O_CREAT : 0;
+    const int access = mode == Mode::Truncate ? O_WRONLY : O_RDWR;
+    // Appenders read the tail back (record repair); a file they may only write still takes writes.
+    TreeFile file(openTarget(dir.get(), parts.constLast(), flags, access));
+    if (!file.isOpen() && access == O_RDWR && errno == EACCES)
+        file = TreeFile(openTarget(dir.get(), parts.constLast(), flags));
+    if (!file.isOpen())
+        return failed(errno);
+    // Cut only once the file is known to be ours to cut.
+    if (mode == Mode::Truncate && !file.resize(0))
+        return failed(errno);
+    return file;
+}
+
+TreeFile TreeFile::createExclusive(const QString& root, const QString& relative, bool makeFolders)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return failed(EINVAL);
+    const Descriptor dir(openParentFolder(root, parts, makeFolders));
+    if (dir.get() < 0)
+        return failed(errno);
+    TreeFile file(openTarget(dir.get(), parts.constLast(), O_CREAT | O_EXCL));
+    return file.isOpen() ? std::move(file) : failed(errno);
+}
+
+TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteArrayView bytes)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return failed(EINVAL);
+    const Descriptor dir(openParentFolder(root, parts, true));
+    if (dir.get() < 0)
+        return failed(errno);
+    const QByteArray& name = parts.constLast();
+
+    beforeOpen(QFile::decodeName(name));
+    struct stat old
+    {};
+    bool hadOld = ::fstatat(dir.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (hadOld && S_ISLNK(old.st_mode))
+        return failed(ELOOP);
+    if (hadOld) {
+        if (const int kind = unwantedKind(old))
+            return failed(kind);
+    }
+
+    QByteArray temporary;
+    Descriptor fresh;
+    for (int attempt = 0; attempt < 8 && fresh.get() < 0; ++attempt) {
+        temporary = temporaryName();
+        fresh.reset(
+            ::openat(dir.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fresh.get() < 0 && errno != EEXIST)
+            break;
+    }
+    if (fresh.get() < 0) {
+        // The folder takes no new file, but the file itself may still be writable.
+        if (!hadOld || (errno != EACCES && errno != EPERM))
+            return failed(errno);
+        TreeFile file(openTarget(dir.get(), name, 0));
+        if (!file.isOpen() || !file.resize(0) || !file.write(bytes) || ::fdatasync(file.m_fd) != 0)
+            return failed(errno);
+        file.m_inPlace = true;
+        return file;
+    }
+
+    if (!writeAll(fresh.get(), bytes) || ::fdatasync(fresh.get()) != 0) {
+        const int error = errno;
+        ::unlinkat(dir.get(), temporary.constData(), 0);
+        return failed(error);
+    }
+    if (hadOld)
+        carryAttributes(dir.get(), name, old, fresh.get());
+    // A link planted at the name meanwhile is itself replaced, never followed.
+    if (::renameat(dir.get(), temporary.constData(), dir.get(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlinkat(dir.get(), temporary.constData(), 0);
+        return failed(error);
+    }
+    return TreeFile(fresh.release());
+}
+
+int TreeFile::remove(const QString& root, const QString& relative)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return EINVAL;
+    const Descriptor dir(openParentFolder(root, parts, false));
+    if (dir.get() < 0)
+        return errno;
+    const QByteArray& name = parts.constLast();
+    beforeOpen(QFile::decodeName(name));
+    struct stat info
+    {};
+    if (::fstatat(dir.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISLNK(info.st_mode))
+        return ELOOP;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return ::unlinkat(dir.get(), name.constData(), 0) == 0 ? 0 : errno;
+}
+
+TreeFile::Location TreeFile::locate(const QString& treeFolder, const QString& nameBelow)
+{
+    QString folder = treeFolder;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    if (slash < 0)
+        return {u"."_s, folder + u'/' + nameBelow};
+    return {slash == 0 ? u"/"_s : folder.left(slash), folder.mid(slash + 1) + u'/' + nameBelow};
+}
+
+bool TreeFile::write(QByteArrayView bytes)
+{
+    return isOpen() && writeAll(m_fd, bytes);
+}
+
+qint64 TreeFile::size() const
+{
+    struct stat info
+    {};
+    if (!isOpen() || ::fstat(m_fd, &info) != 0)
+        return -1;
+    return info.st_size;
+}
+
+bool TreeFile::resize(qint64 size)
+{
+    int rc;
+    do
+        rc = ::ftruncate(m_fd, static_cast<off_t>(size));
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+QByteArray TreeFile::readAt(qint64 offset, qint64 length) const
+{
+    if (!isOpen() || length <= 0)
+        return {};
+    QByteArray bytes(length, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(
+            m_fd, bytes.data() + got, static_cast<size_t>(length - got), static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+void TreeFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+int TreeFile::grantUsersAccess(bool quiet) const
+{
+    return isOpen() ? grantUsersAccessOnDescriptor(m_fd, quiet) : 0;
+}
+
+void TreeFile::setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook)
+{
+    beforeOpenHook() = std::move(hook);
+}

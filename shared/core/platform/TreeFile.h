@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+// Writing below the shared data tree without following links.
+//
+// On a machine-wide install every learner may write in the tree, so anyone can plant a symbolic
+// link where the programs write: a record file pointing at someone's ~/.bashrc, a learner's folder
+// pointing at another folder, a profile .ini pointing anywhere. Every write into the tree therefore
+// goes through this layer:
+//
+// - `root` is the tree's root folder (DataRoot). It is opened as given: it is the program's own
+//   setting, not something a learner names.
+// - `relative` is a '/'-separated path below the root ("Data/Ann/Sample_EN-JP.dat"). Each of its
+//   components is opened from the descriptor of the one before with O_NOFOLLOW, so a link in any
+//   folder component or in the last one is refused, whenever it was planted: there is no check that
+//   could be raced, only the opens themselves. Empty, "." and ".." components are refused too.
+// - The target must turn out to be a regular file with one name (no FIFO, device, folder or extra
+//   hard link); it is opened without blocking, so a planted FIFO cannot freeze the program.
+// - Access rights are granted on the open descriptor (grantUsersAccess()), never by path afterwards.
+//
+// A refused target is reported as a failure like any other open failure (error() is ELOOP for a
+// link, EINVAL for a bad path, ENXIO for a FIFO, device or socket, EISDIR for a folder, EMLINK for a
+// file with further hard links); callers show their usual "could not open" message. Readers need none of this: reading
+// through a link gives a learner nothing they could not read anyway.
+//
+// Use it for every write into the tree: record appends, the answer journal, profile saves,
+// dictionary and wallpaper import copies (createExclusive), the viewer's deletion of record
+// files (remove).
+class TreeFile
+{
+public:
+    enum class Mode {
+        Append, // create when missing, keep the content, writes go to the end; readable where allowed
+        Truncate, // create when missing, cut to zero
+        Existing, // open only an existing file, keep the content (position 0); readable where allowed
+    };
+
+    TreeFile() = default;
+    ~TreeFile();
+    TreeFile(TreeFile&& other) noexcept;
+    TreeFile& operator=(TreeFile&& other) noexcept;
+    TreeFile(const TreeFile&) = delete;
+    TreeFile& operator=(const TreeFile&) = delete;
+
+    // Opens root/relative for writing. makeFolders creates the missing folder components (without
+    // following links either); failures there surface as the open failure.
+    static TreeFile openForWrite(const QString& root, const QString& relative, Mode mode, bool makeFolders = true);
+    // Creates root/relative, failing when anything (a file, a link, a folder) already has the name.
+    static TreeFile createExclusive(const QString& root, const QString& relative, bool makeFolders = true);
+    // Replaces root/relative with bytes atomically (a temporary file beside it, then a rename), keeping
+    // the old file's permission bits, ACL entries and, where allowed, its owner. When the folder
+    // cannot take a new file (a learner may write the file but not the folder) the file is written in
+    // place instead. On success the returned file is the new content's descriptor, open for
+    // granting; on failure it is closed and error() says why.
+    static TreeFile replace(const QString& root, const QString& relative, QByteArrayView bytes);
+    // Removes the file root/relative; a link is refused rather than removed or followed, as is a folder.
+    // Returns 0 or the errno of the failure.
+    static int remove(const QString& root, const QString& relative);
+
+    // The tree's root and the path below it for a folder of the tree and a name in it:
+    // ("/t/Lexfolio/Data/", "Ann/x.dat") gives ("/t/Lexfolio/", "Data/Ann/x.dat").
+    struct Location
+    {
+        QString root;
+        QString relative;
+    };
+    static Location locate(const QString& treeFolder, const QString& nameBelow);
+
+    bool isOpen() const { return m_fd >= 0; }
+    int handle() const { return m_fd; }
+    int error() const { return m_error; }
+    // Whether the last open wrote in place because the folder could not take a replacement.
+    bool wroteInPlace() const { return m_inPlace; }
+
+    // The whole of bytes, at the current position (the end in Append mode); false on a short write.
+    bool write(QByteArrayView bytes);
+    qint64 size() const;
+    bool resize(qint64 size);
+    // Reads up to length bytes at offset (empty when the file is open for writing only).
+    QByteArray readAt(qint64 offset, qint64 length) const;
+    void close();
+
+    // Grants the local group Users lasting access to this open file through the Regbox library, with
+    // grantUsersAccess()'s messages for a missing library or export unless quiet.
+    int grantUsersAccess(bool quiet = false) const;
+
+    // Called with each component just before it is opened; tests plant links there.
+    static void setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook);
+
+private:
+    explicit TreeFile(int fd)
+        : m_fd(fd)
+    {
+    }
+    static TreeFile failed(int error);
+
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_inPlace = false;
+};
