@@ -53,13 +53,15 @@ struct GeneratedFile
     std::optional<WordList> dictionary; // nullopt: the dictionary is missing
 };
 
-// Reads the files in order: complete blocks only, word texts by a search in file order.
+// Reads the files in order: a last block left open closed as every reader closes it, then complete
+// blocks only, word texts by a search in file order.
 void referenceRead(const std::vector<GeneratedFile>& files, int& fileCount, QList<RecordEntry>& entries,
                    QList<RecordFileSummary>& summaries)
 {
     fileCount = 0;
     for (const GeneratedFile& f : files) {
-        const qsizetype complete = referenceCompleteRecords(parseTestRecords(f.bytes));
+        const QByteArray bytes = withClosedTail(f.bytes);
+        const qsizetype complete = referenceCompleteRecords(parseTestRecords(bytes));
         if (complete == 0)
             continue;
         const WordList* words = f.dictionary ? &*f.dictionary : nullptr;
@@ -73,7 +75,7 @@ void referenceRead(const std::vector<GeneratedFile>& files, int& fileCount, QLis
             return std::nullopt;
         };
         const QString name = dictionaryNameOfRecordFile(f.fileName);
-        entries.append(buildRecordEntries(QByteArrayView(f.bytes).first(complete * kRecordSize), name, wordOf));
+        entries.append(buildRecordEntries(QByteArrayView(bytes).first(complete * kRecordSize), name, wordOf));
         summaries.append(RecordFileSummary{name, 0, 0});
         ++fileCount;
     }

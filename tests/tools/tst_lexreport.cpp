@@ -53,7 +53,8 @@ void writeProfile(const QString& data, const UserProfile& p)
 //   Ann Lee (1-A):  Verbs: 6 tests of 2 answers; right 2,1,1,2,0,2 = 8 of 12; last five 6 of 10;
 //                   word 3 missed three times, word 5 once.
 //   山田 太郎 (1-B): Verbs: 1 test, 3 answers, all right. Nouns: 1 test, 1 answer, wrong (word 9).
-//   Bob Cho (2-A):  a torn record file only (skipped, reported), and a profile.
+//   Bob Cho (2-A):  Verbs: a block a killed writer left open (read closed), and a record file
+//                   whose first record is no start marker (skipped, reported).
 class LexreportTest final : public QObject
 {
     Q_OBJECT
@@ -86,8 +87,9 @@ private slots:
         writeFile(m_data + u"Ann/Verbs.dat"_s, ann);
         writeFile(m_data + u"太郎/Verbs.dat"_s, test(kDay0 + 2 * kDay, {{1, 1}, {2, 1}, {3, 1}}));
         writeFile(m_data + u"太郎/Nouns.dat"_s, test(kDay0 + 9 * kDay, {{9, 0}}));
-        // Torn: a block without its end marker (a killed writer).
+        // A block without its end marker (a killed writer), and a file that is no record file.
         writeFile(m_data + u"Bob/Verbs.dat"_s, markerBytes(kDay0) + recordBytes(kDay0 + 1, 1, 1, 2));
+        writeFile(m_data + u"Bob/Nouns.dat"_s, recordBytes(kDay0 + 1, 1, 1, 2) + markerBytes(kDay0));
     }
 
     void figuresOfTheClass()
@@ -99,10 +101,13 @@ private slots:
         QCOMPARE(reports.at(0).dictionary, u"Nouns"_s);
         QCOMPARE(reports.at(1).dictionary, u"Verbs"_s);
         QCOMPARE(problems.size(), 1);
-        QVERIFY(problems.front().contains(u"Bob/Verbs.dat"_s));
+        QVERIFY(problems.front().contains(u"Bob/Nouns.dat"_s));
 
         const QList<LearnerFigures>& verbs = reports.at(1).learners;
-        QCOMPARE(verbs.size(), 2);
+        QCOMPARE(verbs.size(), 3);
+        QCOMPARE(verbs.at(2).name, u"Bob Cho"_s);
+        QCOMPARE(verbs.at(2).tests, 1);
+        QCOMPARE(verbs.at(2).answers, 1);
         const LearnerFigures& ann = verbs.at(0);
         QCOMPARE(ann.name, u"Ann Lee"_s);
         QCOMPARE(ann.tests, 6);
@@ -133,7 +138,8 @@ private slots:
             + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"
               u"Nouns,山田 太郎,1,B,1,1,0.0,0.0,2026-12-10,noun9\r\n"
               u"Verbs,Ann Lee,1,A,6,12,66.7,60.0,2026-12-06,verb3 / verb5\r\n"
-              u"Verbs,山田 太郎,1,B,1,3,100.0,100.0,2026-12-03,\r\n"_s;
+              u"Verbs,山田 太郎,1,B,1,3,100.0,100.0,2026-12-03,\r\n"
+              u"Verbs,Bob Cho,2,A,1,1,100.0,100.0,2026-12-01,\r\n"_s;
         QCOMPARE(classReportCsv(reports), expected.toUtf8());
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/learners/LearnerName.h"
 #include "core/records/RecordFileLock.h"
+#include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerLoad.h"
 

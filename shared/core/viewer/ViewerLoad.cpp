@@ -179,7 +179,8 @@ void addFile(ViewerResults& results, const QString& fileName, const QString& dic
 bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArrayView bytes,
                       const ViewerDictionary& dictionary)
 {
-    const std::vector<ParsedRecord> records = parseTestRecords(bytes);
+    // A last block that a killed writer left open reads as closed at its last answer.
+    const std::vector<ParsedRecord> records = parseTestRecords(withClosedTail(bytes));
     const qsizetype complete = completeBlockRecords(records);
     const QString dictionaryName = dictionaryNameOfRecordFile(fileName);
     // Each file's part of the lists is found by its dictionary name.
@@ -371,7 +372,9 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
         File f;
         f.name = name;
         f.dictionaryName = dictionaryNameOfRecordFile(name);
-        f.records = parseTestRecords(*bytes);
+        // A last block that a killed writer left open reads as closed at its last answer, as the
+        // next append would close it.
+        f.records = parseTestRecords(withClosedTail(*bytes));
         f.complete = completeBlockRecords(f.records);
         if (f.complete == 0 || hasFileOf(results, f.dictionaryName))
             continue;
