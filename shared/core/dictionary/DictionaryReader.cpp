@@ -8,6 +8,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -71,22 +80,46 @@ std::u16string_view takeLastColumn(const char16_t*& p, const char16_t* end)
     return column;
 }
 
-QString toText(std::u16string_view column)
+// A column's text as a view into the loaded body: the string shares the body's one allocation
+// (and its reference count), so copies that outlive the list keep the body alive instead of
+// dangling. The unit after each column is made NUL, so that every text is NUL-ended as a QString
+// is expected to be. No byte-order-mark handling: a leading U+FEFF or U+FFFE is kept as stored.
+class BodyBlock
 {
-    if (column.empty())
-        return {};
-    return QString::fromUtf16(column.data(), static_cast<qsizetype>(column.size()));
-}
+public:
+    explicit BodyBlock(QString& block) : m_block(block), m_units(reinterpret_cast<char16_t*>(block.data())) {}
+
+    const char16_t* begin() const { return m_units; }
+
+    QString text(std::u16string_view column) const
+    {
+        if (column.empty())
+            return {};
+        QString::DataPointer slice = m_block.data_ptr();
+        slice.ptr = const_cast<char16_t*>(column.data());
+        slice.size = static_cast<qsizetype>(column.size());
+        return QString(std::move(slice));
+    }
+
+    void endColumn(std::u16string_view column) const
+    {
+        m_units[column.data() + column.size() - m_units] = 0;
+    }
+
+private:
+    QString& m_block;
+    char16_t* m_units;
+};
 
 // Every CR LF and every lone LF becomes CR LF; a lone CR stays.
-QString toTextWithLineEnds(std::u16string_view column)
+QString toTextWithLineEnds(const BodyBlock& block, std::u16string_view column)
 {
     const auto loneLineFeed = [column](std::size_t i) { return i == 0 || column[i - 1] != Cr; };
     qsizetype added = 0;
     for (std::size_t i = column.find(Lf); i != column.npos; i = column.find(Lf, i + 1))
         added += loneLineFeed(i) ? 1 : 0;
     if (added == 0)
-        return toText(column);
+        return block.text(column);
     QString text(static_cast<qsizetype>(column.size()) + added, Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     std::size_t start = 0;
@@ -114,63 +147,255 @@ std::int32_t toInt(std::u16string_view column)
     return runtimeInteger(QStringView(column.data(), static_cast<qsizetype>(column.size())));
 }
 
-int parseBodyBytes(const char* body, qsizetype bytes, WordList& words, DictionaryReading reading)
+// The content size a zstd frame header records: nullopt when the bytes are no zstd frame (an
+// outside library's own form, which cannot be checked), the largest value when the frame is
+// ours but does not record its size, so that it never counts as fitting.
+std::optional<std::uint64_t> zstdContentSize(const char* frame, std::uint64_t length)
 {
-    const qsizetype units = bytes / 2; // a stray last byte is no code unit
-    if constexpr (std::endian::native == std::endian::little) {
-        return parseBody(reinterpret_cast<const char16_t*>(body), units, words, reading);
-    } else {
-        std::vector<char16_t> swapped(static_cast<std::size_t>(units));
-        for (qsizetype i = 0; i < units; ++i)
-            swapped[static_cast<std::size_t>(i)] = static_cast<char16_t>(
-                static_cast<unsigned char>(body[2 * i]) | static_cast<unsigned char>(body[2 * i + 1]) << 8);
-        return parseBody(swapped.data(), units, words, reading);
-    }
+    const auto byte = [frame](std::uint64_t i) { return static_cast<unsigned char>(frame[i]); };
+    if (length < 5 || byte(0) != 0x28 || byte(1) != 0xB5 || byte(2) != 0x2F || byte(3) != 0xFD)
+        return std::nullopt;
+    const unsigned descriptor = byte(4);
+    const unsigned sizeFlag = descriptor >> 6;
+    const bool singleSegment = (descriptor >> 5) & 1;
+    constexpr unsigned dictionaryIdBytes[] = {0, 1, 2, 4};
+    constexpr unsigned contentSizeBytes[] = {0, 2, 4, 8};
+    const unsigned sizeBytes = sizeFlag == 0 && singleSegment ? 1 : contentSizeBytes[sizeFlag];
+    const std::uint64_t at = 5 + (singleSegment ? 0 : 1) + dictionaryIdBytes[descriptor & 3];
+    if (sizeBytes == 0 || at + sizeBytes > length)
+        return std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t value = 0;
+    for (unsigned i = sizeBytes; i-- > 0;)
+        value = value << 8 | byte(at + i);
+    return sizeBytes == 2 ? value + 256 : value;
 }
 
-// Header accepted: the title, the decoding and the body. Releases the image as soon as it is done.
-int readBody(QByteArray& image, WordList& words, QString& dictionaryTitle, DictionaryReading reading)
-{
-    const DicHeader header = DicHeader::read(image);
-    dictionaryTitle = header.title;
-    if (!header.encoded)
-        return parseBodyBytes(image.constData() + DicHeader::Size, image.size() - DicHeader::Size,
-                              words, reading);
+// A dictionary file larger than this is damage, not a word collection; nothing beyond it is read.
+constexpr qint64 MaxFileSize = qint64{512} * 1024 * 1024;
+// A test record names a word in six hexadecimal digits; a body with more records is damage,
+// refused before an entry is made.
+constexpr qsizetype MaxRecordCount = 0xFFFFFF;
 
+// The number of records parseBody would make, or -1 beyond MaxRecordCount. Walks the same
+// terminators as the parse.
+qsizetype countRecords(const char16_t* p, const char16_t* end)
+{
+    qsizetype count = 0;
+    while (p < end) {
+        if (++count > MaxRecordCount)
+            return -1;
+        for (int column = 1; column <= 12; ++column)
+            takeColumn(p, end);
+        takeLastColumn(p, end);
+    }
+    return count;
+}
+
+// Parses the units [offset, offset + units) of block, whose texts the entries then share.
+int parseBlock(QString& block, qsizetype offset, qsizetype units, WordList& words, DictionaryReading reading,
+               bool littleEndianBytes = true)
+{
+    if (units <= 0)
+        return 0;
+    const bool study = reading == DictionaryReading::Study;
+    const BodyBlock body(block);
+    char16_t* const first = const_cast<char16_t*>(body.begin()) + offset;
+    const char16_t* p = first;
+    const char16_t* const end = p + units;
+    // The unit after the body ends its last text (a stray odd byte is no code unit).
+    first[units] = 0;
+    if (littleEndianBytes && std::endian::native == std::endian::big) {
+        for (char16_t* u = first; u != end; ++u)
+            *u = qFromLittleEndian(*u);
+    }
+    const qsizetype count = countRecords(p, end);
+    if (count < 0) {
+        showDamaged();
+        return 2;
+    }
+    words.reserve(static_cast<int>(count));
+
+    const auto column = [&] {
+        const std::u16string_view c = takeColumn(p, end);
+        body.endColumn(c);
+        return c;
+    };
+    while (p < end) {
+        WordEntry& entry = words.appendEntry();
+        entry.number = toInt(column());
+        entry.word = body.text(column());
+        if (study && entry.word.isEmpty())
+            return 2;
+        entry.wordKey = wordKeyOf(entry.word);
+        const std::u16string_view baseForm = column();
+        entry.baseForm = baseForm.empty() ? entry.word : body.text(baseForm);
+        entry.meaning = body.text(column());
+        if (study && entry.meaning.isEmpty())
+            return 3;
+        entry.wordForm = toInt(column());
+        entry.partOfSpeech = toInt(column());
+        entry.spareText = body.text(column());
+        entry.frequency = toInt(column());
+        entry.section = body.text(column());
+        entry.occurrence = body.text(column());
+        entry.example = toTextWithLineEnds(body, column());
+        entry.exampleTranslation = toTextWithLineEnds(body, column());
+        const std::u16string_view last = takeLastColumn(p, end);
+        body.endColumn(last);
+        entry.readingKind = toInt(last);
+    }
+    return 0;
+}
+
+// A block of whole code units holding at least `bytes` bytes.
+QString newBlock(qsizetype bytes)
+{
+    return QString((bytes + 1) / 2, Qt::Uninitialized);
+}
+
+// An encoded body: decoded straight into the block the entries keep.
+int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& words,
+                    DictionaryReading reading)
+{
     if (header.decodedSize > DicHeader::MaxDecodedSize) {
         showDamaged();
         return 2;
     }
     const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::DecodedSlack;
-    const auto decoded = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
-    const qsizetype length = decodeBody(image.constData(), image.size(), decoded.get(), capacity);
-    image = QByteArray();
+    QString block = newBlock(capacity);
+    bool damaged = false;
+    const qsizetype length = decodeBody(image.constData(), image.size(),
+                                        reinterpret_cast<char*>(block.data()), capacity, &damaged);
+    if (damaged)
+        return 2;
     if (length <= DicHeader::Size)
         return 0;
-    return parseBodyBytes(decoded.get() + DicHeader::Size, length - DicHeader::Size, words, reading);
+    const qsizetype bodyBytes = length - DicHeader::Size;
+    return parseBlock(block, DicHeader::Size / 2, bodyBytes / 2, words, reading);
 }
+
+// The shared end of every load: the minimum of records, and an empty list after a failure.
+int finishLoad(int result, WordList& words, DictionaryReading reading)
+{
+    if (reading == DictionaryReading::Study && words.count() < MinimumRecords) {
+        showFewerThanEight();
+        result = 3;
+    }
+    if (result != 0)
+        words.clearWords();
+    return result;
+}
+
+#if defined(Q_OS_UNIX)
+// Reads up to `bytes` bytes, fewer only at the end of the file; -1 on a read error.
+qint64 readFully(int fd, char* out, qint64 bytes)
+{
+    qint64 done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::read(fd, out + done, static_cast<std::size_t>(std::min<qint64>(bytes - done, 1 << 24)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+#endif
 
 } // namespace
 
 int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle,
                    DictionaryReading reading)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        words.clearWords();
+    words.clearWords();
+    const auto cannotOpen = [&] {
         if (reading == DictionaryReading::Study)
             showCannotOpen();
         return 1;
+    };
+#if defined(Q_OS_UNIX)
+    // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
+    // only a regular file is read, which fstat on the open file tells without a race.
+    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return cannotOpen();
+    const qint64 size = info.st_size;
+    if (size > MaxFileSize) {
+        showDamaged();
+        return finishLoad(2, words, reading);
     }
-    QByteArray image = file.readAll();
+    QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::Size + 2)), Qt::Uninitialized);
+    const qint64 headRead = readFully(file.get(), head.data(), head.size());
+    if (headRead < 0)
+        return cannotOpen();
+    head.truncate(static_cast<qsizetype>(headRead));
+    const auto check = DicHeader::check(head);
+    if (check != DicHeader::Check::Ok || size <= head.size())
+        return readDictionary(std::move(head), words, dictionaryTitle, reading);
+
+    const DicHeader header = DicHeader::read(head);
+    if (header.encoded) {
+        // The encoded image is small; it is read whole and decoded into the block that stays.
+        QByteArray image = head;
+        image.resize(static_cast<qsizetype>(size));
+        const qint64 rest = readFully(file.get(), image.data() + head.size(), size - head.size());
+        if (rest < 0)
+            return cannotOpen();
+        image.truncate(head.size() + static_cast<qsizetype>(rest));
+        return readDictionary(std::move(image), words, dictionaryTitle, reading);
+    }
+
+    // A plain body is read straight into the block its entries keep: no file image beside it.
+    dictionaryTitle = header.title;
+    const qsizetype bodyBytes = static_cast<qsizetype>(size) - DicHeader::Size;
+    QString block = newBlock(bodyBytes);
+    char* out = reinterpret_cast<char*>(block.data());
+    std::memcpy(out, head.constData() + DicHeader::Size, static_cast<std::size_t>(head.size() - DicHeader::Size));
+    const qint64 rest = readFully(file.get(), out + head.size() - DicHeader::Size, bodyBytes - (head.size() - DicHeader::Size));
+    if (rest < 0)
+        return cannotOpen();
+    // A file that shrank while being read gives what it still held.
+    const qsizetype got = head.size() - DicHeader::Size + static_cast<qsizetype>(rest);
+    const int result = parseBlock(block, 0, got / 2, words, reading);
+    return finishLoad(result, words, reading);
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotOpen();
+    if (file.size() > MaxFileSize) {
+        showDamaged();
+        return finishLoad(2, words, reading);
+    }
+    QByteArray image = file.read(MaxFileSize + 1);
     file.close();
     return readDictionary(std::move(image), words, dictionaryTitle, reading);
+#endif
 }
 
 int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
                    DictionaryReading reading)
 {
-    const bool study = reading == DictionaryReading::Study;
     words.clearWords();
     int result = 0;
     switch (DicHeader::check(image)) {
@@ -181,55 +406,40 @@ int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
     case DicHeader::Check::NoByteOrderMark:
     case DicHeader::Check::WrongMagic:
         return 1;
-    case DicHeader::Check::Ok:
-        result = readBody(image, words, dictionaryTitle, reading);
+    case DicHeader::Check::Ok: {
+        const DicHeader header = DicHeader::read(image);
+        dictionaryTitle = header.title;
+        if (header.encoded) {
+            result = readEncodedBody(header, image, words, reading);
+        } else {
+            // The parse needs the body in a block of its own; the image goes as soon as it is copied.
+            const qsizetype bodyBytes = image.size() - DicHeader::Size;
+            QString block = newBlock(bodyBytes);
+            std::memcpy(static_cast<void*>(block.data()), image.constData() + DicHeader::Size, static_cast<std::size_t>(bodyBytes));
+            image = QByteArray();
+            result = parseBlock(block, 0, bodyBytes / 2, words, reading);
+        }
         break;
     }
-    image = QByteArray();
-    if (study && words.count() < MinimumRecords) {
-        showFewerThanEight();
-        result = 3;
     }
-    if (result != 0)
-        words.clearWords();
-    return result;
+    image = QByteArray();
+    return finishLoad(result, words, reading);
 }
 
 int parseBody(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading)
 {
     if (!body || units <= 0)
         return 0;
-    const bool study = reading == DictionaryReading::Study;
-    const char16_t* p = body;
-    const char16_t* const end = body + units;
-    while (p < end) {
-        WordEntry& entry = words.appendEntry();
-        entry.number = toInt(takeColumn(p, end));
-        entry.word = toText(takeColumn(p, end));
-        if (study && entry.word.isEmpty())
-            return 2;
-        entry.wordKey = wordKeyOf(entry.word);
-        const std::u16string_view baseForm = takeColumn(p, end);
-        entry.baseForm = baseForm.empty() ? entry.word : toText(baseForm);
-        entry.meaning = toText(takeColumn(p, end));
-        if (study && entry.meaning.isEmpty())
-            return 3;
-        entry.wordForm = toInt(takeColumn(p, end));
-        entry.partOfSpeech = toInt(takeColumn(p, end));
-        entry.spareText = toText(takeColumn(p, end));
-        entry.frequency = toInt(takeColumn(p, end));
-        entry.section = toText(takeColumn(p, end));
-        entry.occurrence = toText(takeColumn(p, end));
-        entry.example = toTextWithLineEnds(takeColumn(p, end));
-        entry.exampleTranslation = toTextWithLineEnds(takeColumn(p, end));
-        entry.readingKind = toInt(takeLastColumn(p, end));
-    }
-    return 0;
+    QString block(units, Qt::Uninitialized);
+    std::memcpy(static_cast<void*>(block.data()), body, static_cast<std::size_t>(units) * sizeof(char16_t));
+    return parseBlock(block, 0, units, words, reading, false);
 }
 
 qsizetype decodeBody(const char* fileImage, qsizetype fileLength, char* decodedImage,
-                     qsizetype decodedCapacity)
+                     qsizetype decodedCapacity, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     if (!fileImage || !decodedImage || fileLength <= DicHeader::Size || decodedCapacity < DicHeader::Size)
         return 0;
     CodexaLibrary codexa;
@@ -249,6 +459,17 @@ qsizetype decodeBody(const char* fileImage, qsizetype fileLength, char* decodedI
     // The fixed call cannot be told the capacity; ours can, and is taken when the library has it.
     const auto bounded = codexa.boundedDecompress();
     const auto decompress = codexa.decompress();
+    // The fixed call writes as much as the frame says; one of our frames that says more than
+    // the buffer holds is damage, refused before the call.
+    if (!bounded && decompress) {
+        const std::optional<std::uint64_t> contentSize = zstdContentSize(in, inLength);
+        if (contentSize && *contentSize > outCapacity) {
+            showDamaged();
+            if (damaged)
+                *damaged = true;
+            return 0;
+        }
+    }
     if (bounded || decompress) {
         std::memcpy(decodedImage, fileImage, DicHeader::Size);
         written = bounded ? bounded(out, in, inLength, outCapacity) : decompress(out, in, inLength);

@@ -22,11 +22,15 @@ enum class DictionaryReading { Study, Viewer };
 // The list is emptied first. Results:
 //   0 loaded;
 //   1 the file cannot be opened, or its byte-order mark or magic text is wrong;
-//   2 no body (384 bytes or less) or a damaged decodedSize, or (Study) a record with an empty
-//     word;
+//   2 damaged: no body (384 bytes or less), a file over 512 MiB, a damaged decodedSize or encoded
+//     body, more records than a test record can name (16,777,215), or (Study) a record with an
+//     empty word;
 //   3 (Study only) fewer than 8 records, or a record with an empty meaning. The fewer-than-8
 //     check comes last and also turns a 2 into 3 when fewer than 8 entries were read.
 // Every nonzero result leaves the list empty. dictionaryTitle is set once the magic text matched.
+// Only a regular file is read (a FIFO, a device or a folder cannot be opened, result 1), opened
+// without blocking. The entries' texts share one block holding the body, texts as stored (a
+// leading U+FEFF or U+FFFE included); a copy that outlives the list keeps that block alive.
 int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle,
                    DictionaryReading reading = DictionaryReading::Study);
 
@@ -43,10 +47,12 @@ int parseBody(const char16_t* body, qsizetype units, WordList& words, Dictionary
 // decodedCapacity bytes (decodedSize + 2048 as the header gives): the 384 header bytes, then the
 // plain body. Returns the decoded image's length, 0 when nothing was decoded. The library's
 // capacity-taking call is preferred to the fixed DoDeCompressUTF16, and either one counts as the
-// decoding export; with the capacity-taking one nothing is written past decodedCapacity. Shows the
-// library and export messages (warning icon) in both readings.
+// decoding export; with the capacity-taking one nothing is written past decodedCapacity, and before
+// the fixed one a zstd frame whose recorded content size does not fit (or that records none) is
+// refused as damaged data ("データが壊れています。", *damaged set, 0 returned). Shows the library and
+// export messages (warning icon) in both readings.
 qsizetype decodeBody(const char* fileImage, qsizetype fileLength, char* decodedImage,
-                     qsizetype decodedCapacity);
+                     qsizetype decodedCapacity, bool* damaged = nullptr);
 
 // Replaces names with the names (without ".dic") of the dictionary files in the folder, in the
 // order the folder listing gives them, and returns their number. The extension is matched

@@ -18,14 +18,14 @@ WordEntry& WordList::at(int position)
 {
     if (position < 1 || position > count())
         return m_head;
-    return *m_entries[static_cast<std::size_t>(position - 1)];
+    return *m_order[static_cast<std::size_t>(position - 1)];
 }
 
 const WordEntry& WordList::at(int position) const
 {
     if (position < 1 || position > count())
         return m_head;
-    return *m_entries[static_cast<std::size_t>(position - 1)];
+    return *m_order[static_cast<std::size_t>(position - 1)];
 }
 
 void WordList::setCurrentPosition(int position)
@@ -33,30 +33,47 @@ void WordList::setCurrentPosition(int position)
     m_current = std::clamp(position, 0, count());
 }
 
+void WordList::reserve(int n)
+{
+    if (n <= 0 || m_blockRoom >= static_cast<std::size_t>(n))
+        return;
+    m_order.reserve(m_order.size() + static_cast<std::size_t>(n));
+    m_blocks.push_back(std::make_unique<WordEntry[]>(static_cast<std::size_t>(n)));
+    m_blockRoom = static_cast<std::size_t>(n);
+    m_blockUsed = 0;
+}
+
 WordEntry& WordList::appendEntry()
 {
-    m_entries.push_back(std::make_unique<WordEntry>());
+    if (m_blockRoom == 0)
+        reserve(std::max(64, count()));
+    WordEntry& entry = m_blocks.back()[m_blockUsed++];
+    --m_blockRoom;
+    m_order.push_back(&entry);
     m_current = count();
-    return *m_entries.back();
+    return entry;
 }
 
 void WordList::clearWords()
 {
-    m_entries.clear();
+    // Emptied as well as cleared: a large dictionary's arrays are not kept for the next one.
+    std::vector<WordEntry*>().swap(m_order);
+    m_blocks.clear();
+    m_blockRoom = 0;
+    m_blockUsed = 0;
     m_current = 0;
 }
 
 void WordList::applyOrder(const std::vector<std::size_t>& order)
 {
-    std::vector<std::unique_ptr<WordEntry>> reordered;
-    reordered.reserve(m_entries.size());
+    std::vector<WordEntry*> reordered(m_order.size());
     int current = m_current;
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (static_cast<int>(order[k]) == m_current - 1)
             current = static_cast<int>(k) + 1;
-        reordered.push_back(std::move(m_entries[order[k]]));
+        reordered[k] = m_order[order[k]];
     }
-    m_entries = std::move(reordered);
+    m_order = std::move(reordered);
     // The card's entry stays the same entry, wherever it went.
     m_current = current;
 }
@@ -64,9 +81,9 @@ void WordList::applyOrder(const std::vector<std::size_t>& order)
 void WordList::sortByNumberKey(std::int32_t WordEntry::*key, bool descending)
 {
     std::vector<std::int32_t> keys;
-    keys.reserve(m_entries.size());
-    for (const auto& entry : m_entries)
-        keys.push_back((*entry).*key);
+    keys.reserve(m_order.size());
+    for (const WordEntry* entry : m_order)
+        keys.push_back(entry->*key);
     applyOrder(WordListOrdering::byNumber(keys, descending ? Direction::Descending : Direction::Ascending));
 }
 
@@ -80,8 +97,8 @@ void WordList::sortWords(SortOrder order, CrtRandom& random)
     case SortOrder::AlphabetAscending:
     case SortOrder::AlphabetDescending: {
         std::vector<QStringView> keys;
-        keys.reserve(m_entries.size());
-        for (const auto& entry : m_entries)
+        keys.reserve(m_order.size());
+        for (const WordEntry* entry : m_order)
             keys.emplace_back(entry->wordKey);
         applyOrder(WordListOrdering::byText(
             keys, order == SortOrder::AlphabetDescending ? Direction::Descending : Direction::Ascending));
@@ -89,7 +106,7 @@ void WordList::sortWords(SortOrder order, CrtRandom& random)
     }
     case SortOrder::Random1:
     case SortOrder::Random2:
-        applyOrder(WordListOrdering::atRandom(m_entries.size(), random));
+        applyOrder(WordListOrdering::atRandom(m_order.size(), random));
         break;
     }
 }
@@ -152,7 +169,7 @@ std::pair<QString, QString> WordList::entryAt(int n) const
 
 void WordList::wordByNumber(int number, QString& out) const
 {
-    for (const auto& entry : m_entries) {
+    for (const WordEntry* entry : m_order) {
         if (entry->number == number)
             out = entry->word;
     }

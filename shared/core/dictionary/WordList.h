@@ -19,7 +19,7 @@ class WordList
 public:
     WordList();
 
-    int count() const { return static_cast<int>(m_entries.size()); }
+    int count() const { return static_cast<int>(m_order.size()); }
     const WordEntry& head() const { return m_head; }
 
     // The entry at a 1-based position in the current order; 0 (or any position outside
@@ -40,8 +40,12 @@ public:
     void setSortOrder(SortOrder order) { m_sortOrder = order; }
     void setFrequencyOrder(FrequencyOrder order) { m_frequencyOrder = order; }
 
-    // A new empty entry after the last one, made current, returned for filling.
+    // A new empty entry after the last one, made current, returned for filling. Entries never
+    // move once made, so a reference stays good until clearWords.
     WordEntry& appendEntry();
+    // Room for n more entries in one contiguous block, so that a loader that knows its count
+    // makes one allocation for all of them.
+    void reserve(int n);
     // Deletes all entries; the orderings are left as they are.
     void clearWords();
 
@@ -67,7 +71,12 @@ private:
     void sortByNumberKey(std::int32_t WordEntry::*key, bool descending);
 
     WordEntry m_head;
-    std::vector<std::unique_ptr<WordEntry>> m_entries;
+    // The entries live in a few large blocks (one after a load) and never move; the order is a
+    // separate array of them, which is all an ordering rearranges.
+    std::vector<std::unique_ptr<WordEntry[]>> m_blocks;
+    std::size_t m_blockRoom = 0; // entries still unused at the end of the last block
+    std::size_t m_blockUsed = 0; // entries used in the last block
+    std::vector<WordEntry*> m_order;
     int m_current = 0;
     SortOrder m_sortOrder = SortOrder::NumberAscending;
     FrequencyOrder m_frequencyOrder = FrequencyOrder::None;
