@@ -14,6 +14,9 @@
 #include <limits>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -154,6 +157,11 @@ private slots:
     void loadOutcome();
 
     void recordFields();
+    void textsAsStoredAndOwned();
+    void notRegularFiles_data();
+    void notRegularFiles();
+    void sizeBounds_data();
+    void sizeBounds();
     void numericColumns_data();
     void numericColumns();
     void lineEnds_data();
@@ -362,6 +370,115 @@ void TestDictionary::recordFields()
     QCOMPARE(took.baseForm, u"Took"_s); // empty base form takes the word
     QCOMPARE(took.spareText, u"spare"_s);
     QCOMPARE(took.readingKind, 2);
+}
+
+void TestDictionary::textsAsStoredAndOwned()
+{
+    // A leading U+FEFF or U+FFFE is text like any other, in every column.
+    const QString bom = QString(QChar(0xFEFF)) + u"bom"_s;
+    const QString swapped = QString(QChar(0xFFFE)) + u"rev"_s;
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    QVERIFY(writeImage(path, plainImage(record({u"1"_s, bom, swapped, swapped, u"1"_s, u"1"_s, bom, u"1"_s,
+                                                bom, swapped, bom, swapped, u"0"_s})
+                                        + records(7, 2))));
+    ScriptedMessages messages;
+    auto words = std::make_unique<WordList>();
+    QString title;
+    QCOMPARE(loadDictionary(path, *words, title), 0);
+    const WordEntry& e = words->at(1);
+    for (const QString* text : {&e.word, &e.spareText, &e.section, &e.example})
+        QCOMPARE(*text, bom);
+    for (const QString* text : {&e.baseForm, &e.meaning, &e.occurrence, &e.exampleTranslation})
+        QCOMPARE(*text, swapped);
+
+    // Texts that leave the list (pop-up, record, speech) stay whole after it is reloaded and gone,
+    // and each is NUL-ended for the calls that expect it.
+    const QString word = words->at(8).word;
+    const QString example = words->at(8).example;
+    QCOMPARE(word.utf16()[word.size()], u'\0');
+    QCOMPARE(loadDictionary(path, *words, title), 0);
+    words.reset();
+    QCOMPARE(word, u"word8"_s);
+    QCOMPARE(example, u"An example."_s);
+    QString edited = example;
+    edited.append(u'!');
+    QCOMPARE(example, u"An example."_s);
+}
+
+void TestDictionary::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("FIFO") << u"fifo"_s;
+    QTest::addRow("link to /dev/zero") << u"zero"_s;
+    QTest::addRow("folder") << u"folder"_s;
+}
+
+void TestDictionary::notRegularFiles()
+{
+    QFETCH(QString, kind);
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == u"zero"_s)
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    else
+        QVERIFY(QDir().mkpath(path));
+
+    // Nothing writes to the FIFO: a reader that waited for it would never return.
+    for (const auto reading : {DictionaryReading::Study, DictionaryReading::Viewer}) {
+        ScriptedMessages messages;
+        WordList words;
+        QString title;
+        QCOMPARE(loadDictionary(path, words, title, reading), 1);
+        QCOMPARE(shownMessages(messages),
+                 reading == DictionaryReading::Study ? QStringList{error(CannotOpen)} : QStringList{});
+        QCOMPARE(words.count(), 0);
+    }
+}
+
+void TestDictionary::sizeBounds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<DictionaryReading>("reading");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList damaged{error(Damaged), warning(FewerThanEight)};
+    QTest::addRow("file over 512 MiB") << u"huge"_s << DictionaryReading::Study << 3 << damaged;
+    QTest::addRow("viewer: file over 512 MiB") << u"huge"_s << DictionaryReading::Viewer << 2
+                                               << QStringList{error(Damaged)};
+    // The viewer takes records of empty columns, the smallest a body can hold.
+    QTest::addRow("viewer: more records than a test record can name")
+        << u"records"_s << DictionaryReading::Viewer << 2 << QStringList{error(Damaged)};
+}
+
+void TestDictionary::sizeBounds()
+{
+    QFETCH(QString, kind);
+    QFETCH(DictionaryReading, reading);
+
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(plainImage(records(8))), 384 + 2 * records(8).size());
+        if (kind == u"huge"_s) {
+            // Sparse: the size is there, the disk space is not.
+            QVERIFY(file.resize(qint64{512} * 1024 * 1024 + 1));
+        } else {
+            const QByteArray empty = utf16le(QString(12, u'\t') + u"\r\n"_s);
+            const QByteArray chunk = empty.repeated(1 << 16);
+            for (int i = 0; i < 256; ++i) // 16,777,216 more records
+                QCOMPARE(file.write(chunk), chunk.size());
+        }
+    }
+    ScriptedMessages messages;
+    WordList words;
+    QString title;
+    QTEST(loadDictionary(path, words, title, reading), "result");
+    QTEST(shownMessages(messages), "messages");
+    QCOMPARE(words.count(), 0);
 }
 
 void TestDictionary::numericColumns_data()
@@ -588,6 +705,14 @@ void TestDictionary::decoding_data()
     QTest::addRow("viewer: library missing") << encoded << QString() << Viewer << 0
                                              << QStringList{warning(DecodingFailed)} << 0;
     QTest::addRow("the two fixed calls only") << encoded << u"fixed_only"_s << Study << 0 << QStringList{} << 8;
+    // The fixed call would write all the frame holds; a frame larger than the buffer is refused.
+    QByteArray understated = encodedImage(records(400));
+    understated.replace(113, 12, QByteArray::number(384 + 16, 16).rightJustified(12, '0'));
+    QTest::addRow("fixed calls only, frame larger than the buffer")
+        << understated << u"fixed_only"_s << Study << 3 << QStringList{error(Damaged), warning(FewerThanEight)} << 0;
+    QTest::addRow("viewer: fixed calls only, frame size not recorded")
+        << header(u"T"_s, true, 384 + 2 * records(8).size()) + frameWithoutContentSize(exchanged(utf16le(records(8))))
+        << u"fixed_only"_s << Viewer << 2 << QStringList{error(Damaged)} << 0;
     QTest::addRow("no decoding export") << encoded << u"exchange_only"_s << Study << 3
                                         << QStringList{warning(ExportMissing), warning(FewerThanEight)} << 0;
     QTest::addRow("no Exchange4bit: first call's body parsed as it is")

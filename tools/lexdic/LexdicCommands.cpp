@@ -1,6 +1,7 @@
 #include "LexdicCommands.h"
 
 #include "core/authoring/DictionaryTable.h"
+#include "core/authoring/DictionaryTableReader.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
@@ -11,10 +12,14 @@
 #include "core/platform/MessageService.h"
 #include "core/records/RecordFormat.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <new>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +126,34 @@ std::optional<qint64> parseBoundedNumber(const QString& text, qint64 low, qint64
     return value;
 }
 
+// One entry's columns into a digest, each column ended by a unit no text holds in a dictionary.
+void addToDigest(QCryptographicHash& digest, const WordEntry& entry)
+{
+    for (const QString& column : recordColumns(entry)) {
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(column.utf16()), column.size() * 2));
+        digest.addData(QByteArrayView("\t\0", 2));
+    }
+}
+
+// Puts the finished temporary file in place of path, with the permissions a new file gets (or the
+// old file's). On POSIX the rename replaces the old file in one step.
+bool placeOver(QTemporaryFile& file, const QString& path)
+{
+    QFileDevice::Permissions permissions = QFile::exists(path)
+        ? QFile::permissions(path)
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+              | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    file.setPermissions(permissions);
+    file.close();
+#if defined(Q_OS_WIN)
+    QFile::remove(path);
+#endif
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
+
 QList<WordEntry> entriesOf(const WordList& words)
 {
     QList<WordEntry> entries;
@@ -149,11 +182,22 @@ QString LexdicCommands::usage()
       Runs the study program's loader on the file, prints each message it shows and then
       "result: N"; the exit code is N.
 Exit codes: 0 done; check and dump: the loader's result 1 to 3; 64 bad arguments; 65 table or
-title refused; 66 input missing or unreadable; 69 decoding library missing; 73 output not written.
+title refused; 66 input missing or unreadable; 69 decoding library missing; 70 the dictionary
+built did not load back as written (nothing written); 71 out of memory; 73 output not written.
 )"_s;
 }
 
 int LexdicCommands::run(const QStringList& arguments)
+{
+    // A table or dictionary too large for the memory at hand is said so, not an abort.
+    try {
+        return runCommand(arguments);
+    } catch (const std::bad_alloc&) {
+        return fail(OutOfMemory, u"out of memory: the input is too large for the memory available"_s);
+    }
+}
+
+int LexdicCommands::runCommand(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return fail(UsageError, u"no command given (lexdic --help lists the commands)"_s);
@@ -200,17 +244,42 @@ int LexdicCommands::build(const QStringList& arguments)
     const QFileInfo tableInfo(tablePath);
     if (!tableInfo.exists() || !tableInfo.isFile())
         return fail(NoInput, u"%1: no such table"_s.arg(tablePath));
+    if (storage == DictionaryStorage::Encoded) {
+        CodexaLibrary library;
+        if (!library.isLoaded())
+            return fail(Unavailable, u"build: cannot load the decoding library %1 (%2)"_s
+                                         .arg(CodexaLibrary::fileName(), library.errorString()));
+    }
+    QFile table(tablePath);
+    if (!table.open(QIODevice::ReadOnly))
+        return fail(NoInput, u"%1: cannot open the table: %2"_s.arg(tablePath, table.errorString()));
 
-    QList<TableRow> rows;
-    if (auto error = DictionaryTable::readFile(tablePath, rows))
-        // Only opening or reading the file fails without a line.
-        return fail(error->line == 0 ? NoInput : DataError, error->toString(tablePath));
-    if (auto error = DictionaryTable::checkDictionaryRules(rows))
-        return fail(DataError, error->toString(tablePath));
-    QList<WordEntry> entries;
-    entries.reserve(rows.size());
-    for (const TableRow& row : rows) {
-        entries.append(row.entry);
+    // Written beside the target and renamed over it only once it has loaded back as meant, so
+    // that a refused or failed build leaves any earlier file as it was.
+    const QFileInfo outputInfo(outputPath);
+    QTemporaryFile output(outputInfo.absolutePath() + u"/."_s + outputInfo.fileName() + u".XXXXXX"_s);
+    if (!output.open())
+        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, output.errorString()));
+    const auto writeFailed = [&] {
+        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, output.errorString()));
+    };
+
+    // The table is read word by word and the body written as it comes (an encoded body is
+    // gathered, as the encoder takes it whole). What the words should load back as is kept as a
+    // digest, not as the words.
+    const bool encoded = storage == DictionaryStorage::Encoded;
+    constexpr qsizetype FlushBytes = 1 << 20;
+    QByteArray body;
+    qint64 bodyBytes = 0;
+    if (!encoded && output.write(QByteArray(DicHeader::Size, '\0')) != DicHeader::Size)
+        return writeFailed();
+    QCryptographicHash expected(QCryptographicHash::Sha256);
+    qsizetype words = 0;
+    DictionaryTableReader reader(table, DictionaryTable::formatOf(tablePath));
+    TableRow row;
+    while (reader.next(row)) {
+        if (auto error = DictionaryTable::checkRow(row))
+            return fail(DataError, error->toString(tablePath));
         // The study program loads such a word, but a test record cannot name it: its answers
         // would not be recorded. Say so while the teacher can still renumber.
         if (row.entry.number < 0 || row.entry.number > kMaxWordNumber)
@@ -218,37 +287,64 @@ int LexdicCommands::build(const QStringList& arguments)
                          u"word cannot be recorded in test records\n"_s
                              .arg(tablePath).arg(row.line).arg(row.entry.number).arg(kMaxWordNumber)
                              .toUtf8());
+        if (!appendDictionaryRecord(body, row.entry))
+            return fail(DataError, u"build: %1"_s.arg(dictionaryWriteErrorText(DictionaryWriteError::TabInField)));
+        if (row.entry.baseForm.isEmpty())
+            row.entry.baseForm = row.entry.word;
+        addToDigest(expected, row.entry);
+        ++words;
+        if (!encoded && body.size() >= FlushBytes) {
+            if (output.write(body) != body.size())
+                return writeFailed();
+            bodyBytes += body.size();
+            body.clear();
+        }
     }
+    if (const auto& error = reader.error())
+        // Only opening or reading the file fails without a line.
+        return fail(error->line == 0 ? NoInput : DataError, error->toString(tablePath));
+    if (auto error = DictionaryTable::checkWordCount(words))
+        return fail(DataError, error->toString(tablePath));
+    table.close();
 
-    if (storage == DictionaryStorage::Encoded) {
-        CodexaLibrary library;
-        if (!library.isLoaded())
-            return fail(Unavailable, u"build: cannot load the decoding library %1 (%2)"_s
-                                         .arg(CodexaLibrary::fileName(), library.errorString()));
+    if (encoded) {
+        QByteArray image;
+        const DictionaryWriteError writeError = makeDictionaryImage(title, body, storage, image);
+        if (writeError != DictionaryWriteError::None)
+            return fail(writeError == DictionaryWriteError::EncodingFailed ? Unavailable : DataError,
+                        u"build: %1"_s.arg(dictionaryWriteErrorText(writeError)));
+        body = QByteArray();
+        if (output.write(image) != image.size())
+            return writeFailed();
+    } else {
+        if (output.write(body) != body.size())
+            return writeFailed();
+        bodyBytes += body.size();
+        body = QByteArray();
+        DicHeader header;
+        header.title = title;
+        header.decodedSize = static_cast<std::uint64_t>(DicHeader::Size + bodyBytes);
+        const auto headerBytes = DicHeader::make(header);
+        if (!headerBytes)
+            return fail(DataError, u"build: %1"_s.arg(dictionaryWriteErrorText(DictionaryWriteError::TitleTooLong)));
+        if (!output.seek(0) || output.write(*headerBytes) != headerBytes->size())
+            return writeFailed();
     }
-    QByteArray body;
-    QByteArray image;
-    DictionaryWriteError writeError = formatDictionaryBody(entries, body);
-    if (writeError == DictionaryWriteError::None)
-        writeError = makeDictionaryImage(title, body, storage, image);
-    if (writeError != DictionaryWriteError::None)
-        return fail(writeError == DictionaryWriteError::EncodingFailed ? Unavailable : DataError,
-                    u"build: %1"_s.arg(dictionaryWriteErrorText(writeError)));
+    if (!output.flush())
+        return writeFailed();
 
-    // Load what is about to be written, so that a file the loader would refuse, or read back
-    // differently, is never written.
+    // Load what is about to be put in place, so that a file the loader would refuse, or read back
+    // differently, never is.
     {
         CollectedMessages messages;
-        WordList words;
+        WordList loaded;
         QString readTitle;
-        const int result = readDictionary(image, words, readTitle);
-        bool same = result == 0 && readTitle == title && words.count() == entries.size();
-        for (int i = 0; same && i < words.count(); ++i) {
-            WordEntry expected = entries.at(i);
-            if (expected.baseForm.isEmpty())
-                expected.baseForm = expected.word;
-            same = recordColumns(words.at(i + 1)) == recordColumns(expected);
-        }
+        const int result = loadDictionary(output.fileName(), loaded, readTitle);
+        QCryptographicHash got(QCryptographicHash::Sha256);
+        for (int i = 1; i <= loaded.count(); ++i)
+            addToDigest(got, loaded.at(i));
+        const bool same = result == 0 && readTitle == title && loaded.count() == words
+                          && got.result() == expected.result();
         if (!same)
             return fail(InternalError, u"build: the dictionary made from %1 does not load back as written "
                                        u"(result %2%3); nothing was written"_s
@@ -256,12 +352,11 @@ int LexdicCommands::build(const QStringList& arguments)
                                            .arg(messages.texts.isEmpty() ? QString() : u": "_s + messages.texts.join(u"; "_s)));
     }
 
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
-        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, file.errorString()));
+    if (!placeOver(output, outputPath))
+        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, output.errorString()));
     write(m_out, u"%1: %2 words, %3\n"_s
-                     .arg(outputPath).arg(entries.size())
-                     .arg(storage == DictionaryStorage::Encoded ? u"encoded"_s : u"plain"_s)
+                     .arg(outputPath).arg(words)
+                     .arg(encoded ? u"encoded"_s : u"plain"_s)
                      .toUtf8());
     return Ok;
 }

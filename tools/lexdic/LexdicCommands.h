@@ -22,6 +22,7 @@ public:
         NoInput = 66,        // the input file is missing or unreadable
         Unavailable = 69,    // the decoding library or its encoder is missing
         InternalError = 70,  // a dictionary built here did not load back
+        OutOfMemory = 71,    // an allocation failed
         CannotCreate = 73,   // the dictionary file could not be written
     };
 
@@ -33,6 +34,7 @@ public:
     static QString usage();
 
 private:
+    int runCommand(const QStringList& arguments);
     int build(const QStringList& arguments);
     int dump(const QStringList& arguments);
     int check(const QStringList& arguments);

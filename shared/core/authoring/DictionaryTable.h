@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class QIODevice;
+
 // One word read from a table, with the table line its record starts on (1-based).
 struct TableRow
 {
@@ -68,11 +70,16 @@ public:
     static std::optional<TableError> read(QByteArrayView utf8, Format format, QList<TableRow>& rows);
     // Reads the file and parses it in the format its name says.
     static std::optional<TableError> readFile(const QString& path, QList<TableRow>& rows);
+    // Parses a whole table from a device (DictionaryTableReader reads one word at a time).
+    static std::optional<TableError> readAll(QIODevice& input, Format format, QList<TableRow>& rows);
 
     // What the study program's loader would refuse, or a record cannot hold: an empty word or
     // meaning, a TAB inside a text cell (it would end the column), a cell longer than
     // MaxColumnLength, fewer than MinimumWords words.
     static std::optional<TableError> checkDictionaryRules(const QList<TableRow>& rows);
+    // The same for one word, and for the number of words, for a reader that goes word by word.
+    static std::optional<TableError> checkRow(const TableRow& row);
+    static std::optional<TableError> checkWordCount(qsizetype words);
 
     // The entries as TSV: the header line, then one line per entry, each ended by LF.
     static QByteArray toTsv(const QList<WordEntry>& entries);

@@ -46,24 +46,31 @@ QString dictionaryWriteErrorText(DictionaryWriteError error)
     return {};
 }
 
+bool appendDictionaryRecord(QByteArray& body, const WordEntry& e)
+{
+    const QStringList columns = recordColumns(e);
+    for (const QString& column : columns) {
+        if (column.contains(u'\t'))
+            return false;
+    }
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            appendUnit(body, u'\t');
+        appendUnits(body, columns.at(i));
+    }
+    appendUnit(body, u'\r');
+    appendUnit(body, u'\n');
+    return true;
+}
+
 DictionaryWriteError formatDictionaryBody(const QList<WordEntry>& entries, QByteArray& body)
 {
     body.clear();
     for (const WordEntry& e : entries) {
-        const QStringList columns = recordColumns(e);
-        for (const QString& column : columns) {
-            if (column.contains(u'\t')) {
-                body.clear();
-                return DictionaryWriteError::TabInField;
-            }
+        if (!appendDictionaryRecord(body, e)) {
+            body.clear();
+            return DictionaryWriteError::TabInField;
         }
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (i > 0)
-                appendUnit(body, u'\t');
-            appendUnits(body, columns.at(i));
-        }
-        appendUnit(body, u'\r');
-        appendUnit(body, u'\n');
     }
     return DictionaryWriteError::None;
 }

@@ -26,6 +26,9 @@ QString dictionaryWriteErrorText(DictionaryWriteError error);
 // wordKey is derived on reading and not stored. Fails with TabInField.
 DictionaryWriteError formatDictionaryBody(const QList<WordEntry>& entries, QByteArray& body);
 
+// Appends one entry's record to a plain body; false (body unchanged) when a text field holds a TAB.
+bool appendDictionaryRecord(QByteArray& body, const WordEntry& entry);
+
 // A complete file image (header and body) from a plain body; decodedSize is 384 + its size.
 DictionaryWriteError makeDictionaryImage(const QString& title, QByteArrayView plainBody,
                                          DictionaryStorage storage, QByteArray& image);

@@ -1,0 +1,361 @@
+#include "core/authoring/DictionaryTableReader.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <limits>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A record as cut from the table, before its cells are interpreted.
+struct RawRecord
+{
+    int line = 0;
+    QStringList cells;
+};
+
+enum Column {
+    ColNumber, ColWord, ColBaseForm, ColMeaning, ColWordForm, ColPartOfSpeech, ColSpareText,
+    ColFrequency, ColSection, ColOccurrence, ColExample, ColExampleTranslation, ColReadingKind
+};
+
+QString columnLabel(int column)
+{
+    return u"column %1 (%2)"_s.arg(column + 1).arg(DictionaryTable::columnNames().at(column));
+}
+
+TableError errorAt(int line, const QString& message)
+{
+    return TableError{line, message};
+}
+
+bool isBlankRecord(const QStringList& cells)
+{
+    return cells.size() == 1 && cells.front().isEmpty();
+}
+
+std::optional<QString> unescapeTsvCell(QStringView cell, QString& problem)
+{
+    QString out;
+    out.reserve(cell.size());
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const QChar c = cell[i];
+        if (c != u'\\') {
+            out.append(c);
+            continue;
+        }
+        if (i + 1 == cell.size()) {
+            problem = u"ends with a lone backslash (write \\\\ for a backslash)"_s;
+            return std::nullopt;
+        }
+        const QChar e = cell[++i];
+        switch (e.unicode()) {
+        case u't': out.append(u'\t'); break;
+        case u'n': out.append(u'\n'); break;
+        case u'r': out.append(u'\r'); break;
+        case u'\\': out.append(u'\\'); break;
+        default:
+            problem = u"holds the unknown escape \\%1 (only \\t, \\n, \\r and \\\\ are known)"_s.arg(e);
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::optional<TableError> splitTsv(const QString& text, int firstLine, QList<RawRecord>& records)
+{
+    int line = firstLine - 1;
+    for (QStringView physical : QStringView(text).split(u'\n')) {
+        ++line;
+        if (physical.endsWith(u'\r'))
+            physical.chop(1);
+        if (physical.isEmpty())
+            continue;
+        RawRecord record{line, {}};
+        int column = 0;
+        for (QStringView cell : physical.split(u'\t')) {
+            QString problem;
+            std::optional<QString> value = unescapeTsvCell(cell, problem);
+            if (!value) {
+                const QString where = column < DictionaryTable::ColumnCount
+                                          ? columnLabel(column) : u"column %1"_s.arg(column + 1);
+                return errorAt(line, u"%1 %2"_s.arg(where, problem));
+            }
+            record.cells.append(*value);
+            ++column;
+        }
+        records.append(std::move(record));
+    }
+    return std::nullopt;
+}
+
+std::optional<TableError> splitCsv(const QString& text, int firstLine, QList<RawRecord>& records)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = firstLine;
+    while (i < n) {
+        RawRecord record{line, {}};
+        bool recordDone = false;
+        while (!recordDone) {
+            QString cell;
+            if (i < n && text[i] == u'"') {
+                ++i;
+                for (;;) {
+                    if (i >= n)
+                        return errorAt(record.line, u"a quoted cell is not closed before the end of the table"_s);
+                    const QChar c = text[i];
+                    if (c == u'"') {
+                        if (i + 1 < n && text[i + 1] == u'"') {
+                            cell.append(u'"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (c == u'\n')
+                        ++line;
+                    cell.append(c);
+                    ++i;
+                }
+                if (i < n && text[i] != u',' && text[i] != u'\n'
+                    && !(text[i] == u'\r' && (i + 1 == n || text[i + 1] == u'\n')))
+                    return errorAt(line, u"unexpected text after the closing quote of a cell in column %1"_s
+                                             .arg(record.cells.size() + 1));
+            } else {
+                // An unquoted cell runs to the next comma or line end; a quote inside it is text.
+                while (i < n && text[i] != u',' && text[i] != u'\n'
+                       && !(text[i] == u'\r' && (i + 1 == n || text[i + 1] == u'\n')))
+                    cell.append(text[i++]);
+            }
+            record.cells.append(std::move(cell));
+            if (i < n && text[i] == u',') {
+                ++i;
+                continue;
+            }
+            if (i < n && text[i] == u'\r')
+                ++i;
+            if (i < n && text[i] == u'\n') {
+                ++i;
+                ++line;
+            }
+            recordDone = true;
+        }
+        if (!isBlankRecord(record.cells))
+            records.append(std::move(record));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> parseNumber(QStringView cell)
+{
+    cell = cell.trimmed();
+    if (cell.isEmpty())
+        return 0;
+    bool negative = false;
+    if (cell.front() == u'+' || cell.front() == u'-') {
+        negative = cell.front() == u'-';
+        cell = cell.sliced(1);
+    }
+    if (cell.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (QChar c : cell) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// The loader's normalisation: CR LF pairs to LF, then every LF to CR LF; a lone CR stays.
+QString normaliseLineEnds(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u"\n"_s, u"\r\n"_s);
+    return text;
+}
+
+bool isHeader(const RawRecord& record)
+{
+    const QString first = record.cells.front().trimmed();
+    for (const QString& name : DictionaryTable::columnNames())
+        if (first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+std::optional<TableError> toEntry(const RawRecord& record, WordEntry& e)
+{
+    const auto number = [&](int column, std::int32_t& field) -> std::optional<TableError> {
+        const std::optional<std::int32_t> value = parseNumber(record.cells.at(column));
+        if (!value)
+            return errorAt(record.line, u"%1 must be a whole number, not \"%2\""_s
+                                            .arg(columnLabel(column), record.cells.at(column)));
+        field = *value;
+        return std::nullopt;
+    };
+    const std::pair<int, std::int32_t*> numbers[] = {
+        {ColNumber, &e.number}, {ColWordForm, &e.wordForm}, {ColPartOfSpeech, &e.partOfSpeech},
+        {ColFrequency, &e.frequency}, {ColReadingKind, &e.readingKind}};
+    for (const auto& [column, field] : numbers)
+        if (auto error = number(column, *field))
+            return error;
+    e.word = record.cells.at(ColWord);
+    e.wordKey = makeWordKey(e.word);
+    e.baseForm = record.cells.at(ColBaseForm);
+    e.meaning = record.cells.at(ColMeaning);
+    e.spareText = record.cells.at(ColSpareText);
+    e.section = record.cells.at(ColSection);
+    e.occurrence = record.cells.at(ColOccurrence);
+    e.example = normaliseLineEnds(record.cells.at(ColExample));
+    e.exampleTranslation = normaliseLineEnds(record.cells.at(ColExampleTranslation));
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace {
+
+// Whether a CSV record's text closes every quoted cell it opens (a line break inside quotes
+// belongs to the cell, so the record goes on on the next line).
+bool csvRecordComplete(QByteArrayView text)
+{
+    bool quoted = false;
+    bool cellStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"')
+                    ++i;
+                else
+                    quoted = false;
+            }
+            continue;
+        }
+        if (cellStart && c == '"')
+            quoted = true;
+        cellStart = c == ',' || c == '\n';
+    }
+    return !quoted;
+}
+
+} // namespace
+
+DictionaryTableReader::DictionaryTableReader(QIODevice& input, DictionaryTable::Format format)
+    : m_input(input), m_format(format)
+{
+}
+
+bool DictionaryTableReader::fail(int line, const QString& message)
+{
+    m_error = TableError{line, message};
+    return false;
+}
+
+DictionaryTableReader::Line DictionaryTableReader::readLine(QByteArray& line)
+{
+    // One buffer for every line: a line never costs more than it holds, however long the table.
+    if (m_buffer.isEmpty())
+        m_buffer.resize(MaxRecordBytes + 1);
+    const qint64 n = m_input.readLine(m_buffer.data(), m_buffer.size());
+    if (n <= 0) {
+        line.clear();
+        if (m_input.atEnd())
+            return Line::End;
+        fail(0, u"cannot read the table: %1"_s.arg(m_input.errorString()));
+        return Line::Failed;
+    }
+    line = QByteArray(m_buffer.constData(), static_cast<qsizetype>(n));
+    ++m_line;
+    if (!line.endsWith('\n') && !m_input.atEnd()) {
+        fail(m_line, u"the line is longer than %1 bytes, far more than a record holds"_s.arg(MaxRecordBytes));
+        return Line::Failed;
+    }
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (m_line == 1 && line.startsWith("\xEF\xBB\xBF"))
+        line.remove(0, 3);
+    return Line::Read;
+}
+
+bool DictionaryTableReader::next(TableRow& row)
+{
+    if (m_error)
+        return false;
+    for (;;) {
+        QByteArray bytes;
+        const Line got = readLine(bytes);
+        if (got != Line::Read)
+            return false;
+        const int firstLine = m_line;
+        if (m_format == DictionaryTable::Format::Csv) {
+            // A quoted cell may hold line breaks: the record runs on until its quotes close.
+            while (!csvRecordComplete(bytes)) {
+                QByteArray more;
+                const Line further = readLine(more);
+                if (further == Line::Failed)
+                    return false;
+                if (further == Line::End)
+                    break;
+                if (bytes.size() + more.size() > MaxRecordBytes)
+                    return fail(firstLine, u"the record is longer than %1 bytes, far more than a record holds "
+                                           u"(is a quote left open?)"_s.arg(MaxRecordBytes));
+                bytes += '\n';
+                bytes += more;
+            }
+        }
+
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            // Name the physical line that holds the malformed sequence.
+            int line = firstLine;
+            for (const QByteArray& part : bytes.split('\n')) {
+                QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                const QString lineText = lineDecoder.decode(part);
+                if (lineDecoder.hasError())
+                    break;
+                ++line;
+            }
+            return fail(line, u"the text is not valid UTF-8 (save the table as UTF-8, e.g. \"CSV UTF-8\")"_s);
+        }
+
+        QList<RawRecord> records;
+        if (auto error = m_format == DictionaryTable::Format::Csv ? splitCsv(text, firstLine, records)
+                                                                   : splitTsv(text, firstLine, records)) {
+            m_error = error;
+            return false;
+        }
+        if (records.isEmpty())
+            continue; // a blank line
+        const RawRecord& record = records.front();
+        if (record.cells.size() != DictionaryTable::ColumnCount) {
+            QString message = u"expected %1 columns, found %2"_s.arg(DictionaryTable::ColumnCount).arg(record.cells.size());
+            if (m_format == DictionaryTable::Format::Tsv && record.cells.size() == 1 && record.cells.front().contains(u','))
+                message += u" (a comma-separated table must be named .csv)"_s;
+            return fail(record.line, message);
+        }
+        const bool first = std::exchange(m_first, false);
+        if (first && isHeader(record))
+            continue;
+        row = TableRow{record.line, {}};
+        if (auto error = toEntry(record, row.entry)) {
+            m_error = error;
+            return false;
+        }
+        return true;
+    }
+}
