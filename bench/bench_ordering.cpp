@@ -9,22 +9,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int wordCount = 100000;
-
-// A large dictionary in file order: ascending numbers, word-like keys with shared beginnings and
-// repeats, frequencies mostly small as in real sources.
-void fillDictionary(WordList& list)
+// A large dictionary in file order: ascending numbers, frequencies mostly small as in real sources.
+// Words either random letters, or numbered ones that share their first units ("word123", as
+// generated test dictionaries have them), which defeats a comparison of leading units alone.
+void fillDictionary(WordList& list, int wordCount, bool numberedWords)
 {
     std::mt19937 generator(42);
     std::uniform_int_distribution<int> letter(0, 25);
     std::uniform_int_distribution<int> length(3, 12);
     std::geometric_distribution<int> frequency(0.4);
+    list.reserve(wordCount);
     for (int i = 1; i <= wordCount; ++i) {
         WordEntry& entry = list.appendEntry();
         entry.number = i;
-        const int n = length(generator);
-        for (int k = 0; k < n; ++k)
-            entry.word.append(QChar(char16_t((k == 0 && i % 7 == 0 ? u'A' : u'a') + letter(generator))));
+        if (numberedWords) {
+            entry.word = (i % 7 == 0 ? u"Word"_s : u"word"_s) + QString::number(i);
+        } else {
+            const int n = length(generator);
+            for (int k = 0; k < n; ++k)
+                entry.word.append(QChar(char16_t((k == 0 && i % 7 == 0 ? u'A' : u'a') + letter(generator))));
+        }
         entry.wordKey = makeWordKey(entry.word);
         entry.meaning = u"意味"_s;
         entry.frequency = 1 + frequency(generator);
@@ -43,7 +47,7 @@ void primaryOrdering(benchmark::State& state)
 {
     const auto order = static_cast<SortOrder>(state.range(0));
     WordList list;
-    fillDictionary(list);
+    fillDictionary(list, static_cast<int>(state.range(1)), state.range(2) != 0);
     CrtRandom random(1);
     for (auto _ : state) {
         shuffleUntimed(state, list, random);
@@ -57,7 +61,7 @@ void frequencyOrdering(benchmark::State& state)
 {
     const auto order = static_cast<FrequencyOrder>(state.range(0));
     WordList list;
-    fillDictionary(list);
+    fillDictionary(list, static_cast<int>(state.range(2)), state.range(3) != 0);
     list.setSortOrder(static_cast<SortOrder>(state.range(1)));
     CrtRandom random(1);
     for (auto _ : state) {
@@ -69,10 +73,13 @@ void frequencyOrdering(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(primaryOrdering)->DenseRange(1, 6)->ArgName("sortOrder")->Unit(benchmark::kMillisecond);
+BENCHMARK(primaryOrdering)
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {100'000, 300'000}, {0, 1}})
+    ->ArgNames({"sortOrder", "words", "numbered"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(frequencyOrdering)
-    ->ArgsProduct({{1, 2}, {1, 2, 3, 4, 5, 6}})
-    ->ArgNames({"frequencyOrder", "sortOrder"})
+    ->ArgsProduct({{1, 2}, {1, 2, 3, 4, 5, 6}, {100'000, 300'000}, {0, 1}})
+    ->ArgNames({"frequencyOrder", "sortOrder", "words", "numbered"})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <string_view>
+#include <utility>
 
 namespace WordListOrdering {
 
@@ -21,20 +22,31 @@ namespace {
 
 constexpr std::size_t lowBit(std::size_t x) { return x & (~x + 1); }
 
-// Equal keys: the later old position comes first. With that tie-break every order is total, so
-// an unstable sort gives the one result the insertion gives.
-constexpr std::uint32_t laterFirst(std::size_t position)
-{
-    return 0xFFFFFFFFu - static_cast<std::uint32_t>(position);
-}
+// The first twelve code units packed in three numbers so that comparing them compares those
+// units in order; a shorter key is padded with 0, and its length settles what the padding leaves
+// open. Nearly all words differ within twelve units, so the texts themselves are rarely read.
+constexpr qsizetype PackedWords = 3;
+constexpr qsizetype PackedUnits = 4 * PackedWords;
 
-// The first four code units packed so that comparing the numbers compares those units in order;
-// a shorter key is padded with 0, which sorts it before any longer key it begins.
-std::uint64_t leadingUnits(QStringView key)
+struct PackedKey
 {
-    std::uint64_t packed = 0;
-    for (qsizetype i = 0; i < 4; ++i)
-        packed = (packed << 16) | (i < key.size() ? key[i].unicode() : 0u);
+    std::uint64_t units[PackedWords];
+    std::uint32_t position;
+    std::uint32_t length;
+};
+
+PackedKey packKey(QStringView key, std::size_t position)
+{
+    const char16_t* units = key.utf16();
+    const qsizetype n = key.size();
+    PackedKey packed{{}, static_cast<std::uint32_t>(position),
+                     static_cast<std::uint32_t>(std::min<qsizetype>(n, 0xFFFFFFFF))};
+    for (qsizetype w = 0; w < PackedWords; ++w) {
+        std::uint64_t word = 0;
+        for (qsizetype i = 4 * w; i < 4 * w + 4; ++i)
+            word = (word << 16) | (i < n ? units[i] : 0u);
+        packed.units[w] = word;
+    }
     return packed;
 }
 
@@ -42,43 +54,52 @@ std::uint64_t leadingUnits(QStringView key)
 
 std::vector<std::size_t> byNumber(std::span<const std::int32_t> keys, Direction direction)
 {
-    // Key and tie-break in one 64-bit number, sorted ascending.
-    std::vector<std::uint64_t> sorted;
-    sorted.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    // A stable two-pass radix sort on the key, fed in reversed old order: equal keys then come
+    // out later position first, as the insertion places them.
+    const std::size_t n = keys.size();
+    std::vector<std::uint32_t> value(n);
+    for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t key = static_cast<std::uint32_t>(keys[i]) ^ 0x80000000u; // signed order
-        if (direction == Direction::Descending)
-            key = ~key;
-        sorted.push_back((std::uint64_t{key} << 32) | laterFirst(i));
+        value[i] = direction == Direction::Descending ? ~key : key;
     }
-    std::sort(sorted.begin(), sorted.end());
-
-    std::vector<std::size_t> order;
-    order.reserve(sorted.size());
-    for (std::uint64_t value : sorted)
-        order.push_back(0xFFFFFFFFu - static_cast<std::uint32_t>(value));
+    std::vector<std::size_t> order(n);
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = n - 1 - k;
+    std::vector<std::size_t> scratch(n);
+    std::vector<std::size_t> counts(1u << 16);
+    for (const unsigned shift : {0u, 16u}) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (std::size_t i = 0; i < n; ++i)
+            ++counts[(value[i] >> shift) & 0xFFFFu];
+        std::size_t start = 0;
+        for (std::size_t& count : counts)
+            start += std::exchange(count, start);
+        for (const std::size_t position : order)
+            scratch[counts[(value[position] >> shift) & 0xFFFFu]++] = position;
+        order.swap(scratch);
+    }
     return order;
 }
 
 std::vector<std::size_t> byText(std::span<const QStringView> keys, Direction direction)
 {
-    // The leading units settle most comparisons without touching the texts.
-    struct Item
-    {
-        std::uint64_t leading;
-        QStringView key;
-        std::size_t position;
-    };
-    std::vector<Item> items;
+    // The packed leading units settle nearly every comparison without touching the texts.
+    std::vector<PackedKey> items;
     items.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
-        items.push_back({leadingUnits(keys[i]), keys[i], i});
+        items.push_back(packKey(keys[i], i));
 
     const bool descending = direction == Direction::Descending;
-    std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
-        int c = a.leading < b.leading ? -1 : (a.leading > b.leading ? 1 : 0);
-        if (c == 0)
-            c = compareKeys(a.key, b.key);
+    std::sort(items.begin(), items.end(), [descending, keys](const PackedKey& a, const PackedKey& b) {
+        int c = 0;
+        for (qsizetype w = 0; c == 0 && w < PackedWords; ++w)
+            c = a.units[w] < b.units[w] ? -1 : (a.units[w] > b.units[w] ? 1 : 0);
+        if (c != 0)
+            ;
+        else if (std::min<qsizetype>(a.length, b.length) <= PackedUnits)
+            c = a.length < b.length ? -1 : (a.length > b.length ? 1 : 0); // a prefix comes first
+        else
+            c = compareKeys(keys[a.position].sliced(PackedUnits), keys[b.position].sliced(PackedUnits));
         if (c != 0)
             return descending ? c > 0 : c < 0;
         return a.position > b.position;
@@ -86,7 +107,7 @@ std::vector<std::size_t> byText(std::span<const QStringView> keys, Direction dir
 
     std::vector<std::size_t> order;
     order.reserve(items.size());
-    for (const Item& item : items)
+    for (const PackedKey& item : items)
         order.push_back(item.position);
     return order;
 }
