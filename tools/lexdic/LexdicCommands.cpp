@@ -12,7 +12,7 @@
 #include "core/platform/MessageService.h"
 #include "core/records/RecordFormat.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
@@ -126,14 +126,24 @@ std::optional<qint64> parseBoundedNumber(const QString& text, qint64 low, qint64
     return value;
 }
 
-// One entry's columns into a digest, each column ended by a unit no text holds in a dictionary.
-void addToDigest(QCryptographicHash& digest, const WordEntry& entry)
+// What the words of a build should load back as, without keeping them: two running hashes over
+// every column with its length. It guards against the loader reading a record differently, not
+// against anyone crafting a collision.
+struct WordsDigest
 {
-    for (const QString& column : recordColumns(entry)) {
-        digest.addData(QByteArrayView(reinterpret_cast<const char*>(column.utf16()), column.size() * 2));
-        digest.addData(QByteArrayView("\t\0", 2));
+    std::size_t first = 0x9E3779B9u;
+    std::size_t second = 0x85EBCA6Bu;
+
+    void add(const WordEntry& entry)
+    {
+        for (const QString& column : recordColumns(entry)) {
+            const std::size_t length = static_cast<std::size_t>(column.size());
+            first = qHashBits(column.constData(), length * sizeof(QChar), first) ^ (length * 0x9E3779B97F4A7C15u);
+            second = qHashBits(column.constData(), length * sizeof(QChar), second + length);
+        }
     }
-}
+    bool operator==(const WordsDigest&) const = default;
+};
 
 // Puts the finished temporary file in place of path, with the permissions a new file gets (or the
 // old file's). On POSIX the rename replaces the old file in one step.
@@ -273,7 +283,7 @@ int LexdicCommands::build(const QStringList& arguments)
     qint64 bodyBytes = 0;
     if (!encoded && output.write(QByteArray(DicHeader::Size, '\0')) != DicHeader::Size)
         return writeFailed();
-    QCryptographicHash expected(QCryptographicHash::Sha256);
+    WordsDigest expected;
     qsizetype words = 0;
     DictionaryTableReader reader(table, DictionaryTable::formatOf(tablePath));
     TableRow row;
@@ -291,7 +301,7 @@ int LexdicCommands::build(const QStringList& arguments)
             return fail(DataError, u"build: %1"_s.arg(dictionaryWriteErrorText(DictionaryWriteError::TabInField)));
         if (row.entry.baseForm.isEmpty())
             row.entry.baseForm = row.entry.word;
-        addToDigest(expected, row.entry);
+        expected.add(row.entry);
         ++words;
         if (!encoded && body.size() >= FlushBytes) {
             if (output.write(body) != body.size())
@@ -340,11 +350,10 @@ int LexdicCommands::build(const QStringList& arguments)
         WordList loaded;
         QString readTitle;
         const int result = loadDictionary(output.fileName(), loaded, readTitle);
-        QCryptographicHash got(QCryptographicHash::Sha256);
+        WordsDigest got;
         for (int i = 1; i <= loaded.count(); ++i)
-            addToDigest(got, loaded.at(i));
-        const bool same = result == 0 && readTitle == title && loaded.count() == words
-                          && got.result() == expected.result();
+            got.add(loaded.at(i));
+        const bool same = result == 0 && readTitle == title && loaded.count() == words && got == expected;
         if (!same)
             return fail(InternalError, u"build: the dictionary made from %1 does not load back as written "
                                        u"(result %2%3); nothing was written"_s

@@ -74,12 +74,12 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
         {1, &e.word}, {2, &e.baseForm}, {3, &e.meaning}, {6, &e.spareText}, {8, &e.section},
         {9, &e.occurrence}, {10, &e.example}, {11, &e.exampleTranslation}};
     for (const auto& [column, text] : texts) {
-        const QString label = u"column %1 (%2)"_s.arg(column + 1).arg(columnNames().at(column));
+        const auto label = [column = column] { return u"column %1 (%2)"_s.arg(column + 1).arg(columnNames().at(column)); };
         if (text->contains(u'\t'))
-            return errorAt(u"%1 holds a TAB, which ends a column in a dictionary"_s.arg(label));
+            return errorAt(u"%1 holds a TAB, which ends a column in a dictionary"_s.arg(label()));
         if (text->size() > MaxColumnLength)
             return errorAt(u"%1 is %2 characters long; a dictionary column holds at most %3"_s
-                               .arg(label).arg(text->size()).arg(MaxColumnLength));
+                               .arg(label()).arg(text->size()).arg(MaxColumnLength));
     }
     return std::nullopt;
 }

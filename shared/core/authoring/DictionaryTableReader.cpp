@@ -40,6 +40,8 @@ bool isBlankRecord(const QStringList& cells)
 
 std::optional<QString> unescapeTsvCell(QStringView cell, QString& problem)
 {
+    if (!cell.contains(u'\\'))
+        return cell.toString();
     QString out;
     out.reserve(cell.size());
     for (qsizetype i = 0; i < cell.size(); ++i) {

@@ -8,26 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void appendUnits(QByteArray& body, const QString& text)
-{
-    const qsizetype at = body.size();
-    body.resize(at + 2 * text.size());
-    char* out = body.data() + at;
-    for (QChar c : text) {
-        qToLittleEndian<char16_t>(c.unicode(), out);
-        out += 2;
-    }
-}
-
-void appendUnit(QByteArray& body, char16_t unit)
-{
-    const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    body.append(bytes, 2);
-}
-
-} // namespace
 
 QString dictionaryWriteErrorText(DictionaryWriteError error)
 {
@@ -49,17 +29,27 @@ QString dictionaryWriteErrorText(DictionaryWriteError error)
 bool appendDictionaryRecord(QByteArray& body, const WordEntry& e)
 {
     const QStringList columns = recordColumns(e);
+    qsizetype units = columns.size() + 1; // the TABs between the columns and CR LF
     for (const QString& column : columns) {
         if (column.contains(u'\t'))
             return false;
+        units += column.size();
     }
+    const qsizetype at = body.size();
+    body.resize(at + 2 * units);
+    char* out = body.data() + at;
+    const auto put = [&out](char16_t unit) {
+        qToLittleEndian<char16_t>(unit, out);
+        out += 2;
+    };
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (i > 0)
-            appendUnit(body, u'\t');
-        appendUnits(body, columns.at(i));
+            put(u'\t');
+        for (QChar c : columns.at(i))
+            put(c.unicode());
     }
-    appendUnit(body, u'\r');
-    appendUnit(body, u'\n');
+    put(u'\r');
+    put(u'\n');
     return true;
 }
 
