@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -113,6 +116,9 @@ private slots:
     void withoutTheDecodingLibrary();
     void buildWarnsOfNumbersRecordsCannotHold();
     void sampleDictionaryIsBuilt();
+    void byteOrderMarksInCellsKept();
+    void inputsThatAreNotTablesOrDictionaries();
+    void allocationFailureIsAnswered();
 
 private:
     // Runs lexdic; fails the test when it does not end normally (a crash, a hang).
@@ -509,4 +515,67 @@ void TestLexdic::sampleDictionaryIsBuilt()
 }
 
 QTEST_GUILESS_MAIN(TestLexdic)
+void TestLexdic::byteOrderMarksInCellsKept()
+{
+    // U+FEFF and U+FFFE leading a cell are text; the load-back once refused them with exit 70.
+    const QByteArray bom = "\xEF\xBB\xBF" "bom";
+    const QByteArray swapped = "\xEF\xBF\xBE" "rev";
+    QByteArray table = kHeader + "1\t" + bom + "\t" + swapped + "\t" + bom + "\t0\t0\t" + swapped + "\t0\t" + bom
+                       + "\t\t" + swapped + "\t" + bom + "\t0\n";
+    for (int i = 2; i <= 8; ++i)
+        table += tsvLine(i, "w" + QByteArray::number(i));
+    const QString dic = m_dir.filePath(u"bom.dic"_s);
+    const Run build = lexdic({u"build"_s, writeFile(u"bom.tsv"_s, table), u"-o"_s, dic, u"--title"_s, u"t"_s});
+    QCOMPARE(build.exitCode, 0);
+    const Run dump = lexdic({u"dump"_s, dic});
+    QCOMPARE(dump.exitCode, 0);
+    QCOMPARE(dump.out.split('\n').at(1), "1\t" + bom + "\t" + swapped + "\t" + bom + "\t0\t0\t" + swapped + "\t0\t" + bom
+                                             + "\t\t" + swapped + "\t" + bom + "\t0");
+
+    const Run help = lexdic({u"--help"_s});
+    QVERIFY(help.out.contains("70 the dictionary"));
+    QVERIFY(help.out.contains("71 out of memory"));
+}
+
+void TestLexdic::inputsThatAreNotTablesOrDictionaries()
+{
+    // A FIFO nobody writes to: check answers at once instead of waiting for it.
+    const QString fifo = m_dir.filePath(u"fifo.dic"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Run check = lexdic({u"check"_s, fifo});
+    QCOMPARE(check.exitCode, 1);
+    QCOMPARE(check.out, QByteArray("ファイルを開けませんでした。\nresult: 1\n"));
+
+    // One line far longer than any record is refused by its line number, without being held.
+    QByteArray table = linesTable(8);
+    table += "9\t" + QByteArray(6 * 1024 * 1024, 'x') + "\n";
+    const QString out = m_dir.filePath(u"long.dic"_s);
+    const Run build = lexdic({u"build"_s, writeFile(u"long.tsv"_s, table), u"-o"_s, out, u"--title"_s, u"t"_s});
+    QCOMPARE(build.exitCode, 65);
+    QVERIFY2(build.err.contains("long.tsv:10: the line is longer than"), build.err.constData());
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestLexdic::allocationFailureIsAnswered()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator does not run under a data-size limit");
+#else
+    // Room for the tool but not for loading back 60,000 words: it says so and writes nothing.
+    const QString table = writeFile(u"big.tsv"_s, linesTable(60000));
+    const QString out = m_dir.filePath(u"big.dic"_s);
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{12u << 20, 12u << 20};
+        ::setrlimit(RLIMIT_DATA, &limit);
+    });
+    process.start(lexdicPath(), {u"build"_s, table, u"-o"_s, out, u"--title"_s, u"t"_s});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 71);
+    QVERIFY(process.readAllStandardError().contains("lexdic: out of memory"));
+    QVERIFY(!QFile::exists(out));
+#endif
+}
+
 #include "tst_lexdic.moc"
