@@ -80,25 +80,22 @@ std::u16string_view takeLastColumn(const char16_t*& p, const char16_t* end)
     return column;
 }
 
-// A column's text as a view into the loaded body: the string shares the body's one allocation
-// (and its reference count), so copies that outlive the list keep the body alive instead of
-// dangling. The unit after each column is made NUL, so that every text is NUL-ended as a QString
-// is expected to be. No byte-order-mark handling: a leading U+FEFF or U+FFFE is kept as stored.
+// The loaded body, whose columns the stored words point into. The unit after each column is made
+// NUL, so that every text the list hands out is NUL-ended as a QString is expected to be. No
+// byte-order-mark handling: a leading U+FEFF or U+FFFE is kept as stored.
 class BodyBlock
 {
 public:
-    explicit BodyBlock(QString& block) : m_block(block), m_units(reinterpret_cast<char16_t*>(block.data())) {}
+    // Takes the block's units before the list shares it, so that writing the NULs never detaches.
+    explicit BodyBlock(QString& block) : m_units(reinterpret_cast<char16_t*>(block.data())) {}
 
     const char16_t* begin() const { return m_units; }
 
-    QString text(std::u16string_view column) const
+    StoredWord::Text text(std::u16string_view column) const
     {
         if (column.empty())
             return {};
-        QString::DataPointer slice = m_block.data_ptr();
-        slice.ptr = const_cast<char16_t*>(column.data());
-        slice.size = static_cast<qsizetype>(column.size());
-        return QString(std::move(slice));
+        return {static_cast<std::uint32_t>(column.data() - m_units), static_cast<std::uint32_t>(column.size())};
     }
 
     void endColumn(std::u16string_view column) const
@@ -107,12 +104,11 @@ public:
     }
 
 private:
-    QString& m_block;
     char16_t* m_units;
 };
 
-// Every CR LF and every lone LF becomes CR LF; a lone CR stays.
-QString toTextWithLineEnds(const BodyBlock& block, std::u16string_view column)
+// Every CR LF and every lone LF becomes CR LF; a lone CR stays. Only a changed text is copied.
+StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std::u16string_view column)
 {
     const auto loneLineFeed = [column](std::size_t i) { return i == 0 || column[i - 1] != Cr; };
     qsizetype added = 0;
@@ -120,7 +116,8 @@ QString toTextWithLineEnds(const BodyBlock& block, std::u16string_view column)
         added += loneLineFeed(i) ? 1 : 0;
     if (added == 0)
         return block.text(column);
-    QString text(static_cast<qsizetype>(column.size()) + added, Qt::Uninitialized);
+    thread_local QString text;
+    text.resize(static_cast<qsizetype>(column.size()) + added);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     std::size_t start = 0;
     for (std::size_t i = column.find(Lf); i != column.npos; i = column.find(Lf, i + 1)) {
@@ -131,14 +128,17 @@ QString toTextWithLineEnds(const BodyBlock& block, std::u16string_view column)
         start = i + 1;
     }
     std::copy(column.data() + start, column.data() + column.size(), out);
-    return text;
+    return words.addChangedText(text);
 }
 
-// Most words are lower-case already; their key then shares the word's text instead of a copy.
-QString wordKeyOf(const QString& word)
+// Most words are lower-case already; their key then is the word's own text.
+StoredWord::Text wordKeyOf(std::u16string_view word, StoredWord::Text stored, WordList& words)
 {
-    const bool changes = std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.toLower() != c; });
-    return changes ? makeWordKey(word) : word;
+    const auto lowers = [](char16_t c) { return c < 0x80 ? (c >= u'A' && c <= u'Z') : QChar::toLower(char32_t{c}) != c; };
+    if (std::none_of(word.begin(), word.end(), lowers))
+        return stored;
+    QString key = QString::fromRawData(reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size()));
+    return words.addChangedText(makeWordKey(key));
 }
 
 // Numeric columns read as the runtime's wide conversion reads them.
@@ -220,29 +220,38 @@ int parseBlock(QString& block, qsizetype offset, qsizetype units, WordList& word
         body.endColumn(c);
         return c;
     };
+    words.setTextBlock(block);
     while (p < end) {
-        WordEntry& entry = words.appendEntry();
+        // Appended before its columns are read, so that a record that fails still counts.
+        StoredWord entry;
+        const auto failedAt = [&](int result) {
+            words.appendStored(entry);
+            return result;
+        };
         entry.number = toInt(column());
-        entry.word = body.text(column());
-        if (study && entry.word.isEmpty())
-            return 2;
-        entry.wordKey = wordKeyOf(entry.word);
+        const std::u16string_view word = column();
+        entry.word = body.text(word);
+        if (study && word.empty())
+            return failedAt(2);
+        entry.wordKey = wordKeyOf(word, entry.word, words);
         const std::u16string_view baseForm = column();
         entry.baseForm = baseForm.empty() ? entry.word : body.text(baseForm);
-        entry.meaning = body.text(column());
-        if (study && entry.meaning.isEmpty())
-            return 3;
+        const std::u16string_view meaning = column();
+        entry.meaning = body.text(meaning);
+        if (study && meaning.empty())
+            return failedAt(3);
         entry.wordForm = toInt(column());
         entry.partOfSpeech = toInt(column());
         entry.spareText = body.text(column());
         entry.frequency = toInt(column());
         entry.section = body.text(column());
         entry.occurrence = body.text(column());
-        entry.example = toTextWithLineEnds(body, column());
-        entry.exampleTranslation = toTextWithLineEnds(body, column());
+        entry.example = toTextWithLineEnds(body, words, column());
+        entry.exampleTranslation = toTextWithLineEnds(body, words, column());
         const std::u16string_view last = takeLastColumn(p, end);
         body.endColumn(last);
         entry.readingKind = toInt(last);
+        words.appendStored(entry);
     }
     return 0;
 }

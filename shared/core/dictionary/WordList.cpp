@@ -18,14 +18,58 @@ WordEntry& WordList::at(int position)
 {
     if (position < 1 || position > count())
         return m_head;
-    return *m_order[static_cast<std::size_t>(position - 1)];
+    return entry(m_order[static_cast<std::size_t>(position - 1)]);
 }
 
 const WordEntry& WordList::at(int position) const
 {
     if (position < 1 || position > count())
         return m_head;
-    return *m_order[static_cast<std::size_t>(position - 1)];
+    return entry(m_order[static_cast<std::size_t>(position - 1)]);
+}
+
+QStringView WordList::view(StoredWord::Text t) const
+{
+    if (t.isEmpty())
+        return {};
+    const QString& block = t.changed() ? m_changed : m_body;
+    return QStringView(block.constData() + t.offset, t.size());
+}
+
+QString WordList::text(StoredWord::Text t) const
+{
+    if (t.isEmpty())
+        return {};
+    // A view into the block that shares its allocation: no copy, and nothing left dangling.
+    QString::DataPointer slice = (t.changed() ? m_changed : m_body).data_ptr();
+    slice.ptr += t.offset;
+    slice.size = t.size();
+    return QString(std::move(slice));
+}
+
+WordEntry& WordList::entry(std::uint32_t index) const
+{
+    std::unique_ptr<WordEntry>& made = m_made[index];
+    if (!made) {
+        const StoredWord& s = m_stored[index];
+        made = std::make_unique<WordEntry>();
+        WordEntry& e = *made;
+        e.number = s.number;
+        e.word = text(s.word);
+        e.wordKey = text(s.wordKey);
+        e.baseForm = text(s.baseForm);
+        e.meaning = text(s.meaning);
+        e.wordForm = s.wordForm;
+        e.partOfSpeech = s.partOfSpeech;
+        e.spareText = text(s.spareText);
+        e.frequency = s.frequency;
+        e.section = text(s.section);
+        e.occurrence = text(s.occurrence);
+        e.example = text(s.example);
+        e.exampleTranslation = text(s.exampleTranslation);
+        e.readingKind = s.readingKind;
+    }
+    return *made;
 }
 
 void WordList::setCurrentPosition(int position)
@@ -35,38 +79,63 @@ void WordList::setCurrentPosition(int position)
 
 void WordList::reserve(int n)
 {
-    if (n <= 0 || m_blockRoom >= static_cast<std::size_t>(n))
+    if (n <= 0)
         return;
-    m_order.reserve(m_order.size() + static_cast<std::size_t>(n));
-    m_blocks.push_back(std::make_unique<WordEntry[]>(static_cast<std::size_t>(n)));
-    m_blockRoom = static_cast<std::size_t>(n);
-    m_blockUsed = 0;
+    const std::size_t total = m_order.size() + static_cast<std::size_t>(n);
+    m_stored.reserve(total);
+    m_made.reserve(total);
+    m_order.reserve(total);
+}
+
+void WordList::setTextBlock(const QString& block)
+{
+    // Words stored over an earlier block get their entries first, which keep that block alive.
+    if (!m_body.isNull() && m_body.constData() != block.constData()) {
+        for (std::uint32_t index = 0; index < m_stored.size(); ++index)
+            entry(index);
+    }
+    m_body = block;
+}
+
+StoredWord::Text WordList::addChangedText(QStringView text)
+{
+    const auto offset = static_cast<std::uint32_t>(m_changed.size());
+    m_changed.append(text);
+    m_changed.append(QChar(0));
+    return {offset, static_cast<std::uint32_t>(text.size()) | StoredWord::Text::ChangedBit};
+}
+
+void WordList::appendStored(const StoredWord& word)
+{
+    m_order.push_back(static_cast<std::uint32_t>(m_stored.size()));
+    m_stored.push_back(word);
+    m_made.emplace_back();
+    m_current = count();
 }
 
 WordEntry& WordList::appendEntry()
 {
-    if (m_blockRoom == 0)
-        reserve(std::max(64, count()));
-    WordEntry& entry = m_blocks.back()[m_blockUsed++];
-    --m_blockRoom;
-    m_order.push_back(&entry);
+    m_order.push_back(static_cast<std::uint32_t>(m_stored.size()));
+    m_stored.emplace_back();
+    m_made.push_back(std::make_unique<WordEntry>());
     m_current = count();
-    return entry;
+    return *m_made.back();
 }
 
 void WordList::clearWords()
 {
     // Emptied as well as cleared: a large dictionary's arrays are not kept for the next one.
-    std::vector<WordEntry*>().swap(m_order);
-    m_blocks.clear();
-    m_blockRoom = 0;
-    m_blockUsed = 0;
+    std::vector<std::uint32_t>().swap(m_order);
+    std::vector<std::unique_ptr<WordEntry>>().swap(m_made);
+    std::vector<StoredWord>().swap(m_stored);
+    m_body = QString();
+    m_changed = QString();
     m_current = 0;
 }
 
 void WordList::applyOrder(const std::vector<std::size_t>& order)
 {
-    std::vector<WordEntry*> reordered(m_order.size());
+    std::vector<std::uint32_t> reordered(m_order.size());
     int current = m_current;
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (static_cast<int>(order[k]) == m_current - 1)
@@ -78,12 +147,18 @@ void WordList::applyOrder(const std::vector<std::size_t>& order)
     m_current = current;
 }
 
-void WordList::sortByNumberKey(std::int32_t WordEntry::*key, bool descending)
+void WordList::sortByNumberKey(NumberKey key, bool descending)
 {
+    // An entry once made is the word: its fields, not the stored ones, are the keys.
     std::vector<std::int32_t> keys;
     keys.reserve(m_order.size());
-    for (const WordEntry* entry : m_order)
-        keys.push_back(entry->*key);
+    for (const std::uint32_t index : m_order) {
+        const WordEntry* made = m_made[index].get();
+        if (key == NumberKey::Number)
+            keys.push_back(made ? made->number : m_stored[index].number);
+        else
+            keys.push_back(made ? made->frequency : m_stored[index].frequency);
+    }
     applyOrder(WordListOrdering::byNumber(keys, descending ? Direction::Descending : Direction::Ascending));
 }
 
@@ -92,14 +167,16 @@ void WordList::sortWords(SortOrder order, CrtRandom& random)
     switch (order) {
     case SortOrder::NumberAscending:
     case SortOrder::NumberDescending:
-        sortByNumberKey(&WordEntry::number, order == SortOrder::NumberDescending);
+        sortByNumberKey(NumberKey::Number, order == SortOrder::NumberDescending);
         break;
     case SortOrder::AlphabetAscending:
     case SortOrder::AlphabetDescending: {
         std::vector<QStringView> keys;
         keys.reserve(m_order.size());
-        for (const WordEntry* entry : m_order)
-            keys.emplace_back(entry->wordKey);
+        for (const std::uint32_t index : m_order) {
+            const WordEntry* made = m_made[index].get();
+            keys.push_back(made ? QStringView(made->wordKey) : view(m_stored[index].wordKey));
+        }
         applyOrder(WordListOrdering::byText(
             keys, order == SortOrder::AlphabetDescending ? Direction::Descending : Direction::Ascending));
         break;
@@ -136,7 +213,7 @@ void WordList::sortByFrequency(FrequencyOrder order, CrtRandom& random)
         break;
     }
 
-    sortByNumberKey(&WordEntry::frequency, order == FrequencyOrder::HighFirst);
+    sortByNumberKey(NumberKey::Frequency, order == FrequencyOrder::HighFirst);
 }
 
 void WordList::requestSortOrder(SortOrder order, CrtRandom& random)
@@ -163,14 +240,19 @@ std::pair<QString, QString> WordList::entryAt(int n) const
     // Out of range gives empty texts rather than the head entry's.
     if (n < 1 || n > count())
         return {};
-    const WordEntry& entry = at(n);
-    return {entry.meaning, entry.baseForm};
+    // The eight choices look at many words; a stored one is read without making its entry.
+    const std::uint32_t index = m_order[static_cast<std::size_t>(n - 1)];
+    if (const WordEntry* made = m_made[index].get())
+        return {made->meaning, made->baseForm};
+    const StoredWord& s = m_stored[index];
+    return {text(s.meaning), text(s.baseForm)};
 }
 
 void WordList::wordByNumber(int number, QString& out) const
 {
-    for (const WordEntry* entry : m_order) {
-        if (entry->number == number)
-            out = entry->word;
+    for (const std::uint32_t index : m_order) {
+        const WordEntry* made = m_made[index].get();
+        if ((made ? made->number : m_stored[index].number) == number)
+            out = made ? made->word : text(m_stored[index].word);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/dictionary/SortOrder.h"
+#include "core/dictionary/StoredWord.h"
 #include "core/dictionary/WordEntry.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,11 @@ class CrtRandom;
 
 // The loaded dictionary's words in their current order, with the head entry before the first.
 // Positions are 1-based; position 0 is the head entry, which is never counted nor shown.
+//
+// A loaded word is kept as a StoredWord over the list's text blocks, and its WordEntry is made
+// the first time at() reaches it; from then on that entry is the word (changes made through it
+// stay, and the orderings see them), and its address stays good until clearWords. Texts share
+// the list's blocks, so a copy that outlives the list keeps what it needs alive.
 class WordList
 {
 public:
@@ -43,9 +50,14 @@ public:
     // A new empty entry after the last one, made current, returned for filling. Entries never
     // move once made, so a reference stays good until clearWords.
     WordEntry& appendEntry();
-    // Room for n more entries in one contiguous block, so that a loader that knows its count
-    // makes one allocation for all of them.
+    // Room for n more words, so that a loader that knows its count allocates once.
     void reserve(int n);
+
+    // For the loader. The block the stored words' unchanged texts lie in (set before the first
+    // appendStored), a text the loader had to change, and a stored word after the last, made current.
+    void setTextBlock(const QString& block);
+    StoredWord::Text addChangedText(QStringView text);
+    void appendStored(const StoredWord& word);
     // Deletes all entries; the orderings are left as they are.
     void clearWords();
 
@@ -68,15 +80,21 @@ public:
 private:
     // order[k] is the old 0-based position of the entry that goes k-th.
     void applyOrder(const std::vector<std::size_t>& order);
-    void sortByNumberKey(std::int32_t WordEntry::*key, bool descending);
+    enum class NumberKey { Number, Frequency };
+    void sortByNumberKey(NumberKey key, bool descending);
+
+    WordEntry& entry(std::uint32_t index) const;
+    QString text(StoredWord::Text text) const;
+    QStringView view(StoredWord::Text text) const;
 
     WordEntry m_head;
-    // The entries live in a few large blocks (one after a load) and never move; the order is a
-    // separate array of them, which is all an ordering rearranges.
-    std::vector<std::unique_ptr<WordEntry[]>> m_blocks;
-    std::size_t m_blockRoom = 0; // entries still unused at the end of the last block
-    std::size_t m_blockUsed = 0; // entries used in the last block
-    std::vector<WordEntry*> m_order;
+    QString m_body;    // unchanged texts of the stored words
+    QString m_changed; // texts the loader changed, each followed by a NUL
+    std::vector<StoredWord> m_stored;
+    // The entries made so far, by word index; a null one is still only stored.
+    mutable std::vector<std::unique_ptr<WordEntry>> m_made;
+    // Word indexes in the current order: all an ordering rearranges.
+    std::vector<std::uint32_t> m_order;
     int m_current = 0;
     SortOrder m_sortOrder = SortOrder::NumberAscending;
     FrequencyOrder m_frequencyOrder = FrequencyOrder::None;
