@@ -3,6 +3,7 @@
 #include "core/dictionary/DicHeader.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
+#include "core/platform/CrtRandom.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -158,6 +159,7 @@ private slots:
 
     void recordFields();
     void textsAsStoredAndOwned();
+    void loadedWordsActAsEntries();
     void notRegularFiles_data();
     void notRegularFiles();
     void sizeBounds_data();
@@ -403,6 +405,79 @@ void TestDictionary::textsAsStoredAndOwned()
     QString edited = example;
     edited.append(u'!');
     QCOMPARE(example, u"An example."_s);
+}
+
+void TestDictionary::loadedWordsActAsEntries()
+{
+    // Mixed case, shared keys and equal frequencies, loaded, against the same words appended.
+    const QStringList words{u"Beta"_s, u"alpha"_s, u"beta"_s, u"Ärger"_s, u"10th"_s, u"alpha"_s, u"Zoo"_s, u"zoo"_s, u"b"_s};
+    QString body;
+    WordList appended;
+    for (int i = 0; i < words.size(); ++i) {
+        const int frequency = i % 3;
+        body += record({QString::number(i + 1), words[i], QString(), u"意味%1"_s.arg(i + 1), u"0"_s, u"0"_s,
+                        QString(), QString::number(frequency), QString(), QString(), u"a\nb"_s, QString(), u"0"_s});
+        WordEntry& e = appended.appendEntry();
+        e.number = i + 1;
+        e.word = words[i];
+        e.wordKey = makeWordKey(words[i]);
+        e.frequency = frequency;
+    }
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    QVERIFY(writeImage(path, plainImage(body)));
+    ScriptedMessages messages;
+    WordList loaded;
+    QString title;
+    QCOMPARE(loadDictionary(path, loaded, title), 0);
+    QCOMPARE(loaded.at(2).wordKey, u"alpha"_s);
+    QCOMPARE(loaded.at(4).wordKey, u"ärger"_s);
+    QCOMPARE(loaded.at(3).example, u"a\r\nb"_s);
+
+    const auto numbers = [](const WordList& list) {
+        QList<int> out;
+        for (int k = 1; k <= list.count(); ++k)
+            out.append(list.at(k).number);
+        return out;
+    };
+    // Fresh lists, so that most loaded words are still only stored when they are ordered.
+    for (const SortOrder order : {SortOrder::AlphabetAscending, SortOrder::AlphabetDescending,
+                                  SortOrder::NumberDescending, SortOrder::Random1}) {
+        for (const FrequencyOrder frequency : {FrequencyOrder::None, FrequencyOrder::HighFirst}) {
+            WordList fresh;
+            QCOMPARE(loadDictionary(path, fresh, title), 0);
+            CrtRandom a(7);
+            CrtRandom b(7);
+            appended.setSortOrder(SortOrder::NumberAscending);
+            appended.setFrequencyOrder(FrequencyOrder::None);
+            appended.requestSortOrder(SortOrder::NumberAscending, a);
+            appended.sortWords(SortOrder::NumberAscending, a);
+            fresh.sortWords(SortOrder::NumberAscending, b);
+            appended.requestSortOrder(order, a);
+            fresh.requestSortOrder(order, b);
+            appended.requestFrequencyOrder(frequency, a);
+            fresh.requestFrequencyOrder(frequency, b);
+            QCOMPARE(fresh.entryAt(1).first, u"意味%1"_s.arg(appended.at(1).number));
+            QCOMPARE(numbers(fresh), numbers(appended));
+        }
+    }
+
+    // A word changed through its entry stays changed, keeps its address, and is ordered by its
+    // new keys.
+    WordEntry& zoo = loaded.at(7);
+    zoo.number = 100;
+    zoo.wordKey = u"aaa"_s;
+    zoo.meaning = u"変更"_s;
+    CrtRandom random(1);
+    loaded.requestSortOrder(SortOrder::NumberDescending, random);
+    QCOMPARE(&loaded.at(1), &zoo);
+    loaded.requestSortOrder(SortOrder::AlphabetAscending, random);
+    QCOMPARE(loaded.at(2).number, 100); // "aaa" after "10th", before the two "alpha"s
+    QCOMPARE(loaded.entryAt(2).first, u"変更"_s);
+    QString found;
+    loaded.wordByNumber(100, found);
+    QCOMPARE(found, u"Zoo"_s);
+    loaded.wordByNumber(2, found);
+    QCOMPARE(found, u"alpha"_s);
 }
 
 void TestDictionary::notRegularFiles_data()
