@@ -1,5 +1,9 @@
+#include "core/authoring/DictionaryWriter.h"
+#include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
 #include "core/platform/CrtRandom.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -12,15 +16,17 @@ namespace {
 // A large dictionary in file order: ascending numbers, frequencies mostly small as in real sources.
 // Words either random letters, or numbered ones that share their first units ("word123", as
 // generated test dictionaries have them), which defeats a comparison of leading units alone.
+// The list is loaded from a dictionary file, as the study program holds it.
 void fillDictionary(WordList& list, int wordCount, bool numberedWords)
 {
     std::mt19937 generator(42);
     std::uniform_int_distribution<int> letter(0, 25);
     std::uniform_int_distribution<int> length(3, 12);
     std::geometric_distribution<int> frequency(0.4);
-    list.reserve(wordCount);
+    QList<WordEntry> entries;
+    entries.reserve(wordCount);
     for (int i = 1; i <= wordCount; ++i) {
-        WordEntry& entry = list.appendEntry();
+        WordEntry& entry = entries.emplace_back();
         entry.number = i;
         if (numberedWords) {
             entry.word = (i % 7 == 0 ? u"Word"_s : u"word"_s) + QString::number(i);
@@ -29,10 +35,15 @@ void fillDictionary(WordList& list, int wordCount, bool numberedWords)
             for (int k = 0; k < n; ++k)
                 entry.word.append(QChar(char16_t((k == 0 && i % 7 == 0 ? u'A' : u'a') + letter(generator))));
         }
-        entry.wordKey = makeWordKey(entry.word);
         entry.meaning = u"意味"_s;
         entry.frequency = 1 + frequency(generator);
     }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bench.dic"_s);
+    QString title;
+    if (writeDictionary(path, u"Bench"_s, entries, DictionaryStorage::Plain) != DictionaryWriteError::None
+        || loadDictionary(path, list, title) != 0)
+        qFatal("cannot write and load the benchmark's dictionary");
 }
 
 // Each run starts from a shuffled list, so no ordering gets the easy case of sorted input.

@@ -119,24 +119,24 @@ std::vector<std::size_t> atRandom(std::size_t n, CrtRandom& random)
 
     // Drawn places, in the order the insertion draws them: rank[i] is where entry i lands among
     // entries 0..i at the moment it is inserted (0-based).
-    std::vector<std::size_t> rank(n, 0);
+    std::vector<std::uint32_t> rank(n, 0);
     for (std::size_t i = 1; i < n; ++i)
-        rank[i] = static_cast<std::size_t>(random.next()) % (i + 1);
+        rank[i] = static_cast<std::uint32_t>(static_cast<std::size_t>(random.next()) % (i + 1));
 
     // Later insertions never change the relative order of earlier entries, so in the final order
     // entry i is still the rank[i]-th of entries 0..i. Placing entries from the last backwards,
     // the slots still free are exactly those of entries 0..i: entry i takes the rank[i]-th free
     // slot. A Fenwick tree over the free slots finds it; all free at first, each node counts the
-    // slots it covers, its low bit.
-    std::vector<std::size_t> tree(n + 1, 0);
+    // slots it covers, its low bit (32-bit counts: half the cache lines to walk).
+    std::vector<std::uint32_t> tree(n + 1, 0);
     for (std::size_t slot = 1; slot <= n; ++slot)
-        tree[slot] = lowBit(slot);
+        tree[slot] = static_cast<std::uint32_t>(lowBit(slot));
     const std::size_t topStep = std::bit_floor(n);
 
     std::vector<std::size_t> order(n);
     for (std::size_t i = n; i-- > 0;) {
         // Descend to the slot whose prefix count of free slots is rank[i] + 1.
-        std::size_t remaining = rank[i] + 1;
+        std::uint32_t remaining = rank[i] + 1;
         std::size_t slot = 0;
         for (std::size_t step = topStep; step != 0; step >>= 1) {
             const std::size_t next = slot + step;
