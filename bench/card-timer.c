@@ -9,9 +9,9 @@
  *
  * The key goes down first and the image is taken once the pressed button has settled, so that
  * the only change left after the release is the repaint that follows the load. */
+#include <X11/keysym.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <stdio.h>
 #include <stdlib.h>

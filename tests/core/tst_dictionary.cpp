@@ -380,8 +380,8 @@ void TestDictionary::textsAsStoredAndOwned()
     const QString bom = QString(QChar(0xFEFF)) + u"bom"_s;
     const QString swapped = QString(QChar(0xFFFE)) + u"rev"_s;
     const QString path = m_dir->filePath(u"d.dic"_s);
-    QVERIFY(writeImage(path, plainImage(record({u"1"_s, bom, swapped, swapped, u"1"_s, u"1"_s, bom, u"1"_s,
-                                                bom, swapped, bom, swapped, u"0"_s})
+    QVERIFY(writeImage(path, plainImage(record({u"1"_s, bom, swapped, swapped, u"1"_s, u"1"_s, bom, u"1"_s, bom,
+                                            swapped, bom, swapped, u"0"_s})
                                         + records(7, 2))));
     ScriptedMessages messages;
     auto words = std::make_unique<WordList>();
@@ -410,13 +410,14 @@ void TestDictionary::textsAsStoredAndOwned()
 void TestDictionary::loadedWordsActAsEntries()
 {
     // Mixed case, shared keys and equal frequencies, loaded, against the same words appended.
-    const QStringList words{u"Beta"_s, u"alpha"_s, u"beta"_s, u"Ärger"_s, u"10th"_s, u"alpha"_s, u"Zoo"_s, u"zoo"_s, u"b"_s};
+    const QStringList words{
+        u"Beta"_s, u"alpha"_s, u"beta"_s, u"Ärger"_s, u"10th"_s, u"alpha"_s, u"Zoo"_s, u"zoo"_s, u"b"_s};
     QString body;
     WordList appended;
     for (int i = 0; i < words.size(); ++i) {
         const int frequency = i % 3;
-        body += record({QString::number(i + 1), words[i], QString(), u"意味%1"_s.arg(i + 1), u"0"_s, u"0"_s,
-                        QString(), QString::number(frequency), QString(), QString(), u"a\nb"_s, QString(), u"0"_s});
+        body += record({QString::number(i + 1), words[i], QString(), u"意味%1"_s.arg(i + 1), u"0"_s, u"0"_s, QString(),
+            QString::number(frequency), QString(), QString(), u"a\nb"_s, QString(), u"0"_s});
         WordEntry& e = appended.appendEntry();
         e.number = i + 1;
         e.word = words[i];
@@ -441,7 +442,7 @@ void TestDictionary::loadedWordsActAsEntries()
     };
     // Fresh lists, so that most loaded words are still only stored when they are ordered.
     for (const SortOrder order : {SortOrder::AlphabetAscending, SortOrder::AlphabetDescending,
-                                  SortOrder::NumberDescending, SortOrder::Random1}) {
+             SortOrder::NumberDescending, SortOrder::Random1}) {
         for (const FrequencyOrder frequency : {FrequencyOrder::None, FrequencyOrder::HighFirst}) {
             WordList fresh;
             QCOMPARE(loadDictionary(path, fresh, title), 0);
@@ -507,7 +508,7 @@ void TestDictionary::notRegularFiles()
         QString title;
         QCOMPARE(loadDictionary(path, words, title, reading), 1);
         QCOMPARE(shownMessages(messages),
-                 reading == DictionaryReading::Study ? QStringList{error(CannotOpen)} : QStringList{});
+            reading == DictionaryReading::Study ? QStringList{error(CannotOpen)} : QStringList{});
         QCOMPARE(words.count(), 0);
     }
 }
@@ -521,8 +522,8 @@ void TestDictionary::sizeBounds_data()
 
     const QStringList damaged{error(Damaged), warning(FewerThanEight)};
     QTest::addRow("file over 512 MiB") << u"huge"_s << DictionaryReading::Study << 3 << damaged;
-    QTest::addRow("viewer: file over 512 MiB") << u"huge"_s << DictionaryReading::Viewer << 2
-                                               << QStringList{error(Damaged)};
+    QTest::addRow("viewer: file over 512 MiB")
+        << u"huge"_s << DictionaryReading::Viewer << 2 << QStringList{error(Damaged)};
     // The viewer takes records of empty columns, the smallest a body can hold.
     QTest::addRow("viewer: more records than a test record can name")
         << u"records"_s << DictionaryReading::Viewer << 2 << QStringList{error(Damaged)};

@@ -518,8 +518,10 @@ QTEST_GUILESS_MAIN(TestLexdic)
 void TestLexdic::byteOrderMarksInCellsKept()
 {
     // U+FEFF and U+FFFE leading a cell are text; the load-back once refused them with exit 70.
-    const QByteArray bom = "\xEF\xBB\xBF" "bom";
-    const QByteArray swapped = "\xEF\xBF\xBE" "rev";
+    const QByteArray bom = "\xEF\xBB\xBF"
+                           "bom";
+    const QByteArray swapped = "\xEF\xBF\xBE"
+                               "rev";
     QByteArray table = kHeader + "1\t" + bom + "\t" + swapped + "\t" + bom + "\t0\t0\t" + swapped + "\t0\t" + bom
                        + "\t\t" + swapped + "\t" + bom + "\t0\n";
     for (int i = 2; i <= 8; ++i)
@@ -529,8 +531,8 @@ void TestLexdic::byteOrderMarksInCellsKept()
     QCOMPARE(build.exitCode, 0);
     const Run dump = lexdic({u"dump"_s, dic});
     QCOMPARE(dump.exitCode, 0);
-    QCOMPARE(dump.out.split('\n').at(1), "1\t" + bom + "\t" + swapped + "\t" + bom + "\t0\t0\t" + swapped + "\t0\t" + bom
-                                             + "\t\t" + swapped + "\t" + bom + "\t0");
+    QCOMPARE(dump.out.split('\n').at(1), "1\t" + bom + "\t" + swapped + "\t" + bom + "\t0\t0\t" + swapped + "\t0\t"
+                                             + bom + "\t\t" + swapped + "\t" + bom + "\t0");
 
     const Run help = lexdic({u"--help"_s});
     QVERIFY(help.out.contains("70 the dictionary"));

@@ -12,8 +12,8 @@
 #include "core/platform/MessageService.h"
 #include "core/records/RecordFormat.h"
 
-#include <QHashFunctions>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QMap>
 #include <QSet>
 #include <QTemporaryFile>
@@ -149,10 +149,10 @@ struct WordsDigest
 // old file's). On POSIX the rename replaces the old file in one step.
 bool placeOver(QTemporaryFile& file, const QString& path)
 {
-    QFileDevice::Permissions permissions = QFile::exists(path)
-        ? QFile::permissions(path)
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-              | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFileDevice::Permissions permissions = QFile::exists(path) ? QFile::permissions(path)
+                                                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     file.setPermissions(permissions);
     file.close();
 #if defined(Q_OS_WIN)
@@ -257,8 +257,8 @@ int LexdicCommands::build(const QStringList& arguments)
     if (storage == DictionaryStorage::Encoded) {
         CodexaLibrary library;
         if (!library.isLoaded())
-            return fail(Unavailable, u"build: cannot load the decoding library %1 (%2)"_s
-                                         .arg(CodexaLibrary::fileName(), library.errorString()));
+            return fail(Unavailable, u"build: cannot load the decoding library %1 (%2)"_s.arg(
+                                         CodexaLibrary::fileName(), library.errorString()));
     }
     QFile table(tablePath);
     if (!table.open(QIODevice::ReadOnly))
@@ -322,7 +322,7 @@ int LexdicCommands::build(const QStringList& arguments)
         const DictionaryWriteError writeError = makeDictionaryImage(title, body, storage, image);
         if (writeError != DictionaryWriteError::None)
             return fail(writeError == DictionaryWriteError::EncodingFailed ? Unavailable : DataError,
-                        u"build: %1"_s.arg(dictionaryWriteErrorText(writeError)));
+                u"build: %1"_s.arg(dictionaryWriteErrorText(writeError)));
         body = QByteArray();
         if (output.write(image) != image.size())
             return writeFailed();
@@ -363,10 +363,7 @@ int LexdicCommands::build(const QStringList& arguments)
 
     if (!placeOver(output, outputPath))
         return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, output.errorString()));
-    write(m_out, u"%1: %2 words, %3\n"_s
-                     .arg(outputPath).arg(words)
-                     .arg(encoded ? u"encoded"_s : u"plain"_s)
-                     .toUtf8());
+    write(m_out, u"%1: %2 words, %3\n"_s.arg(outputPath).arg(words).arg(encoded ? u"encoded"_s : u"plain"_s).toUtf8());
     return Ok;
 }
 

@@ -17,13 +17,13 @@ public:
     // can be mistaken for a loader result).
     enum ExitCode : int {
         Ok = 0,
-        UsageError = 64,     // bad command line
-        DataError = 65,      // the table or the title is refused
-        NoInput = 66,        // the input file is missing or unreadable
-        Unavailable = 69,    // the decoding library or its encoder is missing
-        InternalError = 70,  // a dictionary built here did not load back
-        OutOfMemory = 71,    // an allocation failed
-        CannotCreate = 73,   // the dictionary file could not be written
+        UsageError = 64, // bad command line
+        DataError = 65, // the table or the title is refused
+        NoInput = 66, // the input file is missing or unreadable
+        Unavailable = 69, // the decoding library or its encoder is missing
+        InternalError = 70, // a dictionary built here did not load back
+        OutOfMemory = 71, // an allocation failed
+        CannotCreate = 73, // the dictionary file could not be written
     };
 
     LexdicCommands(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}

@@ -7,7 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 QString TableError::toString(const QString& tableName) const
 {
     if (line > 0)
@@ -70,16 +69,18 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
         return errorAt(u"the word (column 2) is empty"_s);
     if (e.meaning.isEmpty())
         return errorAt(u"the meaning (column 4) is empty"_s);
-    const std::pair<int, const QString*> texts[] = {
-        {1, &e.word}, {2, &e.baseForm}, {3, &e.meaning}, {6, &e.spareText}, {8, &e.section},
-        {9, &e.occurrence}, {10, &e.example}, {11, &e.exampleTranslation}};
+    const std::pair<int, const QString*> texts[] = {{1, &e.word}, {2, &e.baseForm}, {3, &e.meaning}, {6, &e.spareText},
+        {8, &e.section}, {9, &e.occurrence}, {10, &e.example}, {11, &e.exampleTranslation}};
     for (const auto& [column, text] : texts) {
-        const auto label = [column = column] { return u"column %1 (%2)"_s.arg(column + 1).arg(columnNames().at(column)); };
+        const auto label = [column = column] {
+            return u"column %1 (%2)"_s.arg(column + 1).arg(columnNames().at(column));
+        };
         if (text->contains(u'\t'))
             return errorAt(u"%1 holds a TAB, which ends a column in a dictionary"_s.arg(label()));
         if (text->size() > MaxColumnLength)
-            return errorAt(u"%1 is %2 characters long; a dictionary column holds at most %3"_s
-                               .arg(label()).arg(text->size()).arg(MaxColumnLength));
+            return errorAt(u"%1 is %2 characters long; a dictionary column holds at most %3"_s.arg(label())
+                               .arg(text->size())
+                               .arg(MaxColumnLength));
     }
     return std::nullopt;
 }
@@ -87,7 +88,8 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
 std::optional<TableError> DictionaryTable::checkWordCount(qsizetype words)
 {
     if (words < MinimumWords)
-        return TableError{0, u"the table holds %1 words; a dictionary needs at least %2"_s.arg(words).arg(MinimumWords)};
+        return TableError{
+            0, u"the table holds %1 words; a dictionary needs at least %2"_s.arg(words).arg(MinimumWords)};
     return std::nullopt;
 }
 

@@ -19,8 +19,19 @@ struct RawRecord
 };
 
 enum Column {
-    ColNumber, ColWord, ColBaseForm, ColMeaning, ColWordForm, ColPartOfSpeech, ColSpareText,
-    ColFrequency, ColSection, ColOccurrence, ColExample, ColExampleTranslation, ColReadingKind
+    ColNumber,
+    ColWord,
+    ColBaseForm,
+    ColMeaning,
+    ColWordForm,
+    ColPartOfSpeech,
+    ColSpareText,
+    ColFrequency,
+    ColSection,
+    ColOccurrence,
+    ColExample,
+    ColExampleTranslation,
+    ColReadingKind
 };
 
 QString columnLabel(int column)
@@ -56,10 +67,18 @@ std::optional<QString> unescapeTsvCell(QStringView cell, QString& problem)
         }
         const QChar e = cell[++i];
         switch (e.unicode()) {
-        case u't': out.append(u'\t'); break;
-        case u'n': out.append(u'\n'); break;
-        case u'r': out.append(u'\r'); break;
-        case u'\\': out.append(u'\\'); break;
+        case u't':
+            out.append(u'\t');
+            break;
+        case u'n':
+            out.append(u'\n');
+            break;
+        case u'r':
+            out.append(u'\r');
+            break;
+        case u'\\':
+            out.append(u'\\');
+            break;
         default:
             problem = u"holds the unknown escape \\%1 (only \\t, \\n, \\r and \\\\ are known)"_s.arg(e);
             return std::nullopt;
@@ -83,8 +102,8 @@ std::optional<TableError> splitTsv(const QString& text, int firstLine, QList<Raw
             QString problem;
             std::optional<QString> value = unescapeTsvCell(cell, problem);
             if (!value) {
-                const QString where = column < DictionaryTable::ColumnCount
-                                          ? columnLabel(column) : u"column %1"_s.arg(column + 1);
+                const QString where = column < DictionaryTable::ColumnCount ? columnLabel(column)
+                                                                            : u"column %1"_s.arg(column + 1);
                 return errorAt(line, u"%1 %2"_s.arg(where, problem));
             }
             record.cells.append(*value);
@@ -127,8 +146,8 @@ std::optional<TableError> splitCsv(const QString& text, int firstLine, QList<Raw
                 }
                 if (i < n && text[i] != u',' && text[i] != u'\n'
                     && !(text[i] == u'\r' && (i + 1 == n || text[i + 1] == u'\n')))
-                    return errorAt(line, u"unexpected text after the closing quote of a cell in column %1"_s
-                                             .arg(record.cells.size() + 1));
+                    return errorAt(line, u"unexpected text after the closing quote of a cell in column %1"_s.arg(
+                                             record.cells.size() + 1));
             } else {
                 // An unquoted cell runs to the next comma or line end; a quote inside it is text.
                 while (i < n && text[i] != u',' && text[i] != u'\n'
@@ -203,14 +222,13 @@ std::optional<TableError> toEntry(const RawRecord& record, WordEntry& e)
     const auto number = [&](int column, std::int32_t& field) -> std::optional<TableError> {
         const std::optional<std::int32_t> value = parseNumber(record.cells.at(column));
         if (!value)
-            return errorAt(record.line, u"%1 must be a whole number, not \"%2\""_s
-                                            .arg(columnLabel(column), record.cells.at(column)));
+            return errorAt(record.line,
+                u"%1 must be a whole number, not \"%2\""_s.arg(columnLabel(column), record.cells.at(column)));
         field = *value;
         return std::nullopt;
     };
-    const std::pair<int, std::int32_t*> numbers[] = {
-        {ColNumber, &e.number}, {ColWordForm, &e.wordForm}, {ColPartOfSpeech, &e.partOfSpeech},
-        {ColFrequency, &e.frequency}, {ColReadingKind, &e.readingKind}};
+    const std::pair<int, std::int32_t*> numbers[] = {{ColNumber, &e.number}, {ColWordForm, &e.wordForm},
+        {ColPartOfSpeech, &e.partOfSpeech}, {ColFrequency, &e.frequency}, {ColReadingKind, &e.readingKind}};
     for (const auto& [column, field] : numbers)
         if (auto error = number(column, *field))
             return error;
@@ -257,7 +275,8 @@ bool csvRecordComplete(QByteArrayView text)
 } // namespace
 
 DictionaryTableReader::DictionaryTableReader(QIODevice& input, DictionaryTable::Format format)
-    : m_input(input), m_format(format)
+    : m_input(input)
+    , m_format(format)
 {
 }
 
@@ -337,7 +356,7 @@ bool DictionaryTableReader::next(TableRow& row)
 
         QList<RawRecord> records;
         if (auto error = m_format == DictionaryTable::Format::Csv ? splitCsv(text, firstLine, records)
-                                                                   : splitTsv(text, firstLine, records)) {
+                                                                  : splitTsv(text, firstLine, records)) {
             m_error = error;
             return false;
         }
@@ -345,8 +364,10 @@ bool DictionaryTableReader::next(TableRow& row)
             continue; // a blank line
         const RawRecord& record = records.front();
         if (record.cells.size() != DictionaryTable::ColumnCount) {
-            QString message = u"expected %1 columns, found %2"_s.arg(DictionaryTable::ColumnCount).arg(record.cells.size());
-            if (m_format == DictionaryTable::Format::Tsv && record.cells.size() == 1 && record.cells.front().contains(u','))
+            QString message =
+                u"expected %1 columns, found %2"_s.arg(DictionaryTable::ColumnCount).arg(record.cells.size());
+            if (m_format == DictionaryTable::Format::Tsv && record.cells.size() == 1
+                && record.cells.front().contains(u','))
                 message += u" (a comma-separated table must be named .csv)"_s;
             return fail(record.line, message);
         }

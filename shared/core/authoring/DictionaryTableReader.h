@@ -2,9 +2,9 @@
 
 #include "core/authoring/DictionaryTable.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 class QIODevice;
 
@@ -33,7 +33,7 @@ private:
     QIODevice& m_input;
     DictionaryTable::Format m_format;
     std::optional<TableError> m_error;
-    int m_line = 0;      // physical lines read so far
+    int m_line = 0; // physical lines read so far
     bool m_first = true; // the next record is the first, which may be a header
     QByteArray m_buffer;
 };

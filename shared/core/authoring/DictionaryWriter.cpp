@@ -8,7 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 QString dictionaryWriteErrorText(DictionaryWriteError error)
 {
     switch (error) {

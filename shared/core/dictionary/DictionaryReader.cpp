@@ -87,7 +87,10 @@ class BodyBlock
 {
 public:
     // Takes the block's units before the list shares it, so that writing the NULs never detaches.
-    explicit BodyBlock(QString& block) : m_units(reinterpret_cast<char16_t*>(block.data())) {}
+    explicit BodyBlock(QString& block)
+        : m_units(reinterpret_cast<char16_t*>(block.data()))
+    {
+    }
 
     const char16_t* begin() const { return m_units; }
 
@@ -98,10 +101,7 @@ public:
         return {static_cast<std::uint32_t>(column.data() - m_units), static_cast<std::uint32_t>(column.size())};
     }
 
-    void endColumn(std::u16string_view column) const
-    {
-        m_units[column.data() + column.size() - m_units] = 0;
-    }
+    void endColumn(std::u16string_view column) const { m_units[column.data() + column.size() - m_units] = 0; }
 
 private:
     char16_t* m_units;
@@ -134,10 +134,13 @@ StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std
 // Most words are lower-case already; their key then is the word's own text.
 StoredWord::Text wordKeyOf(std::u16string_view word, StoredWord::Text stored, WordList& words)
 {
-    const auto lowers = [](char16_t c) { return c < 0x80 ? (c >= u'A' && c <= u'Z') : QChar::toLower(char32_t{c}) != c; };
+    const auto lowers = [](char16_t c) {
+        return c < 0x80 ? (c >= u'A' && c <= u'Z') : QChar::toLower(char32_t{c}) != c;
+    };
     if (std::none_of(word.begin(), word.end(), lowers))
         return stored;
-    QString key = QString::fromRawData(reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size()));
+    QString key = QString::fromRawData(
+        reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size()));
     return words.addChangedText(makeWordKey(key));
 }
 
@@ -193,7 +196,7 @@ qsizetype countRecords(const char16_t* p, const char16_t* end)
 
 // Parses the units [offset, offset + units) of block, whose texts the entries then share.
 int parseBlock(QString& block, qsizetype offset, qsizetype units, WordList& words, DictionaryReading reading,
-               bool littleEndianBytes = true)
+    bool littleEndianBytes = true)
 {
     if (units <= 0)
         return 0;
@@ -263,8 +266,7 @@ QString newBlock(qsizetype bytes)
 }
 
 // An encoded body: decoded straight into the block the entries keep.
-int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& words,
-                    DictionaryReading reading)
+int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& words, DictionaryReading reading)
 {
     if (header.decodedSize > DicHeader::MaxDecodedSize) {
         showDamaged();
@@ -273,8 +275,8 @@ int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& 
     const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::DecodedSlack;
     QString block = newBlock(capacity);
     bool damaged = false;
-    const qsizetype length = decodeBody(image.constData(), image.size(),
-                                        reinterpret_cast<char*>(block.data()), capacity, &damaged);
+    const qsizetype length = decodeBody(
+        image.constData(), image.size(), reinterpret_cast<char*>(block.data()), capacity, &damaged);
     if (damaged)
         return 2;
     if (length <= DicHeader::Size)
@@ -316,7 +318,10 @@ qint64 readFully(int fd, char* out, qint64 bytes)
 class FileDescriptor
 {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~FileDescriptor()
     {
         if (m_fd >= 0)
@@ -346,7 +351,8 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
     // only a regular file is read, which fstat on the open file tells without a race.
     const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
+    struct stat info
+    {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return cannotOpen();
     const qint64 size = info.st_size;
@@ -381,7 +387,8 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     QString block = newBlock(bodyBytes);
     char* out = reinterpret_cast<char*>(block.data());
     std::memcpy(out, head.constData() + DicHeader::Size, static_cast<std::size_t>(head.size() - DicHeader::Size));
-    const qint64 rest = readFully(file.get(), out + head.size() - DicHeader::Size, bodyBytes - (head.size() - DicHeader::Size));
+    const qint64 rest = readFully(
+        file.get(), out + head.size() - DicHeader::Size, bodyBytes - (head.size() - DicHeader::Size));
     if (rest < 0)
         return cannotOpen();
     // A file that shrank while being read gives what it still held.
@@ -424,7 +431,8 @@ int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
             // The parse needs the body in a block of its own; the image goes as soon as it is copied.
             const qsizetype bodyBytes = image.size() - DicHeader::Size;
             QString block = newBlock(bodyBytes);
-            std::memcpy(static_cast<void*>(block.data()), image.constData() + DicHeader::Size, static_cast<std::size_t>(bodyBytes));
+            std::memcpy(static_cast<void*>(block.data()), image.constData() + DicHeader::Size,
+                static_cast<std::size_t>(bodyBytes));
             image = QByteArray();
             result = parseBlock(block, 0, bodyBytes / 2, words, reading);
         }
@@ -444,8 +452,8 @@ int parseBody(const char16_t* body, qsizetype units, WordList& words, Dictionary
     return parseBlock(block, 0, units, words, reading, false);
 }
 
-qsizetype decodeBody(const char* fileImage, qsizetype fileLength, char* decodedImage,
-                     qsizetype decodedCapacity, bool* damaged)
+qsizetype decodeBody(
+    const char* fileImage, qsizetype fileLength, char* decodedImage, qsizetype decodedCapacity, bool* damaged)
 {
     if (damaged)
         *damaged = false;

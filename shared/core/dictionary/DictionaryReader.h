@@ -51,8 +51,8 @@ int parseBody(const char16_t* body, qsizetype units, WordList& words, Dictionary
 // the fixed one a zstd frame whose recorded content size does not fit (or that records none) is
 // refused as damaged data ("データが壊れています。", *damaged set, 0 returned). Shows the library and
 // export messages (warning icon) in both readings.
-qsizetype decodeBody(const char* fileImage, qsizetype fileLength, char* decodedImage,
-                     qsizetype decodedCapacity, bool* damaged = nullptr);
+qsizetype decodeBody(const char* fileImage, qsizetype fileLength, char* decodedImage, qsizetype decodedCapacity,
+    bool* damaged = nullptr);
 
 // Replaces names with the names (without ".dic") of the dictionary files in the folder, in the
 // order the folder listing gives them, and returns their number. The extension is matched

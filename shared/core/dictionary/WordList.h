@@ -4,11 +4,11 @@
 #include "core/dictionary/StoredWord.h"
 #include "core/dictionary/WordEntry.h"
 
-#include <QString>
-#include <QStringView>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <QString>
+#include <QStringView>
 #include <utility>
 #include <vector>
 
@@ -88,7 +88,7 @@ private:
     QStringView view(StoredWord::Text text) const;
 
     WordEntry m_head;
-    QString m_body;    // unchanged texts of the stored words
+    QString m_body; // unchanged texts of the stored words
     QString m_changed; // texts the loader changed, each followed by a NUL
     std::vector<StoredWord> m_stored;
     // The entries made so far, by word index; a null one is still only stored.

@@ -39,8 +39,8 @@ PackedKey packKey(QStringView key, std::size_t position)
 {
     const char16_t* units = key.utf16();
     const qsizetype n = key.size();
-    PackedKey packed{{}, static_cast<std::uint32_t>(position),
-                     static_cast<std::uint32_t>(std::min<qsizetype>(n, 0xFFFFFFFF))};
+    PackedKey packed{
+        {}, static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(std::min<qsizetype>(n, 0xFFFFFFFF))};
     for (qsizetype w = 0; w < PackedWords; ++w) {
         std::uint64_t word = 0;
         for (qsizetype i = 4 * w; i < 4 * w + 4; ++i)
