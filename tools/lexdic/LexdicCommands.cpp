@@ -30,7 +30,11 @@ namespace {
 class PrintedMessages final : public MessageService
 {
 public:
-    explicit PrintedMessages(std::FILE* stream) : m_stream(stream) { MessageService::install(this); }
+    explicit PrintedMessages(std::FILE* stream)
+        : m_stream(stream)
+    {
+        MessageService::install(this);
+    }
     ~PrintedMessages() override { MessageService::install(nullptr); }
     PrintedMessages(const PrintedMessages&) = delete;
     PrintedMessages& operator=(const PrintedMessages&) = delete;
@@ -73,7 +77,7 @@ struct ParsedArguments
 
 // Options are "--name value", "--name=value" or, for -o, "-o value"; "--" ends the options.
 std::optional<QString> parseArguments(const QStringList& arguments, const QStringList& valueOptions,
-                                      const QStringList& flagOptions, ParsedArguments& parsed)
+    const QStringList& flagOptions, ParsedArguments& parsed)
 {
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -134,14 +138,23 @@ struct WordsDigest
     std::size_t first = 0x9E3779B9u;
     std::size_t second = 0x85EBCA6Bu;
 
-    void add(const WordEntry& entry)
+    void add(QStringView text)
     {
-        for (const QString& column : recordColumns(entry)) {
-            const std::size_t length = static_cast<std::size_t>(column.size());
-            first = qHashBits(column.constData(), length * sizeof(QChar), first) ^ (length * 0x9E3779B97F4A7C15u);
-            second = qHashBits(column.constData(), length * sizeof(QChar), second + length);
-        }
+        const auto length = static_cast<std::size_t>(text.size());
+        first = qHashBits(text.data(), length * sizeof(QChar), first) ^ (length * 0x9E3779B97F4A7C15u);
+        second = qHashBits(text.data(), length * sizeof(QChar), second + length);
     }
+
+    void add(const WordEntry& e)
+    {
+        for (const QString* text : {&e.word, &e.baseForm, &e.meaning, &e.spareText, &e.section, &e.occurrence,
+                 &e.example, &e.exampleTranslation})
+            add(*text);
+        const std::int32_t numbers[] = {e.number, e.wordForm, e.partOfSpeech, e.frequency, e.readingKind};
+        first = qHashBits(numbers, sizeof(numbers), first);
+        second = qHashBits(numbers, sizeof(numbers), second);
+    }
+
     bool operator==(const WordsDigest&) const = default;
 };
 
@@ -247,8 +260,9 @@ int LexdicCommands::build(const QStringList& arguments)
     const auto storage = parsed.flags.contains(u"--encode"_s) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
 
     if (title.size() > DicHeader::MaxTitleUnits)
-        return fail(DataError, u"build: the title is %1 characters long; the header holds at most %2"_s
-                                   .arg(title.size()).arg(DicHeader::MaxTitleUnits));
+        return fail(
+            DataError, u"build: the title is %1 characters long; the header holds at most %2"_s.arg(title.size())
+                           .arg(DicHeader::MaxTitleUnits));
     if (title.contains(QChar(u'\0')))
         return fail(DataError, u"build: the title holds a NUL character"_s);
     const QFileInfo tableInfo(tablePath);
@@ -294,8 +308,10 @@ int LexdicCommands::build(const QStringList& arguments)
         // would not be recorded. Say so while the teacher can still renumber.
         if (row.entry.number < 0 || row.entry.number > kMaxWordNumber)
             write(m_err, u"lexdic: %1:%2: warning: word number %3 is outside 0 to %4; answers to this "
-                         u"word cannot be recorded in test records\n"_s
-                             .arg(tablePath).arg(row.line).arg(row.entry.number).arg(kMaxWordNumber)
+                         u"word cannot be recorded in test records\n"_s.arg(tablePath)
+                             .arg(row.line)
+                             .arg(row.entry.number)
+                             .arg(kMaxWordNumber)
                              .toUtf8());
         if (!appendDictionaryRecord(body, row.entry))
             return fail(DataError, u"build: %1"_s.arg(dictionaryWriteErrorText(DictionaryWriteError::TabInField)));
@@ -355,10 +371,11 @@ int LexdicCommands::build(const QStringList& arguments)
             got.add(loaded.at(i));
         const bool same = result == 0 && readTitle == title && loaded.count() == words && got == expected;
         if (!same)
-            return fail(InternalError, u"build: the dictionary made from %1 does not load back as written "
-                                       u"(result %2%3); nothing was written"_s
-                                           .arg(tablePath).arg(result)
-                                           .arg(messages.texts.isEmpty() ? QString() : u": "_s + messages.texts.join(u"; "_s)));
+            return fail(
+                InternalError, u"build: the dictionary made from %1 does not load back as written "
+                               u"(result %2%3); nothing was written"_s.arg(tablePath)
+                                   .arg(result)
+                                   .arg(messages.texts.isEmpty() ? QString() : u": "_s + messages.texts.join(u"; "_s)));
     }
 
     if (!placeOver(output, outputPath))
