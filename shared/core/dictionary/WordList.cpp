@@ -150,15 +150,18 @@ void WordList::applyOrder(const std::vector<std::size_t>& order)
 void WordList::sortByNumberKey(NumberKey key, bool descending)
 {
     // An entry once made is the word: its fields, not the stored ones, are the keys.
-    std::vector<std::int32_t> keys;
-    keys.reserve(m_order.size());
-    for (const std::uint32_t index : m_order) {
+    // Read in stored order, written to each word's current position.
+    std::vector<std::int32_t> byIndex(m_stored.size());
+    for (std::uint32_t index = 0; index < m_stored.size(); ++index) {
         const WordEntry* made = m_made[index].get();
         if (key == NumberKey::Number)
-            keys.push_back(made ? made->number : m_stored[index].number);
+            byIndex[index] = made ? made->number : m_stored[index].number;
         else
-            keys.push_back(made ? made->frequency : m_stored[index].frequency);
+            byIndex[index] = made ? made->frequency : m_stored[index].frequency;
     }
+    std::vector<std::int32_t> keys(m_order.size());
+    for (std::size_t k = 0; k < m_order.size(); ++k)
+        keys[k] = byIndex[m_order[k]];
     applyOrder(WordListOrdering::byNumber(keys, descending ? Direction::Descending : Direction::Ascending));
 }
 
@@ -171,14 +174,19 @@ void WordList::sortWords(SortOrder order, CrtRandom& random)
         break;
     case SortOrder::AlphabetAscending:
     case SortOrder::AlphabetDescending: {
+        // The keys are read in the order the words are stored (and their texts lie), each with its
+        // current position, rather than hopping through the store in the current order.
+        std::vector<std::uint32_t> positions(m_order.size());
+        for (std::size_t k = 0; k < m_order.size(); ++k)
+            positions[m_order[k]] = static_cast<std::uint32_t>(k);
         std::vector<QStringView> keys;
         keys.reserve(m_order.size());
-        for (const std::uint32_t index : m_order) {
+        for (std::uint32_t index = 0; index < m_stored.size(); ++index) {
             const WordEntry* made = m_made[index].get();
             keys.push_back(made ? QStringView(made->wordKey) : view(m_stored[index].wordKey));
         }
         applyOrder(WordListOrdering::byText(
-            keys, order == SortOrder::AlphabetDescending ? Direction::Descending : Direction::Ascending));
+            keys, positions, order == SortOrder::AlphabetDescending ? Direction::Descending : Direction::Ascending));
         break;
     }
     case SortOrder::Random1:

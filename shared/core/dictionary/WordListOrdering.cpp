@@ -31,7 +31,7 @@ constexpr qsizetype PackedUnits = 4 * PackedWords;
 struct PackedKey
 {
     std::uint64_t units[PackedWords];
-    std::uint32_t position;
+    std::uint32_t position; // of the key in the keys given
     std::uint32_t length;
 };
 
@@ -83,14 +83,23 @@ std::vector<std::size_t> byNumber(std::span<const std::int32_t> keys, Direction 
 
 std::vector<std::size_t> byText(std::span<const QStringView> keys, Direction direction)
 {
+    std::vector<std::uint32_t> positions(keys.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = static_cast<std::uint32_t>(i);
+    return byText(keys, positions, direction);
+}
+
+std::vector<std::size_t> byText(std::span<const QStringView> keys, std::span<const std::uint32_t> positions,
+                                Direction direction)
+{
     // The packed leading units settle nearly every comparison without touching the texts.
     std::vector<PackedKey> items;
     items.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        items.push_back(packKey(keys[i], i));
+    for (std::size_t j = 0; j < keys.size(); ++j)
+        items.push_back(packKey(keys[j], j));
 
     const bool descending = direction == Direction::Descending;
-    std::sort(items.begin(), items.end(), [descending, keys](const PackedKey& a, const PackedKey& b) {
+    std::sort(items.begin(), items.end(), [descending, keys, positions](const PackedKey& a, const PackedKey& b) {
         int c = 0;
         for (qsizetype w = 0; c == 0 && w < PackedWords; ++w)
             c = a.units[w] < b.units[w] ? -1 : (a.units[w] > b.units[w] ? 1 : 0);
@@ -102,13 +111,13 @@ std::vector<std::size_t> byText(std::span<const QStringView> keys, Direction dir
             c = compareKeys(keys[a.position].sliced(PackedUnits), keys[b.position].sliced(PackedUnits));
         if (c != 0)
             return descending ? c > 0 : c < 0;
-        return a.position > b.position;
+        return positions[a.position] > positions[b.position];
     });
 
     std::vector<std::size_t> order;
     order.reserve(items.size());
     for (const PackedKey& item : items)
-        order.push_back(item.position);
+        order.push_back(positions[item.position]);
     return order;
 }
 
