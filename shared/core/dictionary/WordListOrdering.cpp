@@ -89,8 +89,8 @@ std::vector<std::size_t> byText(std::span<const QStringView> keys, Direction dir
     return byText(keys, positions, direction);
 }
 
-std::vector<std::size_t> byText(std::span<const QStringView> keys, std::span<const std::uint32_t> positions,
-                                Direction direction)
+std::vector<std::size_t> byText(
+    std::span<const QStringView> keys, std::span<const std::uint32_t> positions, Direction direction)
 {
     // The packed leading units settle nearly every comparison without touching the texts.
     std::vector<PackedKey> items;

@@ -24,8 +24,8 @@ std::vector<std::size_t> byText(std::span<const QStringView> keys, Direction dir
 // The same with the keys in any order: keys[j] belongs to the entry at old position positions[j].
 // A caller that holds its words in another order than the current one reads them in that order,
 // which is much kinder to the cache.
-std::vector<std::size_t> byText(std::span<const QStringView> keys, std::span<const std::uint32_t> positions,
-                                Direction direction);
+std::vector<std::size_t> byText(
+    std::span<const QStringView> keys, std::span<const std::uint32_t> positions, Direction direction);
 
 // Each entry after the first draws one value r and becomes the b-th of the i already placed plus
 // itself, b = r mod (i + 1) + 1: n - 1 draws in old order, as the insertion makes them.
