@@ -144,6 +144,38 @@ private slots:
         QCOMPARE(error->line, 2);
     }
 
+    // A large file is read in slices on several threads; comments and CDATA holding "</entry>"
+    // must not cut a slice, and the rows come out as one reader gives them.
+    void largeFileReadsAsOneReaderWould()
+    {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><identifiers>"
+                         "<identifier id=\"0\"><locale>en</locale></identifier>"
+                         "<identifier id=\"1\"><locale>ja</locale></identifier></identifiers><entries>\n";
+        constexpr int kEntries = 30000;
+        for (int i = 1; i <= kEntries; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            xml += "<entry id=\"" + n + "\"><!-- not the end: </entry> --><translation id=\"0\"><text>w" + n
+                   + "</text></translation><translation id=\"1\"><text><![CDATA[m" + n
+                   + " </entry><entry>]]></text></translation></entry>\n";
+        }
+        xml += "</entries></kvtml>\n";
+        QVERIFY(xml.size() > (1 << 20));
+        KvtmlDocument doc;
+        QVERIFY(!importKvtml(xml, {}, doc));
+        QCOMPARE(doc.rows.size(), kEntries);
+        for (int i : {0, 1, 9999, 15000, kEntries - 1}) {
+            QCOMPARE(doc.rows.at(i).entry.number, i + 1);
+            QCOMPARE(doc.rows.at(i).entry.word, u"w"_s + QString::number(i + 1));
+            QCOMPARE(doc.rows.at(i).entry.meaning, u"m"_s + QString::number(i + 1) + u" </entry><entry>"_s);
+        }
+        // A fault deep inside: the error names its line, as one reader finds it.
+        QByteArray broken = xml;
+        broken.replace("<text>w20000</text>", "<text>w20000</txet>");
+        const auto error = importKvtml(broken, {}, doc);
+        QVERIFY(error);
+        QCOMPARE(error->line, 20002); // entry N stands on line N + 2
+    }
+
     void notKvtml_data()
     {
         QTest::addColumn<QByteArray>("xml");

@@ -3,6 +3,8 @@
 #include "core/authoring/DictionaryTable.h"
 #include "core/authoring/DictionaryTableReader.h"
 #include "core/authoring/DictionaryWriter.h"
+#include "core/authoring/TableExport.h"
+#include "core/authoring/VocabularyImport.h"
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
 #include "core/dictionary/DictionaryReader.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QMap>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -204,6 +207,19 @@ QString LexdicCommands::usage()
   lexdic check NAME.dic
       Runs the study program's loader on the file, prints each message it shows and then
       "result: N"; the exit code is N.
+  lexdic import FILE -o NAME.dic [--title TITLE] [--encode]
+                [--word-lang L] [--meaning-lang L] [--word-field N] [--meaning-field N]
+      Makes a dictionary from another trainer's word list: KVTML (Parley, KWordQuiz, the KDE word
+      lists; languages chosen by locale, name or identifier, default the first two; a list of one
+      language takes each word's comment as its meaning; examples and paraphrases fill the example
+      and translation columns) or Anki's "Notes in Plain Text" export (#separator and #html header
+      lines honoured, HTML removed; fields numbered from 1, default 1 and 2). Words are numbered in
+      file order with frequency 0; what a table build refuses is refused the same way, the position
+      named being the entry's (KVTML) or the line's (Anki). The title defaults to the file's own
+      title or its name.
+  lexdic export NAME.dic -o FILE.csv
+      Writes the dictionary as a UTF-8 CSV table with a header line, which build reads back to the
+      same dictionary.
 Exit codes: 0 done; check and dump: the loader's result 1 to 3; 64 bad arguments; 65 table or
 title refused; 66 input missing or unreadable; 69 decoding library missing; 70 the dictionary
 built did not load back as written (nothing written); 71 out of memory; 73 output not written.
@@ -232,6 +248,10 @@ int LexdicCommands::runCommand(const QStringList& arguments)
         return dump(rest);
     if (command == u"check"_s)
         return check(rest);
+    if (command == u"import"_s)
+        return import(rest);
+    if (command == u"export"_s)
+        return exportTable(rest);
     if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
         write(m_out, usage().toUtf8());
         return Ok;
@@ -259,25 +279,41 @@ int LexdicCommands::build(const QStringList& arguments)
     const QString title = parsed.values.value(u"--title"_s);
     const auto storage = parsed.flags.contains(u"--encode"_s) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
 
-    if (title.size() > DicHeader::MaxTitleUnits)
-        return fail(
-            DataError, u"build: the title is %1 characters long; the header holds at most %2"_s.arg(title.size())
-                           .arg(DicHeader::MaxTitleUnits));
-    if (title.contains(QChar(u'\0')))
-        return fail(DataError, u"build: the title holds a NUL character"_s);
+    if (const int refused = refuseTitleOrStorage(u"build"_s, title, storage))
+        return refused;
     const QFileInfo tableInfo(tablePath);
     if (!tableInfo.exists() || !tableInfo.isFile())
         return fail(NoInput, u"%1: no such table"_s.arg(tablePath));
-    if (storage == DictionaryStorage::Encoded) {
-        CodexaLibrary library;
-        if (!library.isLoaded())
-            return fail(Unavailable, u"build: cannot load the decoding library %1 (%2)"_s.arg(
-                                         CodexaLibrary::fileName(), library.errorString()));
-    }
     QFile table(tablePath);
     if (!table.open(QIODevice::ReadOnly))
         return fail(NoInput, u"%1: cannot open the table: %2"_s.arg(tablePath, table.errorString()));
 
+    DictionaryTableReader reader(table, DictionaryTable::formatOf(tablePath));
+    return writeDictionaryFile(
+        tablePath, [&reader](TableRow& row) { return reader.next(row); }, [&reader] { return reader.error(); },
+        outputPath, title, storage);
+}
+
+int LexdicCommands::refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage)
+{
+    if (title.size() > DicHeader::MaxTitleUnits)
+        return fail(DataError, u"%1: the title is %2 characters long; the header holds at most %3"_s
+                                   .arg(command).arg(title.size()).arg(DicHeader::MaxTitleUnits));
+    if (title.contains(QChar(u'\0')))
+        return fail(DataError, u"%1: the title holds a NUL character"_s.arg(command));
+    if (storage == DictionaryStorage::Encoded) {
+        CodexaLibrary library;
+        if (!library.isLoaded())
+            return fail(Unavailable, u"%1: cannot load the decoding library %2 (%3)"_s
+                                         .arg(command, CodexaLibrary::fileName(), library.errorString()));
+    }
+    return Ok;
+}
+
+int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::function<bool(TableRow&)>& next,
+                                        const std::function<std::optional<TableError>()>& sourceError,
+                                        const QString& outputPath, const QString& title, DictionaryStorage storage)
+{
     // Written beside the target and renamed over it only once it has loaded back as meant, so
     // that a refused or failed build leaves any earlier file as it was.
     const QFileInfo outputInfo(outputPath);
@@ -299,9 +335,8 @@ int LexdicCommands::build(const QStringList& arguments)
         return writeFailed();
     WordsDigest expected;
     qsizetype words = 0;
-    DictionaryTableReader reader(table, DictionaryTable::formatOf(tablePath));
     TableRow row;
-    while (reader.next(row)) {
+    while (next(row)) {
         if (auto error = DictionaryTable::checkRow(row))
             return fail(DataError, error->toString(tablePath));
         // The study program loads such a word, but a test record cannot name it: its answers
@@ -326,12 +361,11 @@ int LexdicCommands::build(const QStringList& arguments)
             body.clear();
         }
     }
-    if (const auto& error = reader.error())
+    if (const std::optional<TableError> error = sourceError())
         // Only opening or reading the file fails without a line.
         return fail(error->line == 0 ? NoInput : DataError, error->toString(tablePath));
     if (auto error = DictionaryTable::checkWordCount(words))
         return fail(DataError, error->toString(tablePath));
-    table.close();
 
     if (encoded) {
         QByteArray image;
@@ -475,4 +509,108 @@ void LexdicCommands::write(std::FILE* stream, const QByteArray& bytes)
 {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+int LexdicCommands::import(const QStringList& arguments)
+{
+    ParsedArguments parsed;
+    if (auto error = parseArguments(arguments,
+                                    {u"--output"_s, u"--title"_s, u"--word-lang"_s, u"--meaning-lang"_s,
+                                     u"--word-field"_s, u"--meaning-field"_s},
+                                    {u"--encode"_s}, parsed))
+        return fail(UsageError, u"import: %1"_s.arg(*error));
+    if (parsed.positional.size() != 1)
+        return fail(UsageError, u"import: give exactly one word list (lexdic import FILE -o NAME.dic)"_s);
+    if (!parsed.values.contains(u"--output"_s))
+        return fail(UsageError, u"import: -o NAME.dic is missing"_s);
+    const QString sourcePath = parsed.positional.front();
+    const QString outputPath = parsed.values.value(u"--output"_s);
+    const auto storage = parsed.flags.contains(u"--encode"_s) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
+    AnkiChoice anki;
+    for (const auto& [option, field] : {std::pair{u"--word-field"_s, &anki.wordField},
+                                        std::pair{u"--meaning-field"_s, &anki.meaningField}}) {
+        if (!parsed.values.contains(option))
+            continue;
+        const auto value = parseBoundedNumber(parsed.values.value(option), 1, 1000);
+        if (!value)
+            return fail(UsageError, u"import: %1 takes a field number from 1"_s.arg(option));
+        *field = static_cast<int>(*value);
+    }
+
+    QFile file(sourcePath);
+    if (!QFileInfo(sourcePath).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(NoInput, u"%1: no such word list"_s.arg(sourcePath));
+    // Word lists are small beside a dictionary: read whole.
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QList<TableRow> rows;
+    QString ownTitle;
+    const QByteArray head = bytes.left(512).trimmed();
+    const bool xml = head.startsWith("<?xml") || head.startsWith("<kvtml") || head.startsWith("\xEF\xBB\xBF<");
+    if (xml) {
+        KvtmlDocument document;
+        const KvtmlChoice choice{parsed.values.value(u"--word-lang"_s), parsed.values.value(u"--meaning-lang"_s)};
+        if (auto error = importKvtml(bytes, choice, document))
+            return fail(DataError, error->toString(sourcePath));
+        if (document.readAsLatin1)
+            write(m_err, u"lexdic: %1: warning: the file is not the UTF-8 it says it is; read as ISO-8859-1\n"_s
+                             .arg(sourcePath).toUtf8());
+        rows = std::move(document.rows);
+        ownTitle = document.title;
+    } else {
+        if (parsed.values.contains(u"--word-lang"_s) || parsed.values.contains(u"--meaning-lang"_s))
+            return fail(UsageError, u"import: --word-lang and --meaning-lang are for KVTML files"_s);
+        if (auto error = importAnkiText(bytes, anki, rows))
+            return fail(DataError, error->toString(sourcePath));
+    }
+
+    QString title = parsed.values.value(u"--title"_s);
+    if (!parsed.values.contains(u"--title"_s)) {
+        title = ownTitle.isEmpty() ? QFileInfo(sourcePath).completeBaseName() : ownTitle;
+        title = title.left(DicHeader::MaxTitleUnits);
+    }
+    if (const int refused = refuseTitleOrStorage(u"import"_s, title, storage))
+        return refused;
+    qsizetype at = 0;
+    return writeDictionaryFile(
+        sourcePath,
+        [&rows, &at](TableRow& row) {
+            if (at >= rows.size())
+                return false;
+            row = rows.at(at++);
+            return true;
+        },
+        [] { return std::optional<TableError>(); }, outputPath, title, storage);
+}
+
+int LexdicCommands::exportTable(const QStringList& arguments)
+{
+    ParsedArguments parsed;
+    if (auto error = parseArguments(arguments, {u"--output"_s}, {}, parsed))
+        return fail(UsageError, u"export: %1"_s.arg(*error));
+    if (parsed.positional.size() != 1)
+        return fail(UsageError, u"export: give exactly one dictionary (lexdic export NAME.dic -o FILE.csv)"_s);
+    if (!parsed.values.contains(u"--output"_s))
+        return fail(UsageError, u"export: -o FILE.csv is missing"_s);
+    const QString path = parsed.positional.front();
+    const QString outputPath = parsed.values.value(u"--output"_s);
+    if (!QFileInfo(path).isFile())
+        return fail(NoInput, u"%1: no such dictionary"_s.arg(path));
+    WordList words;
+    QString title;
+    int result = 0;
+    {
+        PrintedMessages messages(m_err);
+        result = loadDictionary(path, words, title);
+    }
+    if (result != 0)
+        return fail(result, u"%1: the loader refused the dictionary (result %2)"_s.arg(path).arg(result));
+    // A load leaves the words in file order, which the table keeps.
+    const QByteArray table = toCsvTable(entriesOf(words));
+    QSaveFile out(outputPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(table) != table.size() || !out.commit())
+        return fail(CannotCreate, u"%1: cannot write the table: %2"_s.arg(outputPath, out.errorString()));
+    write(m_out, u"%1: %2 words\n"_s.arg(outputPath).arg(words.count()).toUtf8());
+    return Ok;
 }

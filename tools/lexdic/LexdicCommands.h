@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/authoring/DictionaryTable.h"
+#include "core/authoring/DictionaryWriter.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 // The commands of lexdic, the dictionary tool:
 //   lexdic build TABLE -o NAME.dic --title TITLE [--encode]
@@ -36,6 +41,16 @@ public:
 private:
     int runCommand(const QStringList& arguments);
     int build(const QStringList& arguments);
+    int import(const QStringList& arguments);
+    int exportTable(const QStringList& arguments);
+    // The title and, for an encoded body, the decoding library; Ok or the exit code after saying why.
+    int refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage);
+    // Writes the words that next() yields (checked one by one as the table build checks them) to
+    // outputPath, loads the result back and puts it in place only when it reads back as written.
+    // sourceName names the input in messages; sourceError() tells why next() stopped, if it failed.
+    int writeDictionaryFile(const QString& sourceName, const std::function<bool(TableRow&)>& next,
+                            const std::function<std::optional<TableError>()>& sourceError,
+                            const QString& outputPath, const QString& title, DictionaryStorage storage);
     int dump(const QStringList& arguments);
     int check(const QStringList& arguments);
 

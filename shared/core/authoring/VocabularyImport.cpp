@@ -1,8 +1,13 @@
 #include "core/authoring/VocabularyImport.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +16,8 @@ namespace {
 // Example texts as the loader gives them: every line break CR LF, a lone CR kept.
 QString withCrLf(const QString& text)
 {
+    if (!text.contains(u'\n'))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -39,7 +46,34 @@ struct Translation
     QString paraphrase;
 };
 
-using Entry = QHash<QString, Translation>; // by translation id
+// An entry's translations by translation id; few per entry, so a short list beats a hash.
+struct Entry
+{
+    QVarLengthArray<std::pair<QString, Translation>, 3> translations;
+
+    Translation& operator[](const QString& id)
+    {
+        for (auto& [key, t] : translations)
+            if (key == id)
+                return t;
+        translations.append({id, Translation{}});
+        return translations.back().second;
+    }
+    bool contains(const QString& id) const
+    {
+        for (const auto& [key, t] : translations)
+            if (key == id)
+                return true;
+        return false;
+    }
+    Translation value(const QString& id) const
+    {
+        for (const auto& [key, t] : translations)
+            if (key == id)
+                return t;
+        return {};
+    }
+};
 
 TableError xmlError(const QXmlStreamReader& xml, const QString& what)
 {
@@ -56,13 +90,13 @@ void readTranslation(QXmlStreamReader& xml, Translation& t)
 {
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
-        if (name == u"text"_s)
+        if (name == QLatin1StringView("text"))
             t.text = elementText(xml);
-        else if (name == u"comment"_s)
+        else if (name == QLatin1StringView("comment"))
             t.comment = elementText(xml);
-        else if (name == u"example"_s)
+        else if (name == QLatin1StringView("example"))
             t.example = elementText(xml);
-        else if (name == u"paraphrase"_s)
+        else if (name == QLatin1StringView("paraphrase"))
             t.paraphrase = elementText(xml);
         else
             xml.skipCurrentElement(); // conjugations, grades, pronunciation, ...
@@ -72,7 +106,7 @@ void readTranslation(QXmlStreamReader& xml, Translation& t)
 void readEntry(QXmlStreamReader& xml, Entry& entry)
 {
     while (xml.readNextStartElement()) {
-        if (xml.name() == u"translation"_s) {
+        if (xml.name() == QLatin1StringView("translation")) {
             const QString id = xml.attributes().value(u"id"_s).toString();
             readTranslation(xml, entry[id]);
         } else {
@@ -84,16 +118,16 @@ void readEntry(QXmlStreamReader& xml, Entry& entry)
 void readIdentifiers(QXmlStreamReader& xml, QList<Identifier>& identifiers)
 {
     while (xml.readNextStartElement()) {
-        if (xml.name() != u"identifier"_s) {
+        if (xml.name() != QLatin1StringView("identifier")) {
             xml.skipCurrentElement();
             continue;
         }
         Identifier identifier;
         identifier.id = xml.attributes().value(u"id"_s).toString();
         while (xml.readNextStartElement()) {
-            if (xml.name() == u"locale"_s)
+            if (xml.name() == QLatin1StringView("locale"))
                 identifier.locale = elementText(xml);
-            else if (xml.name() == u"name"_s)
+            else if (xml.name() == QLatin1StringView("name"))
                 identifier.name = elementText(xml);
             else
                 xml.skipCurrentElement();
@@ -172,37 +206,137 @@ std::optional<TableError> importKvtml(QByteArrayView xmlBytes, const KvtmlChoice
 
 namespace {
 
+// Inside a comment or a CDATA section that starts at or after from.
+bool insideCommentOrCdata(const QByteArray& bytes, qsizetype from, qsizetype at)
+{
+    const auto inside = [&](const char* open, const char* close) {
+        const qsizetype o = bytes.lastIndexOf(open, at);
+        return o >= from && bytes.lastIndexOf(close, at) < o;
+    };
+    return inside("<!--", "-->") || inside("<![CDATA[", "]]>");
+}
+
+// Large KVTML files spend most of their time in the XML reader: their entries are read in slices
+// on several threads. Only for the plain case (UTF-8, no entity declarations, <entry> elements);
+// false, with nothing to use, whenever a slice does not read cleanly, and the file is then read
+// by one reader, which also gives any error its line.
+bool parseInSlices(const QByteArray& bytes, QString& title, QList<Identifier>& identifiers, QList<Entry>& entries)
+{
+    const qsizetype entriesTag = bytes.indexOf("<entries");
+    const qsizetype first = entriesTag < 0 ? -1 : bytes.indexOf("<entry", entriesTag + 8);
+    const qsizetype end = bytes.lastIndexOf("</entries>");
+    if (first < 0 || end < first)
+        return false;
+    const QByteArray head = bytes.left(first);
+    if (head.contains("<!ENTITY") || insideCommentOrCdata(bytes, 0, first))
+        return false;
+    const qsizetype declarationEnd = head.startsWith("<?xml") ? head.indexOf("?>") : -1;
+    if (declarationEnd > 0) {
+        const QByteArray declaration = head.left(declarationEnd).toLower();
+        if (declaration.contains("encoding") && !declaration.contains("utf-8"))
+            return false;
+    }
+
+    // The information and the identifiers, from the head closed off.
+    QXmlStreamReader xml(head + "</entries></kvtml>");
+    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
+        return false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1StringView("information")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1StringView("title"))
+                    title = elementText(xml);
+                else
+                    xml.skipCurrentElement();
+            }
+        } else if (xml.name() == QLatin1StringView("identifiers")) {
+            readIdentifiers(xml, identifiers);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError() || identifiers.isEmpty())
+        return false;
+
+    // Slices end after an </entry> that is markup, not text of a comment or CDATA section.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    QList<qsizetype> cuts{first};
+    for (int k = 1; k < threads; ++k) {
+        qsizetype c = bytes.indexOf("</entry>", std::max(first + (end - first) * k / threads, cuts.last()));
+        while (c >= 0 && c < end && insideCommentOrCdata(bytes, first, c))
+            c = bytes.indexOf("</entry>", c + 1);
+        if (c < 0 || c >= end)
+            break;
+        cuts.append(c + 8);
+    }
+    cuts.append(end);
+    const qsizetype slices = cuts.size() - 1;
+    QList<QList<Entry>> parts(slices);
+    std::vector<char> failed(static_cast<std::size_t>(slices), 0);
+    {
+        std::vector<std::jthread> workers;
+        for (qsizetype i = 0; i < slices; ++i) {
+            workers.emplace_back([&, i] {
+                QXmlStreamReader slice("<?xml version=\"1.0\" encoding=\"UTF-8\"?><s>"
+                                       + bytes.mid(cuts.at(i), cuts.at(i + 1) - cuts.at(i)) + "</s>");
+                slice.readNextStartElement();
+                while (slice.readNextStartElement()) {
+                    if (slice.name() == QLatin1StringView("entry")) {
+                        parts[i].append(Entry());
+                        readEntry(slice, parts[i].last());
+                    } else {
+                        slice.skipCurrentElement();
+                    }
+                }
+                failed[static_cast<std::size_t>(i)] = slice.hasError();
+            });
+        }
+    }
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        return false;
+    for (QList<Entry>& part : parts)
+        entries.append(std::move(part));
+    return true;
+}
+
 std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out)
 {
     out = {};
-    QXmlStreamReader xml(bytes);
-    if (!xml.readNextStartElement() || xml.name() != u"kvtml"_s)
-        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
-                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
     QList<Identifier> identifiers;
     QList<Entry> entries;
     bool kvtml1 = false;
+    constexpr qsizetype kSliceFrom = 1 << 20;
+    const bool sliced = bytes.size() >= kSliceFrom && parseInSlices(bytes, out.title, identifiers, entries);
+    if (!sliced) {
+        out.title.clear();
+        identifiers.clear();
+        entries.clear();
+    }
+    QXmlStreamReader xml(sliced ? QByteArray("<kvtml/>") : bytes);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
+        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
+                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
-        if (name == u"information"_s) {
+        if (name == QLatin1StringView("information")) {
             while (xml.readNextStartElement()) {
-                if (xml.name() == u"title"_s)
+                if (xml.name() == QLatin1StringView("title"))
                     out.title = elementText(xml);
                 else
                     xml.skipCurrentElement();
             }
-        } else if (name == u"identifiers"_s) {
+        } else if (name == QLatin1StringView("identifiers")) {
             readIdentifiers(xml, identifiers);
-        } else if (name == u"entries"_s) {
+        } else if (name == QLatin1StringView("entries")) {
             while (xml.readNextStartElement()) {
-                if (xml.name() == u"entry"_s) {
+                if (xml.name() == QLatin1StringView("entry")) {
                     entries.append(Entry());
                     readEntry(xml, entries.last());
                 } else {
                     xml.skipCurrentElement();
                 }
             }
-        } else if (name == u"e"_s) {
+        } else if (name == QLatin1StringView("e")) {
             // The older KVTML 1: <e><o>word</o><t>translation</t>...</e>, the first <t> the meaning.
             Entry entry;
             while (xml.readNextStartElement()) {

@@ -1,0 +1,110 @@
+// Word lists of other trainers with 100,000 entries: KVTML and Anki text to checked dictionary rows
+// and the dictionary body, as lexdic import does before writing.
+#include "core/authoring/DictionaryTable.h"
+#include "core/authoring/DictionaryWriter.h"
+#include "core/authoring/VocabularyImport.h"
+
+#include <QXmlStreamReader>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kEntries = 100000;
+
+QByteArray kvtmlList()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<identifiers>"
+                     "<identifier id=\"0\"><locale>en</locale></identifier>"
+                     "<identifier id=\"1\"><locale>ja</locale></identifier></identifiers>\n<entries>\n";
+    for (int i = 1; i <= kEntries; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "<entry id=\"" + n + "\"><inactive>false</inactive><translation id=\"0\"><text>word" + n
+               + "</text><comment>a comment &amp; more</comment><example>An example of word" + n
+               + ".</example></translation><translation id=\"1\"><text>意味" + n
+               + "</text><example>例文" + n + "。</example></translation></entry>\n";
+    }
+    return xml + "</entries>\n</kvtml>\n";
+}
+
+QByteArray ankiList()
+{
+    QByteArray text = "#separator:tab\n#html:true\n";
+    for (int i = 1; i <= kEntries; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "<b>word" + n + "</b>\t意味" + n + "&nbsp;<br>二行目\tBasic\n";
+    }
+    return text;
+}
+
+void toBody(const QList<TableRow>& rows, benchmark::State& state)
+{
+    if (DictionaryTable::checkDictionaryRules(rows)) {
+        state.SkipWithError("rows refused");
+        return;
+    }
+    QList<WordEntry> entries;
+    entries.reserve(rows.size());
+    for (const TableRow& row : rows)
+        entries.append(row.entry);
+    QByteArray body;
+    formatDictionaryBody(entries, body);
+    benchmark::DoNotOptimize(body.size());
+}
+
+void BM_ImportKvtml(benchmark::State& state)
+{
+    const QByteArray xml = kvtmlList();
+    for (auto _ : state) {
+        KvtmlDocument doc;
+        if (importKvtml(xml, {}, doc) || doc.rows.size() != kEntries)
+            state.SkipWithError("import failed");
+        toBody(doc.rows, state);
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+BENCHMARK(BM_ImportKvtml)->Unit(benchmark::kMillisecond);
+
+void BM_ImportAnki(benchmark::State& state)
+{
+    const QByteArray text = ankiList();
+    for (auto _ : state) {
+        QList<TableRow> rows;
+        if (importAnkiText(text, {}, rows) || rows.size() != kEntries)
+            state.SkipWithError("import failed");
+        toBody(rows, state);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ImportAnki)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
+
+namespace {
+void BM_XmlTokensOnly(benchmark::State& state)
+{
+    const QByteArray xml = kvtmlList();
+    for (auto _ : state) {
+        QXmlStreamReader r(xml);
+        qint64 n = 0;
+        while (!r.atEnd()) {
+            r.readNext();
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_XmlTokensOnly)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+void BM_RowsToBody(benchmark::State& state)
+{
+    KvtmlDocument doc;
+    importKvtml(kvtmlList(), {}, doc);
+    for (auto _ : state)
+        toBody(doc.rows, state);
+}
+BENCHMARK(BM_RowsToBody)->Unit(benchmark::kMillisecond);
+} // namespace

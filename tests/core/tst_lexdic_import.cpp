@@ -1,0 +1,170 @@
+#include "core/authoring/DictionaryTable.h"
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
+#include "support/ScriptedMessages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run lexdic(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + u"/lexdic"_s, arguments);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray kvtml(int entries, bool withGerman = true)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n"
+                     "<information><title>Kitchen</title></information>\n<identifiers>\n"
+                     "<identifier id=\"0\"><locale>en</locale></identifier>\n"
+                     "<identifier id=\"1\"><locale>ja</locale></identifier>\n";
+    if (withGerman)
+        xml += "<identifier id=\"2\"><locale>de</locale></identifier>\n";
+    xml += "</identifiers>\n<entries>\n";
+    for (int i = 1; i <= entries; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "<entry id=\"" + n + "\"><translation id=\"0\"><text>word" + n + "</text><example>ex " + n
+               + "</example></translation><translation id=\"1\"><text>意味" + n + "</text></translation>";
+        if (withGerman && i != 3)
+            xml += "<translation id=\"2\"><text>Wort" + n + "</text></translation>";
+        xml += "</entry>\n";
+    }
+    return xml + "</entries>\n</kvtml>\n";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The words of a dictionary file as the study program loads them.
+QList<QStringList> loadedColumns(const QString& path, QString* title = nullptr)
+{
+    ScriptedMessages messages;
+    WordList words;
+    QString t;
+    if (loadDictionary(path, words, t) != 0)
+        return {};
+    if (title)
+        *title = t;
+    QList<QStringList> rows;
+    for (int i = 1; i <= words.count(); ++i)
+        rows.append(recordColumns(words.at(i)));
+    return rows;
+}
+
+} // namespace
+
+class LexdicImportTest final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void kvtmlToDictionary()
+    {
+        writeFile(path(u"kitchen.kvtml"_s), kvtml(10));
+        const Run run = lexdic({u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"Kitchen.dic"_s)});
+        QCOMPARE(run.exitCode, 0);
+        QString title;
+        const auto words = loadedColumns(path(u"Kitchen.dic"_s), &title);
+        QCOMPARE(title, u"Kitchen"_s);
+        QCOMPARE(words.size(), 10);
+        QCOMPARE(words.at(0).mid(0, 4), (QStringList{u"1"_s, u"word1"_s, u"word1"_s, u"意味1"_s}));
+        QCOMPARE(words.at(9).at(10), u"ex 10"_s);
+        QCOMPARE(words.at(9).at(7), u"0"_s);
+
+        // German as the meaning: the third entry has none, and the whole list is refused at it.
+        const Run refused = lexdic({u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"German.dic"_s),
+                                    u"--meaning-lang"_s, u"de"_s, u"--title"_s, u"独"_s});
+        QCOMPARE(refused.exitCode, 65);
+        QVERIFY2(refused.err.contains(u"kitchen.kvtml:3:"_s), qPrintable(refused.err));
+        QVERIFY(!QFile::exists(path(u"German.dic"_s)));
+
+        const Run unknown = lexdic({u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"X.dic"_s),
+                                    u"--word-lang"_s, u"fr"_s});
+        QCOMPARE(unknown.exitCode, 65);
+        QVERIFY(unknown.err.contains(u"no language \"fr\""_s));
+    }
+
+    void debianWordList()
+    {
+        const QString list = u"/usr/share/apps/kvtml/en/animals.kvtml"_s;
+        if (!QFile::exists(list))
+            QSKIP("Debian's kdeedu-kvtml-data is not installed (apt-get install kdeedu-kvtml-data)");
+        const Run run = lexdic({u"import"_s, list, u"-o"_s, path(u"Animals.dic"_s), u"--encode"_s});
+        QCOMPARE(run.exitCode, 0);
+        const auto words = loadedColumns(path(u"Animals.dic"_s));
+        QVERIFY(words.size() > 20);
+        QCOMPARE(words.front().at(1), u"bear"_s);
+        QVERIFY(!words.front().at(3).isEmpty()); // the comment became the meaning
+        const Run check = lexdic({u"check"_s, path(u"Animals.dic"_s)});
+        QCOMPARE(check.exitCode, 0);
+    }
+
+    void ankiNotes()
+    {
+        QByteArray notes = "#separator:semicolon\n#html:true\n";
+        for (int i = 1; i <= 9; ++i)
+            notes += "<b>word" + QByteArray::number(i) + "</b>;Basic;意味" + QByteArray::number(i) + "<br>二行目\n";
+        writeFile(path(u"deck.txt"_s), notes);
+        const Run run = lexdic({u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"Deck.dic"_s), u"--meaning-field"_s,
+                                u"3"_s, u"--title"_s, u"Anki"_s});
+        QCOMPARE(run.exitCode, 0);
+        const auto words = loadedColumns(path(u"Deck.dic"_s));
+        QCOMPARE(words.size(), 9);
+        QCOMPARE(words.at(8).at(1), u"word9"_s);
+        QCOMPARE(words.at(8).at(3), u"意味9\n二行目"_s);
+
+        const Run tooFew = lexdic({u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D2.dic"_s), u"--meaning-field"_s,
+                                   u"4"_s});
+        QCOMPARE(tooFew.exitCode, 65);
+        QVERIFY2(tooFew.err.contains(u"deck.txt:3:"_s), qPrintable(tooFew.err));
+        const Run badOption = lexdic({u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D3.dic"_s), u"--word-lang"_s,
+                                      u"en"_s});
+        QCOMPARE(badOption.exitCode, 64);
+    }
+
+    void exportReadsBackToTheSameDictionary()
+    {
+        const QString sample = QCoreApplication::applicationDirPath() + u"/Dictionary/Sample_EN-JP.dic"_s;
+        QVERIFY(QFile::exists(sample));
+        const Run exported = lexdic({u"export"_s, sample, u"-o"_s, path(u"sample.csv"_s)});
+        QCOMPARE(exported.exitCode, 0);
+        const Run built = lexdic({u"build"_s, path(u"sample.csv"_s), u"-o"_s, path(u"Again.dic"_s), u"--title"_s,
+                                  u"サンプル英単語集"_s});
+        QCOMPARE(built.exitCode, 0);
+        QString title;
+        const auto again = loadedColumns(path(u"Again.dic"_s), &title);
+        QCOMPARE(title, u"サンプル英単語集"_s);
+        QCOMPARE(again, loadedColumns(sample));
+        QVERIFY(again.size() > 300);
+
+        const Run missing = lexdic({u"export"_s, path(u"none.dic"_s), u"-o"_s, path(u"x.csv"_s)});
+        QCOMPARE(missing.exitCode, 66);
+    }
+};
+
+QTEST_GUILESS_MAIN(LexdicImportTest)
+#include "tst_lexdic_import.moc"
