@@ -4,7 +4,6 @@
 #include "core/authoring/DictionaryWriter.h"
 #include "core/authoring/VocabularyImport.h"
 
-#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -81,30 +80,3 @@ BENCHMARK(BM_ImportAnki)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
 
-namespace {
-void BM_XmlTokensOnly(benchmark::State& state)
-{
-    const QByteArray xml = kvtmlList();
-    for (auto _ : state) {
-        QXmlStreamReader r(xml);
-        qint64 n = 0;
-        while (!r.atEnd()) {
-            r.readNext();
-            ++n;
-        }
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_XmlTokensOnly)->Unit(benchmark::kMillisecond);
-} // namespace
-
-namespace {
-void BM_RowsToBody(benchmark::State& state)
-{
-    KvtmlDocument doc;
-    importKvtml(kvtmlList(), {}, doc);
-    for (auto _ : state)
-        toBody(doc.rows, state);
-}
-BENCHMARK(BM_RowsToBody)->Unit(benchmark::kMillisecond);
-} // namespace
