@@ -92,6 +92,12 @@ void CDlgUserRec::okPressed()
         showMessage(problem, MessageIcon::Warning);
         return;
     }
+    if (!m_dataFolder.isEmpty()) {
+        if (const QString clash = learnerKeyClash(m_dataFolder, typed); !clash.isEmpty()) {
+            showMessage(clash, MessageIcon::Warning);
+            return;
+        }
+    }
     m_profile = typed;
     accept();
 }

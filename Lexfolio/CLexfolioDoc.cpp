@@ -1,5 +1,6 @@
 #include "Lexfolio/CLexfolioDoc.h"
 
+#include "core/dictionary/DictionaryFileName.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
@@ -29,9 +30,10 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
 
 CLexfolioDoc::~CLexfolioDoc()
 {
-    // A test still running at program end: its answers reach the record file.
+    // A test still running at program end is ended here, as stopping it would: the end marker
+    // carries the time of closing, and the answers reach the record file.
     if (m_records.hasPendingAnswers())
-        writePendingAnswers();
+        m_records.EndTestRecord(recordPlace());
 }
 
 TestRecordPlace CLexfolioDoc::recordPlace() const
@@ -72,7 +74,7 @@ CLexfolioDoc::LoadOutcome CLexfolioDoc::loadDictionaryByName(const QString& name
         return LoadOutcome::AlreadyLoaded;
 
     m_words.clearWords();
-    const int result = loadDictionary(m_paths.dictionaryFolder + name + u".dic"_s, m_words, dictionaryTitle);
+    const int result = loadDictionary(dictionaryFilePath(m_paths.dictionaryFolder, name), m_words, dictionaryTitle);
     if (loadResult)
         *loadResult = result;
     if (result != 0) {

@@ -13,6 +13,7 @@ bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
 {
     CDlgUserRec dialog(newMode ? CDlgUserRec::Mode::New : CDlgUserRec::Mode::Update, parent);
     const QString previousFirstName = doc.profile.firstName;
+    dialog.setDataFolder(doc.paths().dataFolder);
     if (!newMode)
         dialog.setProfile(doc.profile);
 

@@ -195,6 +195,7 @@ private slots:
     void updateMode();
     void refusedNamesKeepTheDialogOpen_data();
     void refusedNamesKeepTheDialogOpen();
+    void underscoreNamesAndKeyClashes();
     void profileFileThatCannotBeCreated();
     void registrationDialogLook();
     void registrationLabelsStayDarkInADarkLook();
@@ -378,8 +379,8 @@ void TestLearners::refusedNamesKeepTheDialogOpen_data()
     QTest::addColumn<QStringList>("typed");
     QTest::addRow("folder step in the first name") << QStringList{u"../Eve"_s, {}, u"Lee"_s};
     QTest::addRow("backslash in the last name") << QStringList{u"Ann"_s, {}, u"Lee\\x"_s};
-    QTest::addRow("last name ..") << QStringList{u"Ann"_s, {}, u".."_s};
-    QTest::addRow("underscore, which joins the key") << QStringList{u"Ann_M"_s, {}, u"Lee"_s};
+    QTest::addRow("first name ..") << QStringList{u".."_s, {}, u"Lee"_s};
+    QTest::addRow("colon in the middle name") << QStringList{u"Ann"_s, u"M:"_s, u"Lee"_s};
     QTest::addRow("the no-learner key") << QStringList{u"甲"_s, {}, u"乙丙"_s};
     QTest::addRow("school CP932 can't hold") << QStringList{u"Ann"_s, {}, u"Lee"_s, u"한국고"_s};
     QTest::addRow("class holding its own key") << QStringList{u"Ann"_s, {}, u"Lee"_s, {}, {}, u"Class:B"_s};
@@ -416,6 +417,46 @@ void TestLearners::refusedNamesKeepTheDialogOpen()
     QCOMPARE(QDir(doc->paths().dataRoot).entryList({u"*.ini"_s}), QStringList());
     QSettings s = store();
     QCOMPARE(readLastUserName(s), u"Ann_Lee"_s);
+}
+
+void TestLearners::underscoreNamesAndKeyClashes()
+{
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    auto doc = makeDoc();
+    const QString dataFolder = doc->paths().dataFolder;
+
+    // The names are joined as they are.
+    dialogs.onNextDialog(typeAndOk({u"Mary_Ann"_s, {}, u"Lee"_s}));
+    QVERIFY(registerLearner(*doc, nullptr, true));
+    QCOMPARE(doc->profile.firstName, u"Mary_Ann"_s);
+    QVERIFY(QFile::exists(dataFolder + u"Mary_Ann_Lee.ini"_s));
+    QCOMPARE(flowMessages(messages), QStringList());
+
+    // The same learner updates without a change: OK is taken.
+    dialogs.onNextDialog([](QDialog& dialog) { return pressOk(dialog); });
+    QVERIFY(registerLearner(*doc, nullptr, false));
+    QCOMPARE(flowMessages(messages), QStringList());
+
+    // Another learner whose names give the same key is refused, and nothing is overwritten.
+    const QByteArray before = fileBytes(dataFolder + u"Mary_Ann_Lee.ini"_s);
+    bool openAfterRefusal = false;
+    dialogs.onNextDialog([&](QDialog& dialog) {
+        type(dialog, {u"Mary"_s, u"Ann"_s, u"Lee"_s});
+        pressOk(dialog);
+        openAfterRefusal = dialog.isVisible();
+        type(dialog, {u"Mary"_s, u"Ann"_s, u"Leigh"_s});
+        return pressOk(dialog);
+    });
+    QVERIFY(registerLearner(*doc, nullptr, true));
+    QVERIFY(openAfterRefusal);
+    const QStringList shown = flowMessages(messages);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(u"Mary Ann Lee"_s) && shown.first().contains(u"Mary_Ann_Lee"_s),
+             qPrintable(shown.first()));
+    QCOMPARE(messages.icons().last(), MessageIcon::Warning);
+    QCOMPARE(fileBytes(dataFolder + u"Mary_Ann_Lee.ini"_s), before);
+    QVERIFY(QFile::exists(dataFolder + u"Mary_Ann_Leigh.ini"_s));
 }
 
 void TestLearners::profileFileThatCannotBeCreated()
