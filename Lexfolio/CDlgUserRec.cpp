@@ -74,6 +74,7 @@ void CDlgUserRec::setVisible(bool visible)
 {
     const bool opening = visible && !isVisible();
     if (opening) {
+        m_closedByCloseBox = false;
         for (int i = 0; i < UserProfile::kFieldCount; ++i)
             control<QLineEdit>(fieldId(i))->setText(m_profile.field(i));
     }
@@ -100,6 +101,15 @@ void CDlgUserRec::okPressed()
     }
     m_profile = typed;
     accept();
+}
+
+void CDlgUserRec::closeEvent(QCloseEvent* event)
+{
+    // Esc and the buttons end the dialog without a close event; only the window's own close
+    // request comes here.
+    if (isVisible())
+        m_closedByCloseBox = true;
+    TemplateDialog::closeEvent(event);
 }
 
 void CDlgUserRec::paintEvent(QPaintEvent*)

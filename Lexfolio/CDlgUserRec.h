@@ -45,8 +45,11 @@ public:
     void setDataFolder(const QString& dataFolder) { m_dataFolder = dataFolder; }
 
     void setVisible(bool visible) override;
+    // The last opening ended by the window's close box (or Alt+F4), not by Esc or OK.
+    bool closedByCloseBox() const { return m_closedByCloseBox; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void okPressed() override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -54,5 +57,6 @@ private:
     Mode m_mode;
     UserProfile m_profile;
     QString m_dataFolder;
+    bool m_closedByCloseBox = false;
     QPixmap m_background;
 };

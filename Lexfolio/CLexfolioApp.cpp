@@ -77,8 +77,10 @@ bool CLexfolioApp::initInstance()
     setWindowIcon(CAboutDlg::programIcon());
 
     m_document = std::make_unique<CLexfolioDoc>();
-    // The last learner, or registration of a new one when there is none.
-    restoreLearnerAtStart(*m_document, nullptr);
+    // The last learner, or registration of a new one when there is none; leaving that first
+    // registration by its close box ends the program.
+    if (!restoreLearnerAtStart(*m_document, nullptr))
+        return false;
     m_mainFrame = assembleMainWindow(*m_document);
     m_mainFrame->show();
     return true;

@@ -157,12 +157,22 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
 
     m_stepTimer.setInterval(QuestionTimer::kStepMs);
     connect(&m_stepTimer, &QTimer::timeout, this, [this] { m_session.questionTimer().tick(); });
+    // A message box of the program stops the clock of a timed question while it is open: the
+    // learner is not charged for reading it.
+    MessageService::addOpenListener(this, [this](bool open) {
+        m_openMessageBoxes += open ? 1 : -1;
+        if (m_openMessageBoxes > 0)
+            m_stepTimer.stop();
+        else
+            resumeSteps();
+    });
 
     OnInitialUpdate();
 }
 
 CLexfolioView::~CLexfolioView()
 {
+    MessageService::removeOpenListener(this);
     // A sentence still being read is cut short: closing never waits for it.
     m_reader.reset();
     m_clock.stop();
@@ -793,7 +803,12 @@ void CLexfolioView::startSteps()
 {
     control<QProgressBar>(kProgressId)->setRange(0, QuestionTimer::kBarSteps);
     m_stepsRunning = true;
-    if (!m_manualSteps)
+    resumeSteps();
+}
+
+void CLexfolioView::resumeSteps()
+{
+    if (m_stepsRunning && !m_manualSteps && m_openMessageBoxes == 0)
         m_stepTimer.start();
 }
 
@@ -854,12 +869,12 @@ void CLexfolioView::setManualQuestionSteps(bool manual)
     m_manualSteps = manual;
     if (manual)
         m_stepTimer.stop();
-    else if (m_stepsRunning)
-        m_stepTimer.start();
+    else
+        resumeSteps();
 }
 
 void CLexfolioView::stepQuestionTimer()
 {
-    if (m_stepsRunning)
+    if (m_stepsRunning && m_openMessageBoxes == 0)
         m_session.questionTimer().tick();
 }

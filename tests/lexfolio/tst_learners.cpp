@@ -210,6 +210,7 @@ private slots:
 
     void startUpRestore_data();
     void startUpRestore();
+    void firstStartCloseBoxEndsTheProgram();
 };
 
 void TestLearners::registersANewLearner()
@@ -774,7 +775,7 @@ void TestLearners::startUpRestore()
         return pressOk(dialog);
     });
 
-    restoreLearnerAtStart(*doc, nullptr);
+    QVERIFY(restoreLearnerAtStart(*doc, nullptr));
 
     QSettings s = store();
     if (registers) {
@@ -792,6 +793,40 @@ void TestLearners::startUpRestore()
     }
     QCOMPARE(dialogs.unexpectedDialogs(), 0);
     QCOMPARE(flowMessages(messages), QStringList());
+}
+
+void TestLearners::firstStartCloseBoxEndsTheProgram()
+{
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    auto doc = makeDoc();
+    // Esc and OK with a name missing open the dialog again; the close box leaves it.
+    dialogs.onNextDialog([](QDialog& dialog) { return pressEsc(dialog); });
+    dialogs.onNextDialog(typeAndOk({u"Ann"_s}));
+    bool closed = false;
+    dialogs.onNextDialog([&](QDialog& dialog) {
+        type(dialog, {u"Zed"_s, {}, u"Roe"_s});
+        closed = dialog.close();
+        return dialog.result();
+    });
+    QVERIFY(!restoreLearnerAtStart(*doc, nullptr));
+
+    QVERIFY(closed);
+    QCOMPARE(dialogs.dialogTitles().size(), 3);
+    QCOMPARE(dialogs.pendingHandlers(), 0);
+    QSettings s = store();
+    QCOMPARE(readLastUserName(s), QString::fromUtf16(kNoLearnerSentinel));
+    QCOMPARE(QDir(doc->paths().dataFolder).entryList({u"*.ini"_s}), QStringList());
+    QCOMPARE(flowMessages(messages), QStringList());
+
+    // Later, from the menu, the close box is Esc again: the learner stays as they were.
+    doc->profile = profileOf({u"Ann"_s, {}, u"Lee"_s});
+    dialogs.onNextDialog([](QDialog& dialog) {
+        dialog.close();
+        return dialog.result();
+    });
+    QVERIFY(registerLearner(*doc, nullptr, false));
+    QCOMPARE(UserKey(doc->profile), u"Ann_Lee"_s);
 }
 
 QTEST_MAIN(TestLearners)

@@ -486,6 +486,40 @@ private slots:
         }
     }
 
+    // A message of the program shown during a timed question stops its clock until it closes.
+    void messageBoxPausesTheQuestion()
+    {
+        startRun();
+        answerPopup();
+        clickChoice(true);
+        steps(10);
+        const int before = progress();
+        int stepsInBox = -1;
+        bool timerInBox = true;
+        m_messages->whileShown([&](const MessageRequest&) {
+            // Long enough to time out the question several times over.
+            steps(QuestionTimer::kTimeoutSteps * 2);
+            stepsInBox = progress();
+            m_view->setManualQuestionSteps(false);
+            timerInBox = m_view->questionStepTimer().isActive();
+        });
+        m_view->control<QPushButton>(View::kJumpId)->click();
+        m_messages->whileShown({});
+        QCOMPARE(m_messages->texts(), QStringList{u"テストモードでは無効です。"_s});
+        QVERIFY(before > 0);
+        QCOMPARE(stepsInBox, before);
+        QVERIFY(!timerInBox);
+        QCOMPARE(progress(), before);
+        QVERIFY(m_popups.size() == 1);
+        // Closed: the clock goes on.
+        QVERIFY(m_view->questionStepTimer().isActive());
+        m_view->setManualQuestionSteps(true);
+        steps(5);
+        QVERIFY(progress() > before);
+        m_messages->clear();
+        expectNoSurprises();
+    }
+
     // Without the test's hand on the steps, the view's own timer takes them every 50 ms.
     void stepTimerDrivesTheQuestion()
     {
