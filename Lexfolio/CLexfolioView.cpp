@@ -409,6 +409,12 @@ void CLexfolioView::OnTabChanged(int index)
     control<QCheckBox>(kShowWordId)->setChecked(m_kind != QuestionKind::JapaneseToForeign);
     control<QCheckBox>(kShowMeaningId)->setChecked(m_kind != QuestionKind::ForeignToJapanese);
     RefreshWordVisibility();
+    // The keyboard goes where the page is answered: the choice page's keys 1 to 8, the
+    // spelling page's answer field (not its read-only hint).
+    if (m_kind == QuestionKind::ForeignToJapanese)
+        m_choicePage->setFocus(Qt::OtherFocusReason);
+    else if (m_kind == QuestionKind::JapaneseToForeign)
+        m_spellingPage->input()->setFocus(Qt::OtherFocusReason);
 }
 
 int CLexfolioView::readInteger(int id) const
