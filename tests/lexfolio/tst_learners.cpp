@@ -547,8 +547,12 @@ void TestLearners::selectionListsEveryProfile()
     writeBytes(folder.filePath(u"Bob_M_Kato.ini"_s), *encodeProfileFile(profileOf(bob)));
     writeBytes(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile(ann));
     writeBytes(folder.filePath(u"notes.txt"_s), "Name_First:Zed\r\n");
+    // A hidden profile file is a profile file too.
+    const QStringList cid{u".Cid"_s, {}, u"Roe"_s, {}, {}, {}};
+    writeBytes(folder.filePath(u".Cid_Roe.ini"_s), asciiProfile(cid));
 
     QStringList headers;
+    QList<int> textWidths;
     QList<int> widths;
     int clientWidth = 0;
     QList<QStringList> rows;
@@ -562,6 +566,7 @@ void TestLearners::selectionListsEveryProfile()
         clientWidth = list->width() - 2 * list->frameWidth();
         for (int c = 0; c < list->columnCount(); ++c) {
             headers << list->headerItem()->text(c);
+            textWidths << list->header()->fontMetrics().horizontalAdvance(headers.last());
             widths << list->columnWidth(c);
         }
         rows = rowsOf(list);
@@ -579,10 +584,18 @@ void TestLearners::selectionListsEveryProfile()
     QCOMPARE(headers, (QStringList{u"氏名"_s, u"ミドルネーム"_s, u"姓名,ファミリーネーム"_s, u"学校名、会社名"_s,
                                    u"学年、部署"_s, u"組、課"_s}));
     QVERIFY(clientWidth > 100);
-    QCOMPARE(widths, (QList<int>{clientWidth * 26 / 100, clientWidth * 10 / 100, clientWidth * 27 / 100,
-                                 clientWidth * 20 / 100, clientWidth * 7 / 100, clientWidth * 7 / 100}));
-    QCOMPARE(rows, (QList<QStringList>{ann, bob}));
-    QCOMPARE(checkable, (QList<bool>{true, true}));
+    // The shares of the width, but no header cut: the others give way.
+    const QList<int> percents{26, 10, 27, 20, 7, 7};
+    int total = 0;
+    for (int c = 0; c < percents.size(); ++c) {
+        QVERIFY2(widths[c] >= textWidths[c], qPrintable(headers[c]));
+        if (widths[c] > clientWidth * percents[c] / 100)
+            QVERIFY2(widths[c] - textWidths[c] < 30, qPrintable(headers[c]));
+        total += widths[c];
+    }
+    QVERIFY2(total <= clientWidth, qPrintable(QString::number(total)));
+    QCOMPARE(rows, (QList<QStringList>{cid, ann, bob}));
+    QCOMPARE(checkable, (QList<bool>{true, true, true}));
     QCOMPARE(dialog.chosenRow(), QString());
     QCOMPARE(messages.texts(), QStringList());
 }
