@@ -3,6 +3,7 @@
 #include "core/learners/LearnerName.h"
 #include "core/platform/MessageService.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,11 +16,15 @@ const QColor CDlgUserRec::EditBackground = QColor(255, 255, 128);
 const QColor CDlgUserRec::StaticBackground = QColor(249, 208, 226);
 
 CDlgUserRec::CDlgUserRec(Mode mode, QWidget* parent)
-    : TemplateDialog(dialogTemplate(), parent)
+    : TemplateDialog(fittingTemplate(), parent)
     , m_mode(mode)
     , m_background(u":/art/userrec_bg.png"_s)
 {
     control<QLabel>(ModeTextId)->setText(modeText(mode));
+    // The dialog is its picture's size: no strip of plain background below or beside it.
+    // The form takes the largest font up to its own at which it fits the picture.
+    if (!m_background.isNull())
+        setFixedSize(m_background.size());
 
     for (QWidget* w : form().widgets()) {
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -61,6 +66,15 @@ DialogTemplate CDlgUserRec::dialogTemplate()
     t.controls.append({UnnamedControl, ControlKind::StaticText, u"＊の箇所は必須です。"_s, QRect(24, 196, 160, 12)});
     t.controls.append({OkId, ControlKind::DefaultButton, u"OK"_s, QRect(204, 226, 60, 18)});
     t.controls.append({CancelId, ControlKind::Button, u"キャンセル"_s, QRect(136, 226, 60, 18), ControlFlag::Hidden});
+    return t;
+}
+
+DialogTemplate CDlgUserRec::fittingTemplate()
+{
+    DialogTemplate t = dialogTemplate();
+    const QSize picture = QImage(u":/art/userrec_bg.png"_s).size();
+    if (!picture.isEmpty())
+        t.pointSize = fittingPointSize(t, picture);
     return t;
 }
 

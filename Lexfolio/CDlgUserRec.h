@@ -34,6 +34,9 @@ public:
     explicit CDlgUserRec(Mode mode, QWidget* parent = nullptr);
 
     static DialogTemplate dialogTemplate();
+    // The template at the largest point size up to its own at which the form fits the
+    // dialog's picture (which the dialog's size is).
+    static DialogTemplate fittingTemplate();
     static QString modeText(Mode mode);
     static int fieldId(int field) { return FirstNameId + field; }
 

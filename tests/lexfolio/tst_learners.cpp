@@ -492,8 +492,10 @@ void TestLearners::registrationDialogLook()
     QImage shot;
     QRect editRect;
     QRect labelRect;
+    QRect okRect;
     dialogs.onNextDialog([&](QDialog& dialog) {
         shot = dialog.grab().toImage();
+        okRect = findControl<QPushButton>(dialog, TemplateDialog::OkId)->geometry();
         editRect = fieldEdit(dialog, 3)->geometry();
         for (auto* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             if (label->text() == u"MiddleName"_s)
@@ -505,9 +507,13 @@ void TestLearners::registrationDialogLook()
     execDialog(dialog);
 
     QVERIFY(!shot.isNull() && !labelRect.isEmpty());
+    // The dialog is the bitmap's size, and its controls lie inside it.
+    QCOMPARE(shot.size(), bitmap.size());
+    QVERIFY2(shot.rect().contains(okRect), qPrintable(u"%1,%2 %3x%4"_s.arg(okRect.x()).arg(okRect.y())
+                                                     .arg(okRect.width()).arg(okRect.height())));
     // Corners outside every control show the bitmap at its own size from the top-left.
-    const QPoint farCorner(qMin(shot.width(), 650) - 3, qMin(shot.height(), 520) - 3);
-    for (const QPoint p : {QPoint(2, 2), QPoint(farCorner.x(), 2), QPoint(2, farCorner.y())})
+    const QPoint farCorner(shot.width() - 3, shot.height() - 3);
+    for (const QPoint p : {QPoint(2, 2), QPoint(farCorner.x(), 2), QPoint(2, farCorner.y()), farCorner})
         QCOMPARE(shot.pixelColor(p).rgb(), bitmap.pixelColor(p).rgb());
     // An empty edit shows its yellow, a label its pink beyond the end of its text.
     QCOMPARE(shot.pixelColor(editRect.center()).rgb(), CDlgUserRec::EditBackground.rgb());
