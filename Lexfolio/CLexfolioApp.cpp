@@ -4,6 +4,7 @@
 #include "core/platform/SettingsStore.h"
 #include "core/platform/StartupArguments.h"
 #include "gui/FontSubstitutes.h"
+#include "gui/QtTranslations.h"
 #include "Lexfolio/CAboutDlg.h"
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CMainFrame.h"
@@ -71,7 +72,9 @@ bool CLexfolioApp::initInstance()
     if (!m_instanceLock.tryAcquire(instanceLockName()))
         return false;
 
-    // Before anything can show: the dialogs' fonts and the message boxes.
+    // Before anything can show: Qt's own texts in Japanese, the dialogs' fonts and the
+    // message boxes.
+    installQtJapanese(this);
     registerFontSubstitutes();
     MessageService::install(&m_messageService);
     setWindowIcon(CAboutDlg::programIcon());

@@ -276,6 +276,15 @@ void CLexfolioView::createPages()
     tabWidget->addTab(m_spellingPage, u"問題(外国語)"_s);
     tabWidget->setCurrentIndex(0);
     connect(tabWidget, &QTabWidget::currentChanged, this, &CLexfolioView::OnTabChanged);
+
+    // A right click over a read-only field is a click inside the view: the view's menu, not
+    // the field's own copy menu. Fields that take input keep theirs.
+    for (QTextEdit* edit : findChildren<QTextEdit*>())
+        if (edit->isReadOnly())
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (edit->isReadOnly())
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 QTabWidget* CLexfolioView::tabs() const

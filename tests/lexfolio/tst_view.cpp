@@ -673,6 +673,30 @@ private slots:
         menu->close();
     }
 
+    // Over a read-only field the view's menu comes up, not the field's own; a field that takes
+    // input keeps its (Japanese) edit menu.
+    void contextMenuOverReadOnlyFields()
+    {
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        for (const int id : {View::kWordId, View::kMeaningId, View::kReference1Id}) {
+            auto* field = m_view->control<QTextEdit>(id);
+            QVERIFY(field && field->isReadOnly());
+            QWidget* target = field->viewport();
+            const QPoint local(3, 3);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+            QApplication::sendEvent(target, &event);
+            QMenu* menu = m_view->contextMenu();
+            QVERIFY2(menu && menu->isVisible(), qPrintable(QString::number(id)));
+            QCOMPARE(menu->title(), u"編集"_s);
+            QCOMPARE(menu->pos(), target->mapToGlobal(local));
+            menu->close();
+            QTRY_VERIFY(!m_view->contextMenu());
+        }
+        auto* number = m_view->control<QLineEdit>(View::kNumberId);
+        QCOMPARE(number->contextMenuPolicy(), Qt::DefaultContextMenu);
+    }
+
     void backgroundPicture()
     {
         const QString name = u"bk.jpg"_s;
