@@ -26,6 +26,17 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
     // Answers of a test whose program was killed reach their record files now.
     recoverLeftJournals(m_paths.dataFolder);
+
+    // Only a change of the names listed matters: the view then refills its choice box.
+    m_dictionaryWatch.addPath(m_paths.dictionaryFolder);
+    connect(&m_dictionaryWatch, &QFileSystemWatcher::directoryChanged, this, [this] {
+        QStringList now;
+        ::listDictionaries(m_paths.dictionaryFolder, now);
+        if (now == dictionaryNames || dictionaryListChanged)
+            return;
+        dictionaryListChanged = true;
+        updateAllViews();
+    });
 }
 
 CLexfolioDoc::~CLexfolioDoc()
@@ -66,6 +77,14 @@ void CLexfolioDoc::EndTestRecord()
 int CLexfolioDoc::listDictionaries()
 {
     return ::listDictionaries(m_paths.dictionaryFolder, dictionaryNames);
+}
+
+int CLexfolioDoc::restoreBundledDictionaries()
+{
+    QStringList present;
+    if (::listDictionaries(m_paths.dictionaryFolder, present) > 0)
+        return 0;
+    return copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
 }
 
 CLexfolioDoc::LoadOutcome CLexfolioDoc::loadDictionaryByName(const QString& name, int* loadResult)

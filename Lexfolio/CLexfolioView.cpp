@@ -31,10 +31,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -54,6 +56,9 @@ const QColor ReferenceBackground(255, 255, 190);
 const QColor EditBackground(255, 240, 245);
 
 constexpr int ClockIntervalMs = 1000;
+// How long a note of the view stays in the status bar's prompt pane.
+constexpr int kStatusNoteMs = 15000;
+const QString kSamplesRestored = u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s;
 // Below this the form's texts would no longer be legible; the form is then clipped instead.
 constexpr int SmallestPointSize = 8;
 
@@ -632,7 +637,12 @@ void CLexfolioView::OnDraw()
     window()->setWindowTitle(mainWindowTitle(m_document.profile));
 
     if (m_document.dictionaryListChanged) {
-        m_document.listDictionaries();
+        // An empty dictionary folder would leave nothing to load: the samples come back.
+        if (m_document.listDictionaries() == 0 && m_document.restoreBundledDictionaries() > 0) {
+            m_document.listDictionaries();
+            if (auto* frame = qobject_cast<QMainWindow*>(window()))
+                frame->statusBar()->showMessage(kSamplesRestored, kStatusNoteMs);
+        }
         const QStringList& names = m_document.dictionaryNames;
         auto* choice = control<QComboBox>(kDictionaryChoiceId);
         choice->clear();

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -235,6 +236,35 @@ private slots:
         m_doc->updateAllViews();
         QTRY_VERIFY(!m_doc->dictionaryListChanged);
         QVERIFY(choice->findText(u"Delta"_s) >= 0);
+    }
+
+    // A dictionary copied in or deleted while the program runs refills the box without a
+    // restart; a folder left empty gets the bundled samples again, and the status bar says so.
+    void dictionaryFolderIsWatched()
+    {
+        const QString folder = m_doc->paths().dictionaryFolder;
+        const QString bundled = m_doc->paths().startFolder + u"Dictionary/"_s;
+        QVERIFY(QDir().mkpath(bundled));
+        QVERIFY(QFile::copy(folder + u"Alpha.dic"_s, bundled + u"Sample_EN-JP.dic"_s));
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QTRY_VERIFY(!m_doc->dictionaryListChanged);
+        auto* choice = m_view->control<QComboBox>(View::kDictionaryChoiceId);
+        QCOMPARE(choice->currentText(), u"Alpha"_s);
+
+        writeDictionary(u"Beta"_s, numberedWords(8));
+        QTRY_VERIFY_WITH_TIMEOUT(choice->findText(u"Beta"_s) >= 0, 5000);
+        QVERIFY(!m_doc->dictionaryListChanged);
+
+        QVERIFY(QFile::remove(folder + u"Alpha.dic"_s));
+        QVERIFY(QFile::remove(folder + u"Beta.dic"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(choice->currentText(), u"Sample_EN-JP"_s, 5000);
+        QVERIFY(QFile::exists(folder + u"Sample_EN-JP.dic"_s));
+        QCOMPARE(m_frame->statusBar()->currentMessage(),
+                 u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s);
+        click(View::kLoadId);
+        QCOMPARE(m_doc->currentDictionaryName, u"Sample_EN-JP"_s);
+        QVERIFY(m_messages->shown().isEmpty());
     }
 
     void loadOutcomes()
