@@ -149,9 +149,9 @@ private slots:
         ScriptedMessages messages;
         CLexfolioDoc doc(m_common, m_start);
         const QString folder = doc.paths().dictionaryFolder;
-        QCOMPARE(writeDictionary(folder + u"B.DIC"_s, u"B"_s, makeWords(9, u"b"_s), DictionaryStorage::Plain),
+        QCOMPARE(writeDictionary(folder + u"B.DIC"_s, u"B"_s, numberedWords(9, u"b"_s), DictionaryStorage::Plain),
                  DictionaryWriteError::None);
-        QCOMPARE(writeDictionary(folder + u"c.Dic"_s, u"C"_s, makeWords(10, u"c"_s), DictionaryStorage::Plain),
+        QCOMPARE(writeDictionary(folder + u"c.Dic"_s, u"C"_s, numberedWords(10, u"c"_s), DictionaryStorage::Plain),
                  DictionaryWriteError::None);
         QCOMPARE(doc.listDictionaries(), 3);
         QStringList names = doc.dictionaryNames;
