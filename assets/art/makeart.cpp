@@ -507,7 +507,7 @@ const QColor kBlue(38, 108, 200);
 
 // Text with a light rim, so that it reads on the dark toolbars of the black look as well as on
 // the light ones.
-void rimmedText(QPainter &p, const QRectF &rect, const QString &text, const QColor &color)
+void rimmedText(QPainter& p, const QRectF& rect, const QString& text, const QColor& color)
 {
     p.setPen(QColor(255, 255, 255, 230));
     for (const QPointF d : {QPointF(-0.8, 0), QPointF(0.8, 0), QPointF(0, -0.8), QPointF(0, 0.8)})

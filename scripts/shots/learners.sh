@@ -18,9 +18,11 @@ shoot_first_start() {
     sleep 1.5
     import -window root "$2"
     xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-    xdotool key --window "$win" Escape
+    # (The dialog goes while the key is still being sent: the X error that follows is harmless.)
+    xdotool key --window "$win" Escape 2>/dev/null || true
     sleep 1
-    xdotool search --onlyvisible --name "ユーザー登録" >/dev/null || { echo "no dialog after Esc" >&2; exit 1; }
+    timeout 10 xdotool search --sync --onlyvisible --name "ユーザー登録" >/dev/null \
+      || { echo "no dialog after Esc" >&2; exit 1; }
   ' _ "$BUILD" "$OUT/20-first-start-registration.png"
   rm -rf "$tmp"
   echo "$OUT/20-first-start-registration.png"

@@ -107,9 +107,8 @@ void CDlgUserChoice::listLearners()
     // folder cannot be opened as a profile and ends the listing like any other unreadable
     // file. A defined order keeps the rows stable across file systems.
     const QDir dir(m_folder);
-    const QStringList names = dir.entryList({u"*.ini"_s},
-                                            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList(
+        {u"*.ini"_s}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         m_learners.append(UserProfile());
         const std::optional<UserProfile> read = readProfileFile(dir.filePath(name));

@@ -11,7 +11,7 @@ bool installQtJapanese(QObject* owner)
 {
     auto* translator = new QTranslator(owner);
     if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_s, u"_"_s,
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

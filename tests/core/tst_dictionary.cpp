@@ -887,8 +887,8 @@ void TestDictionary::listDictionaries()
     QCOMPARE(::listDictionaries(m_dir->filePath(u"absent"_s), names), 0);
 
     const QDir dir(m_dir->path());
-    for (const QString& name : {u"Sample_EN-JP.dic"_s, u"unit.2.dic"_s, u"notes.txt"_s, u"upper.DIC"_s,
-                                u"c.Dic"_s, u"old.dic.bak"_s}) {
+    for (const QString& name :
+        {u"Sample_EN-JP.dic"_s, u"unit.2.dic"_s, u"notes.txt"_s, u"upper.DIC"_s, u"c.Dic"_s, u"old.dic.bak"_s}) {
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }

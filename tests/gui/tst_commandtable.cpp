@@ -3,17 +3,17 @@
 #include "gui/ToolbarCustomizeDialog.h"
 #include "support/MenuLookup.h"
 
+#include <memory>
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QToolBar>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 

@@ -21,12 +21,12 @@ private slots:
         // their own minimum.
         QTest::addRow("one too narrow") << QList<int>{60, 30, 10} << QList<int>{20, 10, 30} << 100
                                         << QList<int>{46, 24, 30};
-        QTest::addRow("a giver stops at its minimum") << QList<int>{50, 15, 35} << QList<int>{10, 14, 60} << 100
-                                                      << QList<int>{26, 14, 60};
-        QTest::addRow("minimums beyond the room") << QList<int>{50, 50} << QList<int>{70, 60} << 100
-                                                  << QList<int>{70, 60};
-        QTest::addRow("spare room is used first") << QList<int>{40, 5} << QList<int>{10, 20} << 100
-                                                  << QList<int>{40, 20};
+        QTest::addRow("a giver stops at its minimum")
+            << QList<int>{50, 15, 35} << QList<int>{10, 14, 60} << 100 << QList<int>{26, 14, 60};
+        QTest::addRow("minimums beyond the room")
+            << QList<int>{50, 50} << QList<int>{70, 60} << 100 << QList<int>{70, 60};
+        QTest::addRow("spare room is used first")
+            << QList<int>{40, 5} << QList<int>{10, 20} << 100 << QList<int>{40, 20};
         QTest::addRow("no columns") << QList<int>{} << QList<int>{} << 100 << QList<int>{};
     }
 

@@ -32,7 +32,7 @@ private slots:
         QVERIFY2(texts.first().startsWith(u"元に戻す"_s), qPrintable(texts.join(u' ')));
         QDialogButtonBox box(QDialogButtonBox::Cancel);
         QVERIFY2(box.button(QDialogButtonBox::Cancel)->text().contains(u"キャンセル"_s),
-                 qPrintable(box.button(QDialogButtonBox::Cancel)->text()));
+            qPrintable(box.button(QDialogButtonBox::Cancel)->text()));
     }
 };
 

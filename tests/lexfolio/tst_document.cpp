@@ -150,9 +150,9 @@ private slots:
         CLexfolioDoc doc(m_common, m_start);
         const QString folder = doc.paths().dictionaryFolder;
         QCOMPARE(writeDictionary(folder + u"B.DIC"_s, u"B"_s, numberedWords(9, u"b"_s), DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+            DictionaryWriteError::None);
         QCOMPARE(writeDictionary(folder + u"c.Dic"_s, u"C"_s, numberedWords(10, u"c"_s), DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+            DictionaryWriteError::None);
         QCOMPARE(doc.listDictionaries(), 3);
         QStringList names = doc.dictionaryNames;
         names.sort();

@@ -454,7 +454,7 @@ void TestLearners::underscoreNamesAndKeyClashes()
     const QStringList shown = flowMessages(messages);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().contains(u"Mary Ann Lee"_s) && shown.first().contains(u"Mary_Ann_Lee"_s),
-             qPrintable(shown.first()));
+        qPrintable(shown.first()));
     QCOMPARE(messages.icons().last(), MessageIcon::Warning);
     QCOMPARE(fileBytes(dataFolder + u"Mary_Ann_Lee.ini"_s), before);
     QVERIFY(QFile::exists(dataFolder + u"Mary_Ann_Leigh.ini"_s));
@@ -509,8 +509,8 @@ void TestLearners::registrationDialogLook()
     QVERIFY(!shot.isNull() && !labelRect.isEmpty());
     // The dialog is the bitmap's size, and its controls lie inside it.
     QCOMPARE(shot.size(), bitmap.size());
-    QVERIFY2(shot.rect().contains(okRect), qPrintable(u"%1,%2 %3x%4"_s.arg(okRect.x()).arg(okRect.y())
-                                                     .arg(okRect.width()).arg(okRect.height())));
+    QVERIFY2(shot.rect().contains(okRect),
+        qPrintable(u"%1,%2 %3x%4"_s.arg(okRect.x()).arg(okRect.y()).arg(okRect.width()).arg(okRect.height())));
     // Corners outside every control show the bitmap at its own size from the top-left.
     const QPoint farCorner(shot.width() - 3, shot.height() - 3);
     for (const QPoint p : {QPoint(2, 2), QPoint(farCorner.x(), 2), QPoint(2, farCorner.y()), farCorner})

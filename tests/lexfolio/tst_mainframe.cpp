@@ -210,7 +210,7 @@ void TestMainFrame::sortIconsStandOutOnTheBlackLook()
     const QColor bar = ApplicationLook::schemeFor(ApplicationLook::Office2007Black).palette.color(QPalette::Button);
     QVERIFY(bar.lightness() < 128);
     for (const int id : {LexfolioCommands::NumberAscending, LexfolioCommands::NumberDescending,
-                         LexfolioCommands::AlphabetAscending, LexfolioCommands::AlphabetDescending}) {
+             LexfolioCommands::AlphabetAscending, LexfolioCommands::AlphabetDescending}) {
         for (const QString& prefix : {u"tb_"_s, u"tb24_"_s}) {
             const QImage art(u":/art/%1%2.png"_s.arg(prefix).arg(id));
             QVERIFY(!art.isNull());
@@ -222,7 +222,7 @@ void TestMainFrame::sortIconsStandOutOnTheBlackLook()
                 for (int x = 0; x < shown.width(); ++x)
                     standingOut += qAbs(shown.pixelColor(x, y).lightness() - bar.lightness()) > 90;
             QVERIFY2(standingOut >= art.width() * art.height() / 10,
-                     qPrintable(u"%1%2: %3"_s.arg(prefix).arg(id).arg(standingOut)));
+                qPrintable(u"%1%2: %3"_s.arg(prefix).arg(id).arg(standingOut)));
         }
     }
 }

@@ -25,9 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -261,7 +261,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(choice->currentText(), u"Sample_EN-JP"_s, 5000);
         QVERIFY(QFile::exists(folder + u"Sample_EN-JP.dic"_s));
         QCOMPARE(m_frame->statusBar()->currentMessage(),
-                 u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s);
+            u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s);
         click(View::kLoadId);
         QCOMPARE(m_doc->currentDictionaryName, u"Sample_EN-JP"_s);
         QVERIFY(m_messages->shown().isEmpty());

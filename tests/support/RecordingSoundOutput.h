@@ -2,10 +2,10 @@
 
 #include "Lexfolio/SoundOutput.h"
 
+#include <optional>
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
-#include <optional>
 #include <utility>
 
 // Stands in for the machine's sound output: remembers what was played on which channel.

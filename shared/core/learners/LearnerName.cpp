@@ -117,7 +117,7 @@ QString learnerProfileProblem(const UserProfile& profile)
 {
     for (int i = 0; i < 3; ++i)
         if (QString p = learnerNameProblem(profile.field(i), QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]),
-                                           i == 0 ? NameRole::First : NameRole::Other);
+                i == 0 ? NameRole::First : NameRole::Other);
             !p.isEmpty())
             return p;
     for (int i = 3; i < UserProfile::kFieldCount; ++i) {
@@ -162,8 +162,7 @@ QString learnerKeyClash(const QString& dataFolder, const UserProfile& profile)
     if (existing->firstName == profile.firstName && existing->middleName == profile.middleName
         && existing->lastName == profile.lastName)
         return {};
-    const QString other = UserKey(existing->firstName, existing->middleName, existing->lastName)
-                              .replace(u'_', u' ');
+    const QString other = UserKey(existing->firstName, existing->middleName, existing->lastName).replace(u'_', u' ');
     return u"この名前は、登録済みの別のユーザー「%1」と同じ登録名「%2」になるため登録できません。"
            u"氏名、MiddleName、姓名のいずれかを変えてください。"_s.arg(other, key);
 }
