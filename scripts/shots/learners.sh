@@ -23,8 +23,8 @@ shoot_first_start() {
     sleep 1
     timeout 10 xdotool search --sync --onlyvisible --name "ユーザー登録" >/dev/null \
       || { echo "no dialog after Esc" >&2; exit 1; }
-  ' _ "$BUILD" "$OUT/20-first-start-registration.png"
+  ' _ "$BUILD" "$OUT/30-first-start-registration.png"
   rm -rf "$tmp"
-  echo "$OUT/20-first-start-registration.png"
+  echo "$OUT/30-first-start-registration.png"
 }
 shoot_first_start
