@@ -67,7 +67,8 @@ void CDlgPopup::paintEvent(QPaintEvent* event)
 {
     TemplateDialog::paintEvent(event);
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, kPictureBlock, kPictureBlock), m_picture);
+    // The picture at its own size: the block it stands in is a little larger than it.
+    painter.drawPixmap(QPoint(0, 0), m_picture);
     painter.setFont(textFont());
     painter.setPen(textColor());
     painter.drawText(textRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_answerText);

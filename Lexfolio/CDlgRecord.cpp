@@ -2,6 +2,7 @@
 
 #include "gui/DialogService.h"
 #include "gui/GridLineDelegate.h"
+#include "gui/HeaderWidths.h"
 #include "Lexfolio/CLexfolioDoc.h"
 
 #include <QHeaderView>
@@ -68,8 +69,10 @@ void CDlgRecord::fillList()
     view->setHeaderLabels(headers);
     view->ensurePolished();
     const int clientWidth = view->contentsRect().width();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        view->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width(clientWidth));
+    QList<int> percents;
+    for (const ResultsColumn& column : columns)
+        percents.append(column.widthPercent);
+    setHeaderFittingWidths(*view, percents, clientWidth);
 
     QList<QTreeWidgetItem*> items;
     items.reserve(m_table.rows.size());

@@ -35,6 +35,8 @@ CDlgTab02::CDlgTab02(int pointSize, QWidget* parent)
     , m_form(dialogTemplate(pointSize), this)
 {
     setObjectName(u"dlg"_s + QString::number(kTemplateId));
+    // The page itself takes the keyboard between questions (keys 1 to 8, Esc).
+    setFocusPolicy(Qt::StrongFocus);
     for (int position = 1; position <= ChoiceSet::kCount; ++position) {
         // When the page shrinks to fit, the captions keep the template's own size: a wrapped
         // meaning still fits the button, and pupils can read it.
@@ -75,6 +77,10 @@ void CDlgTab02::setChoices(const ChoiceSet& choices)
 {
     m_choices = choices;
     Refresh();
+    // A new question: the button clicked last must not keep the focus, or Space would give
+    // its answer again without the learner choosing it.
+    if (QWidget* focus = window()->focusWidget(); focus && focus != this && isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgTab02::BuildChoiceSet(const WordList& words, CrtRandom& random)
@@ -102,6 +108,12 @@ void CDlgTab02::choicePressed(int position)
 
 void CDlgTab02::keyPressEvent(QKeyEvent* event)
 {
+    // Keys 1 to 8 (also on the keypad) choose the buttons in their order.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_8) {
+        button(event->key() - Qt::Key_0)->click();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         emit escapePressed();

@@ -3,6 +3,7 @@
 #include "core/learners/LearnerName.h"
 #include "core/platform/MessageService.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,11 +16,15 @@ const QColor CDlgUserRec::EditBackground = QColor(255, 255, 128);
 const QColor CDlgUserRec::StaticBackground = QColor(249, 208, 226);
 
 CDlgUserRec::CDlgUserRec(Mode mode, QWidget* parent)
-    : TemplateDialog(dialogTemplate(), parent)
+    : TemplateDialog(fittingTemplate(), parent)
     , m_mode(mode)
     , m_background(u":/art/userrec_bg.png"_s)
 {
     control<QLabel>(ModeTextId)->setText(modeText(mode));
+    // The dialog is its picture's size: no strip of plain background below or beside it.
+    // The form takes the largest font up to its own at which it fits the picture.
+    if (!m_background.isNull())
+        setFixedSize(m_background.size());
 
     for (QWidget* w : form().widgets()) {
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -64,6 +69,15 @@ DialogTemplate CDlgUserRec::dialogTemplate()
     return t;
 }
 
+DialogTemplate CDlgUserRec::fittingTemplate()
+{
+    DialogTemplate t = dialogTemplate();
+    const QSize picture = QImage(u":/art/userrec_bg.png"_s).size();
+    if (!picture.isEmpty())
+        t.pointSize = fittingPointSize(t, picture);
+    return t;
+}
+
 QString CDlgUserRec::modeText(Mode mode)
 {
     return mode == Mode::New ? u"● ユーザーのデータ登録を行います。（後から変更も可能です。）"_s
@@ -74,6 +88,7 @@ void CDlgUserRec::setVisible(bool visible)
 {
     const bool opening = visible && !isVisible();
     if (opening) {
+        m_closedByCloseBox = false;
         for (int i = 0; i < UserProfile::kFieldCount; ++i)
             control<QLineEdit>(fieldId(i))->setText(m_profile.field(i));
     }
@@ -92,8 +107,23 @@ void CDlgUserRec::okPressed()
         showMessage(problem, MessageIcon::Warning);
         return;
     }
+    if (!m_dataFolder.isEmpty()) {
+        if (const QString clash = learnerKeyClash(m_dataFolder, typed); !clash.isEmpty()) {
+            showMessage(clash, MessageIcon::Warning);
+            return;
+        }
+    }
     m_profile = typed;
     accept();
+}
+
+void CDlgUserRec::closeEvent(QCloseEvent* event)
+{
+    // Esc and the buttons end the dialog without a close event; only the window's own close
+    // request comes here.
+    if (isVisible())
+        m_closedByCloseBox = true;
+    TemplateDialog::closeEvent(event);
 }
 
 void CDlgUserRec::paintEvent(QPaintEvent*)

@@ -8,7 +8,8 @@
 // Registers a new learner or updates the current one: six edits over our own background
 // picture. The fields are exchanged with the edits on every opening and on OK; Esc and the
 // close box leave them as they were. OK refuses names that can't serve as file and folder
-// names (or can't be stored) with a message and keeps the dialog open.
+// names (or can't be stored), or that would take another learner's profile file, with a
+// message and keeps the dialog open.
 class CDlgUserRec final : public TemplateDialog
 {
     Q_OBJECT
@@ -33,21 +34,32 @@ public:
     explicit CDlgUserRec(Mode mode, QWidget* parent = nullptr);
 
     static DialogTemplate dialogTemplate();
+    // The template at the largest point size up to its own at which the form fits the
+    // dialog's picture (which the dialog's size is).
+    static DialogTemplate fittingTemplate();
     static QString modeText(Mode mode);
     static int fieldId(int field) { return FirstNameId + field; }
 
     Mode mode() const { return m_mode; }
     const UserProfile& profile() const { return m_profile; }
     void setProfile(const UserProfile& profile) { m_profile = profile; }
+    // Where the learners' profile files are: OK refuses names whose key another learner's
+    // profile there already has. Empty: not checked.
+    void setDataFolder(const QString& dataFolder) { m_dataFolder = dataFolder; }
 
     void setVisible(bool visible) override;
+    // The last opening ended by the window's close box (or Alt+F4), not by Esc or OK.
+    bool closedByCloseBox() const { return m_closedByCloseBox; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void okPressed() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Mode m_mode;
     UserProfile m_profile;
+    QString m_dataFolder;
+    bool m_closedByCloseBox = false;
     QPixmap m_background;
 };

@@ -4,6 +4,7 @@
 #include "core/platform/SettingsStore.h"
 #include "core/platform/StartupArguments.h"
 #include "gui/FontSubstitutes.h"
+#include "gui/QtTranslations.h"
 #include "Lexfolio/CAboutDlg.h"
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CMainFrame.h"
@@ -71,14 +72,18 @@ bool CLexfolioApp::initInstance()
     if (!m_instanceLock.tryAcquire(instanceLockName()))
         return false;
 
-    // Before anything can show: the dialogs' fonts and the message boxes.
+    // Before anything can show: Qt's own texts in Japanese, the dialogs' fonts and the
+    // message boxes.
+    installQtJapanese(this);
     registerFontSubstitutes();
     MessageService::install(&m_messageService);
     setWindowIcon(CAboutDlg::programIcon());
 
     m_document = std::make_unique<CLexfolioDoc>();
-    // The last learner, or registration of a new one when there is none.
-    restoreLearnerAtStart(*m_document, nullptr);
+    // The last learner, or registration of a new one when there is none; leaving that first
+    // registration by its close box ends the program.
+    if (!restoreLearnerAtStart(*m_document, nullptr))
+        return false;
     m_mainFrame = assembleMainWindow(*m_document);
     m_mainFrame->show();
     return true;

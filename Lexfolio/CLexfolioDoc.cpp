@@ -1,5 +1,6 @@
 #include "Lexfolio/CLexfolioDoc.h"
 
+#include "core/dictionary/DictionaryFileName.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
@@ -25,13 +26,25 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
     // Answers of a test whose program was killed reach their record files now.
     recoverLeftJournals(m_paths.dataFolder);
+
+    // Only a change of the names listed matters: the view then refills its choice box.
+    m_dictionaryWatch.addPath(m_paths.dictionaryFolder);
+    connect(&m_dictionaryWatch, &QFileSystemWatcher::directoryChanged, this, [this] {
+        QStringList now;
+        ::listDictionaries(m_paths.dictionaryFolder, now);
+        if (now == dictionaryNames || dictionaryListChanged)
+            return;
+        dictionaryListChanged = true;
+        updateAllViews();
+    });
 }
 
 CLexfolioDoc::~CLexfolioDoc()
 {
-    // A test still running at program end: its answers reach the record file.
+    // A test still running at program end is ended here, as stopping it would: the end marker
+    // carries the time of closing, and the answers reach the record file.
     if (m_records.hasPendingAnswers())
-        writePendingAnswers();
+        m_records.EndTestRecord(recordPlace());
 }
 
 TestRecordPlace CLexfolioDoc::recordPlace() const
@@ -66,13 +79,21 @@ int CLexfolioDoc::listDictionaries()
     return ::listDictionaries(m_paths.dictionaryFolder, dictionaryNames);
 }
 
+int CLexfolioDoc::restoreBundledDictionaries()
+{
+    QStringList present;
+    if (::listDictionaries(m_paths.dictionaryFolder, present) > 0)
+        return 0;
+    return copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
+}
+
 CLexfolioDoc::LoadOutcome CLexfolioDoc::loadDictionaryByName(const QString& name, int* loadResult)
 {
     if (m_words.count() > 0 && name == currentDictionaryName)
         return LoadOutcome::AlreadyLoaded;
 
     m_words.clearWords();
-    const int result = loadDictionary(m_paths.dictionaryFolder + name + u".dic"_s, m_words, dictionaryTitle);
+    const int result = loadDictionary(dictionaryFilePath(m_paths.dictionaryFolder, name), m_words, dictionaryTitle);
     if (loadResult)
         *loadResult = result;
     if (result != 0) {

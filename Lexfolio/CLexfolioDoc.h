@@ -7,6 +7,7 @@
 #include "core/records/TestRecordLog.h"
 #include "core/study/TestRecorder.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ public:
 
     // Replaces dictionaryNames from the dictionary folder; returns their number.
     int listDictionaries();
+    // The dictionary folder holds no dictionary: the bundled samples are copied in again, as on
+    // a first start. Returns how many were copied.
+    int restoreBundledDictionaries();
 
     enum class LoadOutcome { Loaded, AlreadyLoaded, Failed };
     // Loads dictionary folder + name + ".dic" unless that dictionary is already loaded.
@@ -95,4 +99,6 @@ private:
     DataPaths m_paths;
     WordList m_words;
     TestRecordLog m_records;
+    // A dictionary copied in or deleted while the program runs sets dictionaryListChanged.
+    QFileSystemWatcher m_dictionaryWatch;
 };

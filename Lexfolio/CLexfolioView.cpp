@@ -31,10 +31,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -54,6 +56,9 @@ const QColor ReferenceBackground(255, 255, 190);
 const QColor EditBackground(255, 240, 245);
 
 constexpr int ClockIntervalMs = 1000;
+// How long a note of the view stays in the status bar's prompt pane.
+constexpr int kStatusNoteMs = 15000;
+const QString kSamplesRestored = u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s;
 // Below this the form's texts would no longer be legible; the form is then clipped instead.
 constexpr int SmallestPointSize = 8;
 
@@ -157,12 +162,22 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
 
     m_stepTimer.setInterval(QuestionTimer::kStepMs);
     connect(&m_stepTimer, &QTimer::timeout, this, [this] { m_session.questionTimer().tick(); });
+    // A message box of the program stops the clock of a timed question while it is open: the
+    // learner is not charged for reading it.
+    MessageService::addOpenListener(this, [this](bool open) {
+        m_openMessageBoxes += open ? 1 : -1;
+        if (m_openMessageBoxes > 0)
+            m_stepTimer.stop();
+        else
+            resumeSteps();
+    });
 
     OnInitialUpdate();
 }
 
 CLexfolioView::~CLexfolioView()
 {
+    MessageService::removeOpenListener(this);
     // A sentence still being read is cut short: closing never waits for it.
     m_reader.reset();
     m_clock.stop();
@@ -266,6 +281,15 @@ void CLexfolioView::createPages()
     tabWidget->addTab(m_spellingPage, u"問題(外国語)"_s);
     tabWidget->setCurrentIndex(0);
     connect(tabWidget, &QTabWidget::currentChanged, this, &CLexfolioView::OnTabChanged);
+
+    // A right click over a read-only field is a click inside the view: the view's menu, not
+    // the field's own copy menu. Fields that take input keep theirs.
+    for (QTextEdit* edit : findChildren<QTextEdit*>())
+        if (edit->isReadOnly())
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (edit->isReadOnly())
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 QTabWidget* CLexfolioView::tabs() const
@@ -399,6 +423,12 @@ void CLexfolioView::OnTabChanged(int index)
     control<QCheckBox>(kShowWordId)->setChecked(m_kind != QuestionKind::JapaneseToForeign);
     control<QCheckBox>(kShowMeaningId)->setChecked(m_kind != QuestionKind::ForeignToJapanese);
     RefreshWordVisibility();
+    // The keyboard goes where the page is answered: the choice page's keys 1 to 8, the
+    // spelling page's answer field (not its read-only hint).
+    if (m_kind == QuestionKind::ForeignToJapanese)
+        m_choicePage->setFocus(Qt::OtherFocusReason);
+    else if (m_kind == QuestionKind::JapaneseToForeign)
+        m_spellingPage->input()->setFocus(Qt::OtherFocusReason);
 }
 
 int CLexfolioView::readInteger(int id) const
@@ -607,7 +637,12 @@ void CLexfolioView::OnDraw()
     window()->setWindowTitle(mainWindowTitle(m_document.profile));
 
     if (m_document.dictionaryListChanged) {
-        m_document.listDictionaries();
+        // An empty dictionary folder would leave nothing to load: the samples come back.
+        if (m_document.listDictionaries() == 0 && m_document.restoreBundledDictionaries() > 0) {
+            m_document.listDictionaries();
+            if (auto* frame = qobject_cast<QMainWindow*>(window()))
+                frame->statusBar()->showMessage(kSamplesRestored, kStatusNoteMs);
+        }
         const QStringList& names = m_document.dictionaryNames;
         auto* choice = control<QComboBox>(kDictionaryChoiceId);
         choice->clear();
@@ -793,7 +828,12 @@ void CLexfolioView::startSteps()
 {
     control<QProgressBar>(kProgressId)->setRange(0, QuestionTimer::kBarSteps);
     m_stepsRunning = true;
-    if (!m_manualSteps)
+    resumeSteps();
+}
+
+void CLexfolioView::resumeSteps()
+{
+    if (m_stepsRunning && !m_manualSteps && m_openMessageBoxes == 0)
         m_stepTimer.start();
 }
 
@@ -854,12 +894,12 @@ void CLexfolioView::setManualQuestionSteps(bool manual)
     m_manualSteps = manual;
     if (manual)
         m_stepTimer.stop();
-    else if (m_stepsRunning)
-        m_stepTimer.start();
+    else
+        resumeSteps();
 }
 
 void CLexfolioView::stepQuestionTimer()
 {
-    if (m_stepsRunning)
+    if (m_stepsRunning && m_openMessageBoxes == 0)
         m_session.questionTimer().tick();
 }

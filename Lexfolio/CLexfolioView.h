@@ -139,7 +139,8 @@ public:
     // Test seams. Sounds go to output instead of the machine's sound output (not owned;
     // nullptr: the machine again). With manual steps the 50 ms timer is never started, so a
     // test steps the question timer itself: questionStepsRunning() says whether the timer
-    // would be running, stepQuestionTimer() takes one step as its timeout would.
+    // would be running, stepQuestionTimer() takes one step as its timeout would (none while one
+    // of the program's message boxes is open).
     void setSoundOutput(SoundOutput* output);
     // Readings go to outputs that makeOutput makes on the reading worker's thread (empty: the
     // machine's synthesiser again); without japaneseReadings Japanese is passed on as written.
@@ -174,6 +175,9 @@ private:
     std::int32_t currentWordNumber() const override;
     QString correctChoiceText() const override;
     void startSteps() override;
+    // Starts the step timer where a question is timed, the steps are the view's own and no
+    // message box is open.
+    void resumeSteps();
     void stopSteps() override;
     void setProgress(int position) override;
     void beep() override;
@@ -216,6 +220,7 @@ private:
     QTimer m_stepTimer;
     bool m_manualSteps = false;
     bool m_stepsRunning = false;
+    int m_openMessageBoxes = 0;
     std::unique_ptr<JudgementSound> m_sound;
     std::unique_ptr<ReadAloud> m_reader;
 

@@ -1,6 +1,7 @@
 #include "Lexfolio/JudgementSound.h"
 
 #include "core/learners/UserSettings.h"
+#include "core/platform/MessageService.h"
 #include "Lexfolio/QtSoundOutput.h"
 
 #include <QAudioDevice>
@@ -17,6 +18,12 @@ JudgementSound::JudgementSound(const QString& programFolder, SoundOutput* output
     , m_ownOutput(output ? nullptr : std::make_unique<QtSoundOutput>())
     , m_output(output ? output : m_ownOutput.get())
 {
+    // A sound that cannot be played: the sound system's text in a box titled "Error" where it
+    // gives one, nothing otherwise.
+    m_output->setErrorHandler([](const QString& errorText) {
+        if (!errorText.isEmpty())
+            showMessage(u"Error"_s, errorText, MessageIcon::None);
+    });
 }
 
 JudgementSound::~JudgementSound() = default;

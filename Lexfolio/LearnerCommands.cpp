@@ -9,16 +9,25 @@
 
 #include <QSettings>
 
-bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
+namespace {
+
+enum class Registration { Done, WriteFailed, Left };
+
+// closeBoxLeaves: the first start's dialog, whose close box ends the program instead of
+// opening the dialog again.
+Registration runRegistration(CLexfolioDoc& doc, QWidget* parent, bool newMode, bool closeBoxLeaves)
 {
     CDlgUserRec dialog(newMode ? CDlgUserRec::Mode::New : CDlgUserRec::Mode::Update, parent);
     const QString previousFirstName = doc.profile.firstName;
+    dialog.setDataFolder(doc.paths().dataFolder);
     if (!newMode)
         dialog.setProfile(doc.profile);
 
     // How the dialog was closed does not matter: Esc keeps the fields it was opened with.
     do {
         execDialog(dialog);
+        if (closeBoxLeaves && dialog.closedByCloseBox())
+            return Registration::Left;
     } while (dialog.profile().firstName.isEmpty() || dialog.profile().lastName.isEmpty());
 
     doc.profile = dialog.profile();
@@ -28,9 +37,16 @@ bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
     if (doc.profile.firstName != previousFirstName)
         resetUserSettings(*store, doc.profile.firstName, doc.settings);
     if (!writeProfileFile(doc.paths().dataFolder, doc.profile))
-        return false;
+        return Registration::WriteFailed;
     doc.updateAllViews();
-    return true;
+    return Registration::Done;
+}
+
+} // namespace
+
+bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
+{
+    return runRegistration(doc, parent, newMode, false) == Registration::Done;
 }
 
 bool chooseLearner(CLexfolioDoc& doc, QWidget* parent)
@@ -49,9 +65,10 @@ bool chooseLearner(CLexfolioDoc& doc, QWidget* parent)
     return chosen;
 }
 
-void restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent)
+bool restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent)
 {
     const std::unique_ptr<QSettings> store = SettingsStore::studyProgram();
-    if (restoreLastLearner(*store, doc.paths().dataFolder, doc.profile, doc.settings) == RestoreResult::NeedsRegistration)
-        registerLearner(doc, parent, true);
+    if (restoreLastLearner(*store, doc.paths().dataFolder, doc.profile, doc.settings) == RestoreResult::Loaded)
+        return true;
+    return runRegistration(doc, parent, true, true) != Registration::Left;
 }

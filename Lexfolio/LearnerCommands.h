@@ -19,5 +19,7 @@ bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode);
 bool chooseLearner(CLexfolioDoc& doc, QWidget* parent);
 
 // At start-up: the last learner and their settings, or the registration of a new learner
-// when there is none or their profile can't be read.
-void restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent);
+// when there is none or their profile can't be read. The registration opens again after Esc
+// and OK while a name is missing; its close box (Alt+F4) leaves it, and then false is returned:
+// the program ends without a learner, nothing stored.
+bool restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent);

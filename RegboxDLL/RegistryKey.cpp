@@ -37,7 +37,7 @@ std::optional<QSettings::Scope> scopeOf(std::int64_t root)
 // name files, so "." and ".." must not lead out of the settings folder.
 bool isPlainPart(const QString& part)
 {
-    return !part.isEmpty() && !part.contains(u'/');
+    return !part.isEmpty() && !part.contains(u'/') && part != kKeyMark;
 }
 
 std::optional<StorePath> storePathOf(QSettings::Scope scope, const QString& keyPath)
@@ -174,7 +174,15 @@ std::int32_t RegistryKey::deleteValue(const QString& valueName)
     m_settings->remove(key);
     for (const auto& [name, value] : subkeyValues)
         m_settings->setValue(name, value);
+    keepKey(m_group);
     return commit();
+}
+
+void RegistryKey::keepKey(const QString& group)
+{
+    // A registry key outlives its last value and its last subkey.
+    if (!groupExists(group))
+        m_settings->setValue(group.isEmpty() ? kKeyMark : group + u'/' + kKeyMark, QString());
 }
 
 bool RegistryKey::hasSubkeys(const QString& group) const
@@ -208,6 +216,7 @@ std::int32_t RegistryKey::deleteSubkey(const QString& subkeyPath)
         m_settings->remove(value);
     if (!group.isEmpty())
         m_settings->endGroup();
+    keepKey(m_group);
     return commit();
 }
 

@@ -15,6 +15,12 @@ inline constexpr std::int32_t kErrorAccessDenied = 5;
 inline constexpr std::int32_t kErrorInvalidHandle = 6;
 inline constexpr std::int32_t kErrorMoreData = 234;
 
+// The store has no empty groups, but the registry has empty keys (a key whose last value was
+// deleted, one made by the study program's first reading of a learner's settings): such a key
+// holds this one value, whose name (U+0001) no caller can pass. The study program marks the keys
+// it makes with the same name.
+inline const QString kKeyMark = QString(QChar(1));
+
 // A registry key on the store the programs use for their own settings: under selector 3 (user)
 // or 4 (machine), "Software\<Org>\<App>\<rest>" is the group <rest> of QSettings(Org, App) in the
 // native format, with "/" between its parts. Each object opens the store afresh, so nothing is
@@ -45,6 +51,8 @@ private:
     QString settingsKey(const QString& name) const;
     bool groupExists(const QString& group) const;
     bool hasSubkeys(const QString& group) const;
+    // Marks group as an existing, empty key once nothing else is left in it.
+    void keepKey(const QString& group);
     std::int32_t commit();
 
     std::int32_t m_error = kErrorSuccess;

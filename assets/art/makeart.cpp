@@ -505,23 +505,38 @@ QImage icon(int size, const Painter16 &paint)
 const QColor kOutline(52, 62, 82);
 const QColor kBlue(38, 108, 200);
 
+// Text with a light rim, so that it reads on the dark toolbars of the black look as well as on
+// the light ones.
+void rimmedText(QPainter& p, const QRectF& rect, const QString& text, const QColor& color)
+{
+    p.setPen(QColor(255, 255, 255, 230));
+    for (const QPointF d : {QPointF(-0.8, 0), QPointF(0.8, 0), QPointF(0, -0.8), QPointF(0, 0.8)})
+        p.drawText(rect.translated(d), Qt::AlignCenter, text);
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignCenter, text);
+}
+
 void sortIcon(QPainter &p, const QString &top, const QString &bottom)
 {
-    p.setPen(QPen(kBlue, 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(3.5, 1.5), QPointF(3.5, 10.5));
     QPainterPath head;
     head.moveTo(0.3, 9.5);
     head.lineTo(6.7, 9.5);
     head.lineTo(3.5, 14.8);
     head.closeSubpath();
+    // The arrow's light rim first, then the arrow.
+    const QColor rim(255, 255, 255, 230);
+    p.setPen(QPen(rim, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(3.5, 1.5), QPointF(3.5, 10.5));
+    p.setBrush(rim);
+    p.drawPath(head);
+    p.setPen(QPen(kBlue, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 1.5), QPointF(3.5, 10.5));
     p.setPen(Qt::NoPen);
     p.setBrush(kBlue);
     p.drawPath(head);
     p.setFont(pixelFont(u"DejaVu Sans"_s, 7.6, true));
-    p.setPen(kOutline);
-    p.drawText(QRectF(7, -0.5, 9, 8), Qt::AlignCenter, top);
-    p.setPen(QColor(196, 60, 50));
-    p.drawText(QRectF(7, 7.5, 9, 8), Qt::AlignCenter, bottom);
+    rimmedText(p, QRectF(7, -0.5, 9, 8), top, kOutline);
+    rimmedText(p, QRectF(7, 7.5, 9, 8), bottom, QColor(196, 60, 50));
 }
 
 // The two random orders are told apart by the face of the die: one red pip, or two.

@@ -3,6 +3,7 @@
 #include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
 #include "gui/GridLineDelegate.h"
+#include "gui/HeaderWidths.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -102,12 +103,12 @@ void CDlgUserChoice::setVisible(bool visible)
 
 void CDlgUserChoice::listLearners()
 {
-    // Folders match the pattern too, as in the platform's file search; one cannot be opened
-    // as a profile and ends the listing like any other unreadable file. A defined order
-    // keeps the rows stable across file systems.
+    // Folders and hidden files match the pattern too, as in the platform's file search; a
+    // folder cannot be opened as a profile and ends the listing like any other unreadable
+    // file. A defined order keeps the rows stable across file systems.
     const QDir dir(m_folder);
-    const QStringList names = dir.entryList({u"*.ini"_s}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList(
+        {u"*.ini"_s}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         m_learners.append(UserProfile());
         const std::optional<UserProfile> read = readProfileFile(dir.filePath(name));
@@ -129,10 +130,12 @@ void CDlgUserChoice::fillList()
     view->setHeaderLabels(headers);
     // The client width before any row is in, so without a scroll bar.
     const int clientWidth = view->maximumViewportSize().width();
+    QList<int> percents;
     for (int i = 0; i < ColumnCount; ++i) {
         view->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
-        view->setColumnWidth(i, clientWidth * kColumns[static_cast<std::size_t>(i)].percent / 100);
+        percents.append(kColumns[static_cast<std::size_t>(i)].percent);
     }
+    setHeaderFittingWidths(*view, percents, clientWidth);
     for (const UserProfile& learner : std::as_const(m_learners)) {
         auto* item = new QTreeWidgetItem(view);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,10 +89,17 @@ ToolbarCustomizeDialog::ToolbarCustomizeDialog(const QList<ToolBarLayout>& toolB
     m_toolBarName->setVisible(m_userToolBarsAllowed);
 
     auto* commandsBox = new QGroupBox(u"コマンド"_s, this);
+    // Every row shows its picture at the size of the largest command picture.
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    m_rowIconSize = QSize(small, small);
+    for (const CommandChoice& c : std::as_const(m_commands))
+        for (const QSize size : c.icon.availableSizes())
+            m_rowIconSize = m_rowIconSize.expandedTo(size);
     m_commandList = new QListWidget(commandsBox);
     m_commandList->setObjectName(u"commandList"_s);
+    m_commandList->setIconSize(m_rowIconSize);
     for (const CommandChoice& c : std::as_const(m_commands)) {
-        auto* item = new QListWidgetItem(c.icon, c.text, m_commandList);
+        auto* item = new QListWidgetItem(rowIcon(c.icon), c.text, m_commandList);
         item->setData(IdRole, c.id);
     }
     (new QVBoxLayout(commandsBox))->addWidget(m_commandList);
@@ -98,6 +107,7 @@ ToolbarCustomizeDialog::ToolbarCustomizeDialog(const QList<ToolBarLayout>& toolB
     auto* buttonsBox = new QGroupBox(u"ボタン"_s, this);
     m_buttonList = new QListWidget(buttonsBox);
     m_buttonList->setObjectName(u"buttonList"_s);
+    m_buttonList->setIconSize(m_rowIconSize);
     m_add = makeButton(u"追加(&A) →"_s, u"addButton"_s, buttonsBox);
     m_addSeparator = makeButton(u"区切りの追加(&S)"_s, u"addSeparator"_s, buttonsBox);
     m_remove = makeButton(u"削除(&M)"_s, u"removeButton"_s, buttonsBox);
@@ -170,6 +180,16 @@ QString ToolbarCustomizeDialog::commandText(int id) const
     return QString::number(id);
 }
 
+QIcon ToolbarCustomizeDialog::rowIcon(const QIcon& icon) const
+{
+    if (!icon.isNull())
+        return icon;
+    // A row without a picture keeps the height and the text column of the rows with one.
+    QPixmap blank(m_rowIconSize);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
 QIcon ToolbarCustomizeDialog::commandIcon(int id) const
 {
     for (const CommandChoice& c : m_commands) {
@@ -198,8 +218,8 @@ void ToolbarCustomizeDialog::fillButtonList(int selectRow)
     if (const ToolBarLayout* bar = selectedToolBar()) {
         for (int id : bar->buttons) {
             auto* item = id == CommandTable::Separator
-                             ? new QListWidgetItem(separatorText(), m_buttonList)
-                             : new QListWidgetItem(commandIcon(id), commandText(id), m_buttonList);
+                             ? new QListWidgetItem(rowIcon({}), separatorText(), m_buttonList)
+                             : new QListWidgetItem(rowIcon(commandIcon(id)), commandText(id), m_buttonList);
             item->setData(IdRole, id);
         }
     }

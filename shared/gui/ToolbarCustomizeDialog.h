@@ -68,6 +68,9 @@ private:
     void insertButton(int id);
     QString commandText(int id) const;
     QIcon commandIcon(int id) const;
+    // The icon of a list row: icon, or a blank of the same size where there is none.
+    QIcon rowIcon(const QIcon& icon) const;
+    QSize m_rowIconSize;
 
     QList<ToolBarLayout> m_toolBars;
     QList<CommandChoice> m_commands;

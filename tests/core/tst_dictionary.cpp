@@ -887,15 +887,16 @@ void TestDictionary::listDictionaries()
     QCOMPARE(::listDictionaries(m_dir->filePath(u"absent"_s), names), 0);
 
     const QDir dir(m_dir->path());
-    for (const QString& name : {u"Sample_EN-JP.dic"_s, u"unit.2.dic"_s, u"notes.txt"_s, u"upper.DIC"_s,
-                                u"old.dic.bak"_s}) {
+    for (const QString& name :
+        {u"Sample_EN-JP.dic"_s, u"unit.2.dic"_s, u"notes.txt"_s, u"upper.DIC"_s, u"c.Dic"_s, u"old.dic.bak"_s}) {
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QVERIFY(dir.mkdir(u"folder.dic"_s));
-    QCOMPARE(::listDictionaries(dir.path(), names), 2);
+    // The extension's case does not matter (files copied from a Windows share keep theirs).
+    QCOMPARE(::listDictionaries(dir.path(), names), 4);
     names.sort();
-    QCOMPARE(names, (QStringList{u"Sample_EN-JP"_s, u"unit.2"_s}));
+    QCOMPARE(names, (QStringList{u"Sample_EN-JP"_s, u"c"_s, u"unit.2"_s, u"upper"_s}));
 }
 
 void TestDictionary::writerRefusals()

@@ -243,7 +243,7 @@ void UserProfileTest::nameCheck_data()
     QTest::addRow("full-width slash") << u"Ａ／Ｂ"_s << QString();
     QTest::addRow("ideographic space at the end") << u"山田　"_s << QString();
 
-    QTest::addRow("slash") << u"a/b"_s << u"「氏名、FirstName」に次の文字は使えません：\\ / : * ? \" < > | _"_s;
+    QTest::addRow("slash") << u"a/b"_s << u"「氏名、FirstName」に次の文字は使えません：\\ / : * ? \" < > |"_s;
     QTest::addRow("climbing out") << u"../x"_s << any;
     QTest::addRow("backslash") << u"a\\b"_s << any;
     QTest::addRow("dot-dot") << u".."_s << u"「氏名、FirstName」の先頭に「.」は使えません。"_s;
@@ -257,7 +257,7 @@ void UserProfileTest::nameCheck_data()
     QTest::addRow("C1 control") << u"A\u0085B"_s << any;
     QTest::addRow("colon") << u"C:"_s << any;
     QTest::addRow("question mark") << u"Ann?"_s << any;
-    QTest::addRow("underscore would merge keys") << u"Ann_Marie"_s << any;
+    QTest::addRow("underscore") << u"Ann_Marie"_s << QString();
     QTest::addRow("device name") << u"CON"_s << u"「氏名、FirstName」に「CON」は使えません。"_s;
     QTest::addRow("device name, lower case with extension") << u"nul.txt"_s << any;
     QTest::addRow("numbered device") << u"Com7"_s << any;
@@ -289,8 +289,18 @@ void UserProfileTest::profileCheck_data()
 
     QTest::addRow("ordinary") << profileOf(u"太郎"_s, {}, u"山田"_s, u"南高校"_s, u"2年"_s, u"3組"_s) << QString();
     QTest::addRow("slash in the school is fine") << profileOf(u"Ann"_s, {}, u"Lee"_s, u"A/B High"_s) << QString();
-    QTest::addRow("bad middle name") << profileOf(u"Ann"_s, u"../M"_s, u"Lee"_s) << u"「MiddleName」に次の文字は使えません：\\ / : * ? \" < > | _"_s;
-    QTest::addRow("bad last name") << profileOf(u"Ann"_s, {}, u"Lee."_s) << u"「姓名、FamilyName」の末尾に「.」や半角の空白は使えません。"_s;
+    QTest::addRow("bad middle name") << profileOf(u"Ann"_s, u"../M"_s, u"Lee"_s)
+                                     << u"「MiddleName」に次の文字は使えません：\\ / : * ? \" < > |"_s;
+    QTest::addRow("bad last name") << profileOf(u"Ann"_s, {}, u"Lee:"_s) << any;
+    // Folder-name rules are the first name's: the other names never stand alone in a path.
+    QTest::addRow("trailing dot in the last name") << profileOf(u"Ann"_s, {}, u"Lee."_s) << QString();
+    QTest::addRow("device names as middle and last name") << profileOf(u"Ann"_s, u"Con"_s, u"nul"_s) << QString();
+    QTest::addRow("leading dot, trailing space in the middle name")
+        << profileOf(u"Ann"_s, u".M "_s, u"Lee"_s) << QString();
+    QTest::addRow("underscores everywhere") << profileOf(u"Mary_Ann"_s, u"_"_s, u"Lee_Smith"_s) << QString();
+    QTest::addRow("device name as first name")
+        << profileOf(u"Con"_s, {}, u"Lee"_s) << u"「氏名、FirstName」に「Con」は使えません。"_s;
+    QTest::addRow("trailing space in the first name") << profileOf(u"Ann "_s, {}, u"Lee"_s) << any;
     QTest::addRow("line break in the class") << profileOf(u"Ann"_s, {}, u"Lee"_s, {}, {}, u"A\r\nB"_s)
                                              << u"「クラス、課」に改行やタブなどの制御文字は使えません。"_s;
     QTest::addRow("unencodable grade") << profileOf(u"Ann"_s, {}, u"Lee"_s, {}, u"²"_s) << any;

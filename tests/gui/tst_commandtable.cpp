@@ -1,16 +1,19 @@
 #include "gui/CommandTable.h"
 #include "gui/PromptStatusBar.h"
+#include "gui/ToolbarCustomizeDialog.h"
 #include "support/MenuLookup.h"
 
+#include <memory>
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QToolBar>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +90,28 @@ class TestCommandTable final : public QObject
     Q_OBJECT
 
 private slots:
+    // Rows with and without a picture are equally high and their texts start in one column.
+    void customiseRowsWithoutIconKeepTheirHeight()
+    {
+        QPixmap picture(24, 24);
+        picture.fill(Qt::red);
+        const QList<CommandChoice> commands{{101, u"アイコン付き"_s, QIcon(picture)}, {102, u"アイコンなし"_s, {}}};
+        ToolBarLayout bar;
+        bar.name = u"Standard"_s;
+        bar.title = u"標準"_s;
+        bar.buttons = {101, CommandTable::Separator, 102};
+        ToolbarCustomizeDialog dialog({bar}, commands, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* name : {"commandList", "buttonList"}) {
+            auto* list = dialog.findChild<QListWidget*>(QString::fromLatin1(name));
+            QVERIFY(list && list->count() >= 2);
+            const QRect first = list->visualItemRect(list->item(0));
+            for (int row = 1; row < list->count(); ++row)
+                QCOMPARE(list->visualItemRect(list->item(row)).height(), first.height());
+        }
+    }
+
     void actionsCarryTheTable();
     void rulesRunOnUpdateAllAndBeforeAMenuShows();
     void commandsWithoutHandlerStayDisabled();

@@ -144,6 +144,32 @@ private slots:
         QCOMPARE(messages.texts().last(), u"ファイルを開けませんでした。"_s);
     }
 
+    void dictionariesWhoseExtensionIsNotLowerCase()
+    {
+        ScriptedMessages messages;
+        CLexfolioDoc doc(m_common, m_start);
+        const QString folder = doc.paths().dictionaryFolder;
+        QCOMPARE(writeDictionary(folder + u"B.DIC"_s, u"B"_s, numberedWords(9, u"b"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(folder + u"c.Dic"_s, u"C"_s, numberedWords(10, u"c"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
+        QCOMPARE(doc.listDictionaries(), 3);
+        QStringList names = doc.dictionaryNames;
+        names.sort();
+        QCOMPARE(names, (QStringList{u"B"_s, u"Sample_EN-JP"_s, u"c"_s}));
+
+        // The listed name loads its file and names the record file.
+        QCOMPARE(doc.loadDictionaryByName(u"c"_s), CLexfolioDoc::LoadOutcome::Loaded);
+        QCOMPARE(doc.words().count(), 10);
+        QCOMPARE(doc.loadDictionaryByName(u"B"_s), CLexfolioDoc::LoadOutcome::Loaded);
+        QCOMPARE(doc.words().count(), 9);
+        doc.profile.firstName = u"花子"_s;
+        QVERIFY(doc.recordPlace().filePath().endsWith(u"/Data/花子/B.dat"_s));
+        // Only the extension's case is free: "b" is another dictionary, and not there.
+        QCOMPARE(doc.loadDictionaryByName(u"b"_s), CLexfolioDoc::LoadOutcome::Failed);
+        QVERIFY(messages.texts().contains(u"ファイルを開けませんでした。"_s));
+    }
+
     void serialisationIsRefused()
     {
         ScriptedMessages messages;
@@ -166,12 +192,15 @@ private slots:
             clock.advanceMs(2000);
             doc.testRecords().AddTestAnswer(2, 1, 5);
             file = doc.recordPlace().filePath();
+            // The program closes a while later: the end marker carries that time.
+            clock.advanceMs(7000);
         }
         QFile f(file);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
         const QByteArray bytes = f.readAll();
         QCOMPARE(bytes.size(), 48);
         QCOMPARE(bytes.mid(16, 16), QByteArray("5F00000200000512"));
+        QCOMPARE(bytes.mid(32, 16), QByteArray("5F000009FFFFFF00"));
         QVERIFY(file.endsWith(u"/Data/花子/Sample_EN-JP.dat"_s));
     }
 };

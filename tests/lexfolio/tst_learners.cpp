@@ -195,6 +195,7 @@ private slots:
     void updateMode();
     void refusedNamesKeepTheDialogOpen_data();
     void refusedNamesKeepTheDialogOpen();
+    void underscoreNamesAndKeyClashes();
     void profileFileThatCannotBeCreated();
     void registrationDialogLook();
     void registrationLabelsStayDarkInADarkLook();
@@ -209,6 +210,7 @@ private slots:
 
     void startUpRestore_data();
     void startUpRestore();
+    void firstStartCloseBoxEndsTheProgram();
 };
 
 void TestLearners::registersANewLearner()
@@ -378,8 +380,8 @@ void TestLearners::refusedNamesKeepTheDialogOpen_data()
     QTest::addColumn<QStringList>("typed");
     QTest::addRow("folder step in the first name") << QStringList{u"../Eve"_s, {}, u"Lee"_s};
     QTest::addRow("backslash in the last name") << QStringList{u"Ann"_s, {}, u"Lee\\x"_s};
-    QTest::addRow("last name ..") << QStringList{u"Ann"_s, {}, u".."_s};
-    QTest::addRow("underscore, which joins the key") << QStringList{u"Ann_M"_s, {}, u"Lee"_s};
+    QTest::addRow("first name ..") << QStringList{u".."_s, {}, u"Lee"_s};
+    QTest::addRow("colon in the middle name") << QStringList{u"Ann"_s, u"M:"_s, u"Lee"_s};
     QTest::addRow("the no-learner key") << QStringList{u"甲"_s, {}, u"乙丙"_s};
     QTest::addRow("school CP932 can't hold") << QStringList{u"Ann"_s, {}, u"Lee"_s, u"한국고"_s};
     QTest::addRow("class holding its own key") << QStringList{u"Ann"_s, {}, u"Lee"_s, {}, {}, u"Class:B"_s};
@@ -418,6 +420,46 @@ void TestLearners::refusedNamesKeepTheDialogOpen()
     QCOMPARE(readLastUserName(s), u"Ann_Lee"_s);
 }
 
+void TestLearners::underscoreNamesAndKeyClashes()
+{
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    auto doc = makeDoc();
+    const QString dataFolder = doc->paths().dataFolder;
+
+    // The names are joined as they are.
+    dialogs.onNextDialog(typeAndOk({u"Mary_Ann"_s, {}, u"Lee"_s}));
+    QVERIFY(registerLearner(*doc, nullptr, true));
+    QCOMPARE(doc->profile.firstName, u"Mary_Ann"_s);
+    QVERIFY(QFile::exists(dataFolder + u"Mary_Ann_Lee.ini"_s));
+    QCOMPARE(flowMessages(messages), QStringList());
+
+    // The same learner updates without a change: OK is taken.
+    dialogs.onNextDialog([](QDialog& dialog) { return pressOk(dialog); });
+    QVERIFY(registerLearner(*doc, nullptr, false));
+    QCOMPARE(flowMessages(messages), QStringList());
+
+    // Another learner whose names give the same key is refused, and nothing is overwritten.
+    const QByteArray before = fileBytes(dataFolder + u"Mary_Ann_Lee.ini"_s);
+    bool openAfterRefusal = false;
+    dialogs.onNextDialog([&](QDialog& dialog) {
+        type(dialog, {u"Mary"_s, u"Ann"_s, u"Lee"_s});
+        pressOk(dialog);
+        openAfterRefusal = dialog.isVisible();
+        type(dialog, {u"Mary"_s, u"Ann"_s, u"Leigh"_s});
+        return pressOk(dialog);
+    });
+    QVERIFY(registerLearner(*doc, nullptr, true));
+    QVERIFY(openAfterRefusal);
+    const QStringList shown = flowMessages(messages);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(u"Mary Ann Lee"_s) && shown.first().contains(u"Mary_Ann_Lee"_s),
+        qPrintable(shown.first()));
+    QCOMPARE(messages.icons().last(), MessageIcon::Warning);
+    QCOMPARE(fileBytes(dataFolder + u"Mary_Ann_Lee.ini"_s), before);
+    QVERIFY(QFile::exists(dataFolder + u"Mary_Ann_Leigh.ini"_s));
+}
+
 void TestLearners::profileFileThatCannotBeCreated()
 {
     ScriptedMessages messages;
@@ -450,8 +492,10 @@ void TestLearners::registrationDialogLook()
     QImage shot;
     QRect editRect;
     QRect labelRect;
+    QRect okRect;
     dialogs.onNextDialog([&](QDialog& dialog) {
         shot = dialog.grab().toImage();
+        okRect = findControl<QPushButton>(dialog, TemplateDialog::OkId)->geometry();
         editRect = fieldEdit(dialog, 3)->geometry();
         for (auto* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             if (label->text() == u"MiddleName"_s)
@@ -463,9 +507,13 @@ void TestLearners::registrationDialogLook()
     execDialog(dialog);
 
     QVERIFY(!shot.isNull() && !labelRect.isEmpty());
+    // The dialog is the bitmap's size, and its controls lie inside it.
+    QCOMPARE(shot.size(), bitmap.size());
+    QVERIFY2(shot.rect().contains(okRect),
+        qPrintable(u"%1,%2 %3x%4"_s.arg(okRect.x()).arg(okRect.y()).arg(okRect.width()).arg(okRect.height())));
     // Corners outside every control show the bitmap at its own size from the top-left.
-    const QPoint farCorner(qMin(shot.width(), 650) - 3, qMin(shot.height(), 520) - 3);
-    for (const QPoint p : {QPoint(2, 2), QPoint(farCorner.x(), 2), QPoint(2, farCorner.y())})
+    const QPoint farCorner(shot.width() - 3, shot.height() - 3);
+    for (const QPoint p : {QPoint(2, 2), QPoint(farCorner.x(), 2), QPoint(2, farCorner.y()), farCorner})
         QCOMPARE(shot.pixelColor(p).rgb(), bitmap.pixelColor(p).rgb());
     // An empty edit shows its yellow, a label its pink beyond the end of its text.
     QCOMPARE(shot.pixelColor(editRect.center()).rgb(), CDlgUserRec::EditBackground.rgb());
@@ -505,8 +553,12 @@ void TestLearners::selectionListsEveryProfile()
     writeBytes(folder.filePath(u"Bob_M_Kato.ini"_s), *encodeProfileFile(profileOf(bob)));
     writeBytes(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile(ann));
     writeBytes(folder.filePath(u"notes.txt"_s), "Name_First:Zed\r\n");
+    // A hidden profile file is a profile file too.
+    const QStringList cid{u".Cid"_s, {}, u"Roe"_s, {}, {}, {}};
+    writeBytes(folder.filePath(u".Cid_Roe.ini"_s), asciiProfile(cid));
 
     QStringList headers;
+    QList<int> textWidths;
     QList<int> widths;
     int clientWidth = 0;
     QList<QStringList> rows;
@@ -520,6 +572,7 @@ void TestLearners::selectionListsEveryProfile()
         clientWidth = list->width() - 2 * list->frameWidth();
         for (int c = 0; c < list->columnCount(); ++c) {
             headers << list->headerItem()->text(c);
+            textWidths << list->header()->fontMetrics().horizontalAdvance(headers.last());
             widths << list->columnWidth(c);
         }
         rows = rowsOf(list);
@@ -537,10 +590,18 @@ void TestLearners::selectionListsEveryProfile()
     QCOMPARE(headers, (QStringList{u"氏名"_s, u"ミドルネーム"_s, u"姓名,ファミリーネーム"_s, u"学校名、会社名"_s,
                                    u"学年、部署"_s, u"組、課"_s}));
     QVERIFY(clientWidth > 100);
-    QCOMPARE(widths, (QList<int>{clientWidth * 26 / 100, clientWidth * 10 / 100, clientWidth * 27 / 100,
-                                 clientWidth * 20 / 100, clientWidth * 7 / 100, clientWidth * 7 / 100}));
-    QCOMPARE(rows, (QList<QStringList>{ann, bob}));
-    QCOMPARE(checkable, (QList<bool>{true, true}));
+    // The shares of the width, but no header cut: the others give way.
+    const QList<int> percents{26, 10, 27, 20, 7, 7};
+    int total = 0;
+    for (int c = 0; c < percents.size(); ++c) {
+        QVERIFY2(widths[c] >= textWidths[c], qPrintable(headers[c]));
+        if (widths[c] > clientWidth * percents[c] / 100)
+            QVERIFY2(widths[c] - textWidths[c] < 30, qPrintable(headers[c]));
+        total += widths[c];
+    }
+    QVERIFY2(total <= clientWidth, qPrintable(QString::number(total)));
+    QCOMPARE(rows, (QList<QStringList>{cid, ann, bob}));
+    QCOMPARE(checkable, (QList<bool>{true, true, true}));
     QCOMPARE(dialog.chosenRow(), QString());
     QCOMPARE(messages.texts(), QStringList());
 }
@@ -733,7 +794,7 @@ void TestLearners::startUpRestore()
         return pressOk(dialog);
     });
 
-    restoreLearnerAtStart(*doc, nullptr);
+    QVERIFY(restoreLearnerAtStart(*doc, nullptr));
 
     QSettings s = store();
     if (registers) {
@@ -751,6 +812,40 @@ void TestLearners::startUpRestore()
     }
     QCOMPARE(dialogs.unexpectedDialogs(), 0);
     QCOMPARE(flowMessages(messages), QStringList());
+}
+
+void TestLearners::firstStartCloseBoxEndsTheProgram()
+{
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    auto doc = makeDoc();
+    // Esc and OK with a name missing open the dialog again; the close box leaves it.
+    dialogs.onNextDialog([](QDialog& dialog) { return pressEsc(dialog); });
+    dialogs.onNextDialog(typeAndOk({u"Ann"_s}));
+    bool closed = false;
+    dialogs.onNextDialog([&](QDialog& dialog) {
+        type(dialog, {u"Zed"_s, {}, u"Roe"_s});
+        closed = dialog.close();
+        return dialog.result();
+    });
+    QVERIFY(!restoreLearnerAtStart(*doc, nullptr));
+
+    QVERIFY(closed);
+    QCOMPARE(dialogs.dialogTitles().size(), 3);
+    QCOMPARE(dialogs.pendingHandlers(), 0);
+    QSettings s = store();
+    QCOMPARE(readLastUserName(s), QString::fromUtf16(kNoLearnerSentinel));
+    QCOMPARE(QDir(doc->paths().dataFolder).entryList({u"*.ini"_s}), QStringList());
+    QCOMPARE(flowMessages(messages), QStringList());
+
+    // Later, from the menu, the close box is Esc again: the learner stays as they were.
+    doc->profile = profileOf({u"Ann"_s, {}, u"Lee"_s});
+    dialogs.onNextDialog([](QDialog& dialog) {
+        dialog.close();
+        return dialog.result();
+    });
+    QVERIFY(registerLearner(*doc, nullptr, false));
+    QCOMPARE(UserKey(doc->profile), u"Ann_Lee"_s);
 }
 
 QTEST_MAIN(TestLearners)

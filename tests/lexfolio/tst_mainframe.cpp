@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -199,7 +200,32 @@ private slots:
     void closeWaitsForTheQuestionTimer();
     void closeWaitsAtMostFiveSeconds();
     void aboutShowsTheVersion();
+    void sortIconsStandOutOnTheBlackLook();
 };
+
+// On the black look's dark bars the sort pictures keep a clearly lighter part (their rim):
+// pixels far from the bar's colour in brightness.
+void TestMainFrame::sortIconsStandOutOnTheBlackLook()
+{
+    const QColor bar = ApplicationLook::schemeFor(ApplicationLook::Office2007Black).palette.color(QPalette::Button);
+    QVERIFY(bar.lightness() < 128);
+    for (const int id : {LexfolioCommands::NumberAscending, LexfolioCommands::NumberDescending,
+             LexfolioCommands::AlphabetAscending, LexfolioCommands::AlphabetDescending}) {
+        for (const QString& prefix : {u"tb_"_s, u"tb24_"_s}) {
+            const QImage art(u":/art/%1%2.png"_s.arg(prefix).arg(id));
+            QVERIFY(!art.isNull());
+            QImage shown(art.size(), QImage::Format_RGB32);
+            shown.fill(bar);
+            QPainter(&shown).drawImage(0, 0, art);
+            int standingOut = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    standingOut += qAbs(shown.pixelColor(x, y).lightness() - bar.lightness()) > 90;
+            QVERIFY2(standingOut >= art.width() * art.height() / 10,
+                qPrintable(u"%1%2: %3"_s.arg(prefix).arg(id).arg(standingOut)));
+        }
+    }
+}
 
 void TestMainFrame::menusFollowTheMainMenu()
 {

@@ -379,7 +379,7 @@ private slots:
         expected.fill(Qt::white);
         {
             QPainter p(&expected);
-            p.drawPixmap(expected.rect(), art);
+            p.drawPixmap(QPoint(0, 0), art);
         }
         QCOMPARE(shot.copy(expected.rect()), expected);
 

@@ -38,6 +38,7 @@ struct Shown
     QString summary;
     QStringList headers;
     QList<int> widths;
+    QList<int> textWidths; // of the header texts in the header's font
     int clientWidth = 0;
     QString title;
 };
@@ -60,6 +61,7 @@ Shown showResults(const CLexfolioDoc& doc)
         }
         for (int c = 0; c < list->columnCount(); ++c) {
             shown.headers.append(list->headerItem()->text(c));
+            shown.textWidths.append(list->header()->fontMetrics().horizontalAdvance(shown.headers.last()));
             shown.widths.append(list->columnWidth(c));
         }
         shown.clientWidth = list->viewport()->width()
@@ -143,9 +145,19 @@ private slots:
         QCOMPARE(shown.headers, (QStringList{u"時間"_s, u"No."_s, u"外国単語"_s, u"正当"_s, u"参考"_s}));
         const QList<int> percent = {28, 8, 45, 5, 11};
         QVERIFY(shown.clientWidth > 300);
-        for (int c = 0; c < 5; ++c)
-            QVERIFY2(qAbs(shown.widths[c] - shown.clientWidth * percent[c] / 100) <= 1,
-                     qPrintable(u"column %1: %2 of %3"_s.arg(c).arg(shown.widths[c]).arg(shown.clientWidth)));
+        // The shares of the width, but no header narrower than its text ("正当" at 5 %): the
+        // others give way.
+        int total = 0;
+        for (int c = 0; c < 5; ++c) {
+            QVERIFY2(shown.widths[c] >= shown.textWidths[c], qPrintable(shown.headers[c]));
+            if (shown.widths[c] > shown.clientWidth * percent[c] / 100 + 1)
+                QVERIFY2(shown.widths[c] - shown.textWidths[c] < 30, qPrintable(shown.headers[c]));
+            else
+                QVERIFY2(shown.widths[c] <= shown.clientWidth * percent[c] / 100 + 1, qPrintable(shown.headers[c]));
+            total += shown.widths[c];
+        }
+        // Within the list: no sideways scrolling.
+        QVERIFY2(total <= shown.clientWidth, qPrintable(u"%1 of %2"_s.arg(total).arg(shown.clientWidth)));
         QVERIFY(messages.shown().isEmpty());
     }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +140,24 @@ private slots:
         QVERIFY(sound.PlayJudgementSound(0, start));
         QVERIFY(sound.beep());
         QCOMPARE(output.played.size(), 3);
+    }
+
+    // A sound the sound system can't play: its error text in the "Error" box; without a text,
+    // nothing is said.
+    void playingErrors()
+    {
+        ScriptedMessages messages;
+        RecordingSoundOutput output;
+        JudgementSound sound(m_program.path(), &output);
+        output.failWith = u"The specified device is not open or is not recognized."_s;
+        QVERIFY(sound.beep());
+        QCOMPARE(messages.texts(), QStringList{*output.failWith});
+        QCOMPARE(messages.shown().first().caption, u"Error"_s);
+        QCOMPARE(messages.shown().first().buttons, MessageButtons::Ok);
+        messages.clear();
+        output.failWith = QString();
+        QVERIFY(sound.beep());
+        QVERIFY(messages.shown().isEmpty());
     }
 
     // Through a sound server of the test's own with a sink that records: the right sound is

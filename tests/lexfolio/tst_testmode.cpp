@@ -486,6 +486,79 @@ private slots:
         }
     }
 
+    // A message of the program shown during a timed question stops its clock until it closes.
+    void messageBoxPausesTheQuestion()
+    {
+        startRun();
+        answerPopup();
+        clickChoice(true);
+        steps(10);
+        const int before = progress();
+        int stepsInBox = -1;
+        bool timerInBox = true;
+        m_messages->whileShown([&](const MessageRequest&) {
+            // Long enough to time out the question several times over.
+            steps(QuestionTimer::kTimeoutSteps * 2);
+            stepsInBox = progress();
+            m_view->setManualQuestionSteps(false);
+            timerInBox = m_view->questionStepTimer().isActive();
+        });
+        m_view->control<QPushButton>(View::kJumpId)->click();
+        m_messages->whileShown({});
+        QCOMPARE(m_messages->texts(), QStringList{u"テストモードでは無効です。"_s});
+        QVERIFY(before > 0);
+        QCOMPARE(stepsInBox, before);
+        QVERIFY(!timerInBox);
+        QCOMPARE(progress(), before);
+        QVERIFY(m_popups.size() == 1);
+        // Closed: the clock goes on.
+        QVERIFY(m_view->questionStepTimer().isActive());
+        m_view->setManualQuestionSteps(true);
+        steps(5);
+        QVERIFY(progress() > before);
+        m_messages->clear();
+        expectNoSurprises();
+    }
+
+    // The keyboard answers only what the learner chooses: no button keeps the focus for the
+    // next question, keys 1 to 8 choose the buttons in order.
+    void keyboardOnTheQuestionPages()
+    {
+        // Switching pages puts the keyboard where the page is answered.
+        m_view->tabs()->setCurrentIndex(2);
+        QCOMPARE(m_frame->focusWidget(), m_view->spellingPage()->input());
+        m_view->tabs()->setCurrentIndex(0);
+        startRun(1);
+        QCOMPARE(m_frame->focusWidget(), m_view->choicePage());
+
+        const int correct = m_view->choices().correctPosition;
+        const int wrong = correct % ChoiceSet::kCount + 1;
+        // The learner clicked a wrong button last: it has the focus, and the digit key goes
+        // from it to the page.
+        m_view->choicePage()->button(wrong)->setFocus();
+        answerPopup();
+        QTest::keyClick(m_view->choicePage()->button(wrong), Qt::Key(Qt::Key_0 + correct));
+        QCOMPARE(m_popups.size(), 1);
+        QCOMPARE(m_popups.last().judgement, 1);
+        QWidget* focus = m_frame->focusWidget();
+        for (int position = 1; position <= ChoiceSet::kCount; ++position)
+            QVERIFY2(focus != m_view->choicePage()->button(position), qPrintable(QString::number(position)));
+
+        // Space on the next question answers nothing; a keypad digit does.
+        QTest::keyClick(focus, Qt::Key_Space);
+        QCOMPARE(m_popups.size(), 1);
+        const int next = m_view->choices().correctPosition % ChoiceSet::kCount + 1;
+        answerPopup();
+        QTest::keyClick(m_frame->focusWidget(), Qt::Key(Qt::Key_0 + next), Qt::KeypadModifier);
+        QCOMPARE(m_popups.size(), 2);
+        QCOMPARE(m_popups.last().judgement, 0);
+        // Keys beyond 8 choose nothing.
+        QTest::keyClick(m_frame->focusWidget(), Qt::Key_9);
+        QCOMPARE(m_popups.size(), 2);
+        trigger(Cmd::TestMode);
+        expectNoSurprises();
+    }
+
     // Without the test's hand on the steps, the view's own timer takes them every 50 ms.
     void stepTimerDrivesTheQuestion()
     {

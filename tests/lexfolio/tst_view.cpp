@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -235,6 +236,35 @@ private slots:
         m_doc->updateAllViews();
         QTRY_VERIFY(!m_doc->dictionaryListChanged);
         QVERIFY(choice->findText(u"Delta"_s) >= 0);
+    }
+
+    // A dictionary copied in or deleted while the program runs refills the box without a
+    // restart; a folder left empty gets the bundled samples again, and the status bar says so.
+    void dictionaryFolderIsWatched()
+    {
+        const QString folder = m_doc->paths().dictionaryFolder;
+        const QString bundled = m_doc->paths().startFolder + u"Dictionary/"_s;
+        QVERIFY(QDir().mkpath(bundled));
+        QVERIFY(QFile::copy(folder + u"Alpha.dic"_s, bundled + u"Sample_EN-JP.dic"_s));
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QTRY_VERIFY(!m_doc->dictionaryListChanged);
+        auto* choice = m_view->control<QComboBox>(View::kDictionaryChoiceId);
+        QCOMPARE(choice->currentText(), u"Alpha"_s);
+
+        writeDictionary(u"Beta"_s, numberedWords(8));
+        QTRY_VERIFY_WITH_TIMEOUT(choice->findText(u"Beta"_s) >= 0, 5000);
+        QVERIFY(!m_doc->dictionaryListChanged);
+
+        QVERIFY(QFile::remove(folder + u"Alpha.dic"_s));
+        QVERIFY(QFile::remove(folder + u"Beta.dic"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(choice->currentText(), u"Sample_EN-JP"_s, 5000);
+        QVERIFY(QFile::exists(folder + u"Sample_EN-JP.dic"_s));
+        QCOMPARE(m_frame->statusBar()->currentMessage(),
+            u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s);
+        click(View::kLoadId);
+        QCOMPARE(m_doc->currentDictionaryName, u"Sample_EN-JP"_s);
+        QVERIFY(m_messages->shown().isEmpty());
     }
 
     void loadOutcomes()
@@ -671,6 +701,30 @@ private slots:
         QCOMPARE(items[0], m_commands->action(Cmd::Cut));
         QCOMPARE(items[1], m_commands->action(Cmd::Paste));
         menu->close();
+    }
+
+    // Over a read-only field the view's menu comes up, not the field's own; a field that takes
+    // input keeps its (Japanese) edit menu.
+    void contextMenuOverReadOnlyFields()
+    {
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        for (const int id : {View::kWordId, View::kMeaningId, View::kReference1Id}) {
+            auto* field = m_view->control<QTextEdit>(id);
+            QVERIFY(field && field->isReadOnly());
+            QWidget* target = field->viewport();
+            const QPoint local(3, 3);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+            QApplication::sendEvent(target, &event);
+            QMenu* menu = m_view->contextMenu();
+            QVERIFY2(menu && menu->isVisible(), qPrintable(QString::number(id)));
+            QCOMPARE(menu->title(), u"編集"_s);
+            QCOMPARE(menu->pos(), target->mapToGlobal(local));
+            menu->close();
+            QTRY_VERIFY(!m_view->contextMenu());
+        }
+        auto* number = m_view->control<QLineEdit>(View::kNumberId);
+        QCOMPARE(number->contextMenuPolicy(), Qt::DefaultContextMenu);
     }
 
     void backgroundPicture()

@@ -1,5 +1,7 @@
 #include "RegboxLibrary.h"
 
+#include "core/learners/UserSettings.h"
+
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -51,6 +53,7 @@ private slots:
     void writeFailures();
     void deleteKinds_data();
     void deleteKinds();
+    void emptyKeysAreKeys();
     void numericExportsAreOneRoutineReturningMinusOne();
     void processWithoutQtSharesTheStore();
 
@@ -254,6 +257,46 @@ void TestRegboxRegistry::deleteKinds()
     QCOMPARE(sortedKeys(after), remaining);
     QCOMPARE(after.value(u"K/Leaf"_s).toString(),
              gone.contains(u"K/Leaf"_s) ? QString() : u"value named like the subkey"_s);
+}
+
+// An existing key without values is a key: a read gives an empty text with "not found", and
+// a delete of another kind succeeds.
+void TestRegboxRegistry::emptyKeysAreKeys()
+{
+    // The study program's first reading of a learner's settings makes their key.
+    {
+        QSettings store(u"Tessel"_s, u"Lexfolio"_s);
+        QCOMPARE(loadUserSettings(store, u"Zoe"_s), UserSettings::whenMissing());
+    }
+    const QString zoe = kUserKey + u"\\Zoe"_s;
+    GuardedBuffer out;
+    QCOMPARE(m_regbox.sRead(3, utf16(zoe), u"View_BK", out.data()), 2);
+    QVERIFY(!out.untouched());
+    QCOMPARE(out.text(), QString());
+    QCOMPARE(m_regbox.remove(3, 3, utf16(zoe), u"View_BK"), 0);
+    // Writing and reading a value there works as in any key.
+    QCOMPARE(m_regbox.sWrite(3, utf16(zoe), u"View_BK", u"Sea.jpg"), 0);
+    QCOMPARE(QSettings(u"Tessel"_s, u"Lexfolio"_s).value(u"User/Zoe/View_BK"_s).toString(), u"Sea.jpg"_s);
+
+    // A key whose last value is deleted stays, empty; the key mark is no name a caller can use.
+    QCOMPARE(m_regbox.sWrite(3, utf16(kTestKey), u"Only", u"v"), 0);
+    QCOMPARE(m_regbox.remove(3, 1, utf16(kTestKey), u"Only"), 0);
+    GuardedBuffer again;
+    QCOMPARE(m_regbox.sRead(3, utf16(kTestKey), u"Only", again.data()), 2);
+    QCOMPARE(again.text(), QString());
+    QCOMPARE(m_regbox.remove(3, 3, utf16(kTestKey), u"Only"), 0);
+    const char16_t mark[] = {1, 0};
+    QCOMPARE(m_regbox.remove(3, 1, utf16(kTestKey), mark), 2);
+    QCOMPARE(m_regbox.sWrite(3, utf16(kTestKey), mark, u"v"), 5);
+
+    // Deleting it as a subkey takes it, mark and all; its parent stays as an empty key.
+    const QString parent = u"Software\\Tessel\\RegboxTest"_s;
+    QCOMPARE(m_regbox.remove(3, 2, utf16(parent + u"\\Sub"_s), u"x"), 2);
+    QCOMPARE(m_regbox.sWrite(3, utf16(parent + u"\\Deep"_s), u"v", u"1"), 0);
+    QCOMPARE(m_regbox.remove(3, 2, utf16(parent), u"K"), 0);
+    QCOMPARE(m_regbox.remove(3, 3, utf16(kTestKey), u"x"), 2);
+    QCOMPARE(m_regbox.remove(3, 2, utf16(parent), u"Deep"), 0);
+    QCOMPARE(m_regbox.remove(3, 3, utf16(parent), u"x"), 0);
 }
 
 void TestRegboxRegistry::numericExportsAreOneRoutineReturningMinusOne()

@@ -2,6 +2,7 @@
 
 #include "Lexfolio/SoundOutput.h"
 
+#include <optional>
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
@@ -12,7 +13,14 @@
 class RecordingSoundOutput final : public SoundOutput
 {
 public:
-    void play(Channel channel, const QString& filePath) override { played.append({channel, filePath}); }
+    void play(Channel channel, const QString& filePath) override
+    {
+        played.append({channel, filePath});
+        if (failWith)
+            reportError(*failWith);
+    }
+    // Set: every sound fails with this error text of the sound system.
+    std::optional<QString> failWith;
 
     // "beep" for the beep channel, otherwise the file name of the sound.
     QStringList names() const

@@ -3,6 +3,8 @@
 MessageAnswer ScriptedMessages::show(const MessageRequest& request)
 {
     m_shown.append(request);
+    if (m_whileShown)
+        m_whileShown(request);
     return m_script.isEmpty() ? defaultAnswer(request.buttons) : m_script.takeFirst();
 }
 

@@ -509,8 +509,8 @@ qsizetype decodeBody(
 int listDictionaries(const QString& dictionaryFolder, QStringList& names)
 {
     names.clear();
-    QDirIterator it(dictionaryFolder, {u"*.dic"_s},
-                    QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    // The folder search ignores case, as on the system the dictionaries come from: "B.DIC".
+    QDirIterator it(dictionaryFolder, {u"*.dic"_s}, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
         names.append(it.fileName().chopped(4));

@@ -16,9 +16,9 @@ constexpr qsizetype kMaxFileNameBytes = 255;
 constexpr qsizetype kMaxKeyLength = 255;
 
 // Separators and the characters Windows refuses in file names, so that the data tree stays
-// usable from either system; "_" joins the names into the key, and a name holding it would
-// make two learners share one profile file.
-const QString kForbidden = u"\\/:*?\"<>|_"_s;
+// usable from either system. "_" is allowed: the names are joined as they are, and a key that
+// another learner's names already give is refused by learnerKeyClash instead.
+const QString kForbidden = u"\\/:*?\"<>|"_s;
 
 bool isControl(char32_t c)
 {
@@ -84,7 +84,7 @@ bool isSafePathComponent(const QString& text, bool allowEmpty)
     return !text.contains(u'/') && !text.contains(u'\\') && !text.contains(QChar(0));
 }
 
-QString learnerNameProblem(const QString& name, const QString& fieldLabel)
+QString learnerNameProblem(const QString& name, const QString& fieldLabel, NameRole role)
 {
     if (name.isEmpty())
         return {};
@@ -92,15 +92,19 @@ QString learnerNameProblem(const QString& name, const QString& fieldLabel)
         return p;
     for (QChar c : name)
         if (kForbidden.contains(c))
-            return u"「%1」に次の文字は使えません：\\ / : * ? \" < > | _"_s.arg(fieldLabel);
-    // A leading dot hides the folder and the profile file from listings.
-    if (name.startsWith(u'.'))
-        return u"「%1」の先頭に「.」は使えません。"_s.arg(fieldLabel);
-    // Windows drops these from file names, which would merge two learners' files.
-    if (name.endsWith(u'.') || name.endsWith(u' '))
-        return u"「%1」の末尾に「.」や半角の空白は使えません。"_s.arg(fieldLabel);
-    if (isReservedDeviceName(name))
-        return u"「%1」に「%2」は使えません。"_s.arg(fieldLabel, name);
+            return u"「%1」に次の文字は使えません：\\ / : * ? \" < > |"_s.arg(fieldLabel);
+    // The first name alone names a folder (and a settings group); the middle and last names
+    // only ever stand inside the key, after the first name, so these rules are the folder's.
+    if (role == NameRole::First) {
+        // A leading dot hides the folder and the profile file from listings.
+        if (name.startsWith(u'.'))
+            return u"「%1」の先頭に「.」は使えません。"_s.arg(fieldLabel);
+        // Windows drops these from folder names, which would merge two learners' folders.
+        if (name.endsWith(u'.') || name.endsWith(u' '))
+            return u"「%1」の末尾に「.」や半角の空白は使えません。"_s.arg(fieldLabel);
+        if (isReservedDeviceName(name))
+            return u"「%1」に「%2」は使えません。"_s.arg(fieldLabel, name);
+    }
     if (QString p = cp932Problem(name, fieldLabel); !p.isEmpty())
         return p;
     // Each name must fit one file name with room for an extension.
@@ -112,7 +116,8 @@ QString learnerNameProblem(const QString& name, const QString& fieldLabel)
 QString learnerProfileProblem(const UserProfile& profile)
 {
     for (int i = 0; i < 3; ++i)
-        if (QString p = learnerNameProblem(profile.field(i), QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]));
+        if (QString p = learnerNameProblem(profile.field(i), QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]),
+                i == 0 ? NameRole::First : NameRole::Other);
             !p.isEmpty())
             return p;
     for (int i = 3; i < UserProfile::kFieldCount; ++i) {
@@ -143,4 +148,21 @@ QString learnerDisplayName(const UserProfile& learner)
                               || !learner.middleName.isEmpty();
     return westernOrder ? learner.firstName + u' ' + learner.middleName + u' ' + learner.lastName
                         : learner.lastName + u' ' + learner.firstName;
+}
+
+QString learnerKeyClash(const QString& dataFolder, const UserProfile& profile)
+{
+    if (profile.firstName.isEmpty() || profile.lastName.isEmpty())
+        return {};
+    const QString key = UserKey(profile);
+    const std::optional<UserProfile> existing = readProfileFile(profileFilePath(dataFolder, key));
+    if (!existing)
+        return {};
+    // The same three names are the same learner, registered again or updated.
+    if (existing->firstName == profile.firstName && existing->middleName == profile.middleName
+        && existing->lastName == profile.lastName)
+        return {};
+    const QString other = UserKey(existing->firstName, existing->middleName, existing->lastName).replace(u'_', u' ');
+    return u"この名前は、登録済みの別のユーザー「%1」と同じ登録名「%2」になるため登録できません。"
+           u"氏名、MiddleName、姓名のいずれかを変えてください。"_s.arg(other, key);
 }

@@ -13,10 +13,15 @@
 // ("/", "\"), no NUL, not "." or "..". allowEmpty admits the empty name.
 bool isSafePathComponent(const QString& text, bool allowEmpty);
 
+// Which name is checked: the first name also names the learner's record folder and settings
+// group, so folder-name rules (no leading dot, no trailing dot or space, no device name such
+// as "CON") apply to it alone.
+enum class NameRole { First, Other };
+
 // The Japanese message to show for a first, middle or last name, or an empty text when it can
 // be used. fieldLabel names the field in the message. An empty name passes: whether a name is
-// required is the dialog's own rule.
-QString learnerNameProblem(const QString& name, const QString& fieldLabel);
+// required is the dialog's own rule. "_" is allowed in every name.
+QString learnerNameProblem(const QString& name, const QString& fieldLabel, NameRole role = NameRole::First);
 
 // The message for the first problem of a whole profile (the three names as above, the other
 // three fields for what the profile file can hold, and the key made of the names), or empty.
@@ -25,3 +30,8 @@ QString learnerProfileProblem(const UserProfile& profile);
 // The learner's name as titles, the viewer's name box and reports show it: "first middle last"
 // when the last name starts with a Latin letter or there is a middle name, "last first" otherwise.
 QString learnerDisplayName(const UserProfile& learner);
+
+// The message when the profile's UserKey is already the key of another learner's profile file
+// in dataFolder (names that join to the same key: "A_B" + "C" and "A" + "B" + "C"), or empty.
+// The learner with the same three names is not another learner.
+QString learnerKeyClash(const QString& dataFolder, const UserProfile& profile);

@@ -78,6 +78,23 @@ void saveRow(QSettings& store, const QString& firstName, const UserSettings& set
         store.setValue(valueKey(firstName, row), settings.*row.number);
 }
 
+// The settings store has no empty groups; a section made before any value is stored in it holds
+// this one value, which no registry caller can name (Regbox marks its empty keys alike).
+const QString kKeyMark = QString(QChar(1));
+
+// The section is made when first used, for reading as for writing, as the registry key is.
+void ensureSection(QSettings& store, const QString& firstName)
+{
+    const QString group = userSettingsGroup(firstName);
+    store.beginGroup(group);
+    const bool exists = !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
+    store.endGroup();
+    if (exists)
+        return;
+    store.setValue(group + u'/' + kKeyMark, QString());
+    store.sync();
+}
+
 } // namespace
 
 QString UserSettings::name(Key key)
@@ -107,6 +124,7 @@ QString userSettingsGroup(const QString& firstName)
 
 UserSettings loadUserSettings(QSettings& store, const QString& firstName)
 {
+    ensureSection(store, firstName);
     UserSettings s = UserSettings::whenMissing();
     for (const SettingRow& row : kRows) {
         const QVariant value = store.value(valueKey(firstName, row));

@@ -51,7 +51,8 @@ struct UserSettings
 // "User/<first name>", the section of a learner's settings.
 QString userSettingsGroup(const QString& firstName);
 
-// Loads the ten values of a first name, each with its default when missing.
+// Loads the ten values of a first name, each with its default when missing. A section not yet
+// in the store is made (empty), as the registry key is on first use.
 UserSettings loadUserSettings(QSettings& store, const QString& firstName);
 // Saves all ten, or one, under a first name.
 void saveUserSettings(QSettings& store, const QString& firstName, const UserSettings& settings);

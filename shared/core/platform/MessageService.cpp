@@ -1,6 +1,9 @@
 #include "core/platform/MessageService.h"
 
 #include <QCoreApplication>
+#include <QList>
+
+#include <utility>
 
 namespace {
 
@@ -12,6 +15,21 @@ public:
 
 SilentMessageService g_silent;
 MessageService* g_service = &g_silent;
+
+struct OpenListener
+{
+    const void* owner;
+    std::function<void(bool)> listener;
+};
+QList<OpenListener> g_openListeners;
+
+void tellOpenListeners(bool open)
+{
+    // A copy: a listener may add or remove listeners.
+    const QList<OpenListener> listeners = g_openListeners;
+    for (const OpenListener& l : listeners)
+        l.listener(open);
+}
 
 } // namespace
 
@@ -38,6 +56,17 @@ MessageAnswer MessageService::defaultAnswer(MessageButtons buttons)
     return MessageAnswer::Ok;
 }
 
+void MessageService::addOpenListener(const void* owner, std::function<void(bool open)> listener)
+{
+    removeOpenListener(owner);
+    g_openListeners.append({owner, std::move(listener)});
+}
+
+void MessageService::removeOpenListener(const void* owner)
+{
+    g_openListeners.removeIf([owner](const OpenListener& l) { return l.owner == owner; });
+}
+
 MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons buttons)
 {
     return showMessage(QCoreApplication::applicationName(), text, icon, buttons);
@@ -46,5 +75,8 @@ MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons 
 MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
                           MessageButtons buttons)
 {
-    return MessageService::current().show(MessageRequest{caption, icon, text, buttons});
+    tellOpenListeners(true);
+    const MessageAnswer answer = MessageService::current().show(MessageRequest{caption, icon, text, buttons});
+    tellOpenListeners(false);
+    return answer;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Every message a flow shows goes through one replaceable service, so that tests and the
 // command-line tool can answer or record them instead of a person.
 enum class MessageIcon { None, Information, Warning, Error, Question };
@@ -28,6 +30,12 @@ public:
     static void install(MessageService* service);
     // What a service answers without a person: Yes where the buttons offer it, otherwise Ok.
     static MessageAnswer defaultAnswer(MessageButtons buttons);
+
+    // Told with true when one of the program's message boxes opens and with false when it has
+    // closed, whichever service shows it (the question timer pauses meanwhile). One listener per
+    // owner; a new one for the same owner replaces it.
+    static void addOpenListener(const void* owner, std::function<void(bool open)> listener);
+    static void removeOpenListener(const void* owner);
 };
 
 // Shows text with the program's name as caption and an OK button, the standard message box.
