@@ -2,13 +2,13 @@
 
 #include "core/platform/SettingsStore.h"
 #include "gui/FontSubstitutes.h"
+#include "gui/QtTranslations.h"
 #include "Markscope/CAboutDlg.h"
 #include "Markscope/CMainFrame.h"
 #include "Markscope/CMarkscopeDoc.h"
 #include "Markscope/CMarkscopeView.h"
 #include "Markscope/MarkscopeCommands.h"
 
-#include <QLibraryInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -34,9 +34,7 @@ CMarkscopeApp::~CMarkscopeApp()
 bool CMarkscopeApp::initInstance()
 {
     // Qt's own texts (the print dialog and preview, standard buttons) in Japanese, as the rest.
-    if (m_qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_s, u"_"_s,
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(&m_qtTranslator);
+    installQtJapanese(this);
     registerFontSubstitutes();
     MessageService::install(&m_messageService);
     setWindowIcon(CAboutDlg::programIcon());

@@ -3,7 +3,6 @@
 #include "gui/QtMessageService.h"
 
 #include <QApplication>
-#include <QTranslator>
 #include <memory>
 
 class CMainFrame;
@@ -30,7 +29,6 @@ public:
 
 private:
     QtMessageService m_messageService;
-    QTranslator m_qtTranslator;
     std::unique_ptr<CMarkscopeDoc> m_document;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CMarkscopeView* m_view = nullptr;

@@ -72,6 +72,7 @@ private slots:
     void noRecordFiles();
     void recordFilesOfGoodSizeSortedByName();
     void wordsComeFromTheDictionaryOfTheSameName();
+    void dictionaryWithACapitalExtension();
     void damagedOrMissingDictionaries_data();
     void damagedOrMissingDictionaries();
     void unreadableRecordFileIsReportedInFileOrder();
@@ -168,6 +169,20 @@ void ViewerTest::recordFilesOfGoodSizeSortedByName()
     QCOMPARE(r.testEntries.size(), 4);
     QCOMPARE(r.testEntries[3].dictionaryName, u"update"_s);
     QCOMPARE(r.testEntries[3].questions, 1);
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void ViewerTest::dictionaryWithACapitalExtension()
+{
+    // A dictionary copied from a Windows share as "Upper.DIC": the study program lists it as
+    // "Upper" and records into Upper.dat, whose words the viewer finds in Upper.DIC.
+    writeWords(u"Upper"_s, {{3, u"three"_s}});
+    QVERIFY(QFile::rename(m_dictionaries + u"Upper.dic"_s, m_dictionaries + u"Upper.DIC"_s));
+    writeRecords(u"Upper.dat"_s, block(kStart, {{3, 1}}, 10));
+    ScriptedMessages messages;
+    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    QCOMPARE(r.recordEntries.size(), 3);
+    QCOMPARE(r.recordEntries[1].wordText, u"three"_s);
     QVERIFY(messages.shown().isEmpty());
 }
 

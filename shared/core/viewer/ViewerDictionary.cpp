@@ -1,6 +1,7 @@
 #include "core/viewer/ViewerDictionary.h"
 
 #include "core/dictionary/DicHeader.h"
+#include "core/dictionary/DictionaryFileName.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
 #include "core/platform/MessageService.h"
@@ -100,7 +101,8 @@ QString fileOf(const QString& dictionaryFolder, const QString& name)
     QString folder = dictionaryFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    return folder + name + u".dic"_s;
+    // The listed name's file, also when its extension is not in lower case ("B.DIC").
+    return dictionaryFilePath(folder, name);
 }
 
 } // namespace
