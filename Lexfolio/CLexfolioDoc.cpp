@@ -153,13 +153,9 @@ void showSummary(const CLexfolioDoc::ImportTally& tally)
     showMessage(u"成功数…%1，失敗数…%2"_s.arg(tally.succeeded).arg(tally.failed), MessageIcon::Information);
 }
 
-// The steps after a dictionary's copy has succeeded.
-void settleDictionary(const QString& source, const QString& target)
-{
-    setReadOnly(target, true);
-    grantUsersAccess(target);
-    removeFile(source);
-}
+// An imported dictionary is read-only and shared with Users; an imported wallpaper read-only.
+constexpr ImportRights kDictionaryRights{.readOnly = true, .grantUsers = true};
+constexpr ImportRights kWallpaperRights{.readOnly = true};
 
 } // namespace
 
@@ -181,16 +177,16 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importDictionaries(QWidge
         }
         const QString target = m_paths.dictionaryFolder + targetName(fileName, extension);
         setReadOnly(source, false);
-        CopyResult copied = copyFileNoReplace(source, target);
+        CopyResult copied = copyFileNoReplace(source, target, kDictionaryRights);
         if (copied == CopyResult::Failed) {
             // Perhaps the rights were missing: give Users the folder and the source, then try once more.
-            grantUsersAccess(m_paths.dictionaryFolder);
+            grantFolderAccess(m_paths.dictionaryFolder);
             grantUsersAccess(source);
-            copied = copyFileNoReplace(source, target);
+            copied = copyFileNoReplace(source, target, kDictionaryRights);
         }
         switch (copied) {
         case CopyResult::Copied:
-            settleDictionary(source, target);
+            removeFile(source);
             ++tally.succeeded;
             break;
         case CopyResult::TargetExists:
@@ -229,8 +225,7 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importWallpapers(QWidget*
         setReadOnly(source, false);
         // A rename replaces a read-only wallpaper as it is, so the old one keeps its attribute
         // should the move fail.
-        if (moveFileReplacing(source, target)) {
-            setReadOnly(target, true);
+        if (moveFileReplacing(source, target, kWallpaperRights)) {
             ++tally.succeeded;
         } else {
             ++tally.failed;

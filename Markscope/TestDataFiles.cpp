@@ -1,6 +1,7 @@
 #include "Markscope/TestDataFiles.h"
 
 #include "core/learners/LearnerName.h"
+#include "core/platform/TreeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,9 +53,8 @@ bool deleteTestDataFile(const QString& folder, const QString& fileName)
 {
     if (folder.isEmpty() || !isSafePathComponent(fileName, false))
         return false;
-    const QFileInfo info(QDir(folder).filePath(fileName));
-    // A link is removed as a link; a folder or anything missing is left alone.
-    if (!info.isSymLink() && !info.isFile())
-        return false;
-    return QFile::remove(info.filePath());
+    // A link is refused, neither followed nor removed; so is a folder, and a learner's folder
+    // that is itself a link.
+    const TreeFile::Location at = TreeFile::locate(folder, fileName);
+    return TreeFile::remove(at.root, at.relative) == 0;
 }

@@ -26,5 +26,6 @@ QString groupedSize(qint64 size);
 
 // Deletes folder + fileName. Refuses, deleting nothing, when fileName is not a plain file name
 // (empty, ".", "..", a separator, a NUL) or does not name a file directly in folder (a folder,
-// a missing file). True when the file is gone.
+// a missing file, a link, or anything below a folder component that is a link). True when the
+// file is gone.
 bool deleteTestDataFile(const QString& folder, const QString& fileName);

@@ -1,5 +1,6 @@
 #include "core/platform/DataTree.h"
 
+#include "core/platform/FileImport.h"
 #include "core/platform/RegboxClient.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,9 @@ QString withSlash(QString path)
         path += u'/';
     return path;
 }
+
+// rw-rw-r--, set on the copy's descriptor.
+constexpr ImportRights kBundledRights{.permissions = 0664};
 
 bool isWritableFolder(const QString& path)
 {
@@ -102,13 +106,9 @@ int copyBundledDictionaries(const QString& startFolder, const QString& dictionar
     const auto files = bundled.entryInfoList({u"*.dic"_s}, QDir::Files);
     for (const QFileInfo& file : files) {
         const QString target = withSlash(dictionaryFolder) + file.fileName();
-        if (QFileInfo::exists(target))
-            continue;
-        if (QFile::copy(file.absoluteFilePath(), target)) {
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                              | QFile::WriteGroup | QFile::ReadOther);
+        // Existing files, and links planted at their names, are left alone.
+        if (copyFileNoReplace(file.absoluteFilePath(), target, kBundledRights) == CopyResult::Copied)
             ++copied;
-        }
     }
     return copied;
 }

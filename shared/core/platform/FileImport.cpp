@@ -1,17 +1,15 @@
 #include "core/platform/FileImport.h"
 
+#include "core/platform/RegboxClient.h"
+#include "core/platform/TreeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -20,153 +18,130 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-QByteArray folderOf(const QString& path)
+// The tree's root and the target below it: the target's folder is walked from its parent.
+TreeFile::Location locateTarget(const QString& target)
 {
-    return native(QFileInfo(path).absolutePath());
+    const QFileInfo info(target);
+    return TreeFile::locate(info.path(), info.fileName());
 }
 
-// Makes a rename or link in a folder last across a power cut.
-void syncFolder(const QByteArray& folder)
+// An open source file, read by path: it is the user's own, outside the tree.
+class Source
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+public:
+    explicit Source(const QString& path)
+        // Non-blocking, so that a named pipe chosen by mistake is refused below instead of
+        // waiting for a writer; a regular file reads the same either way.
+        : m_fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+        if (m_fd >= 0 && (::fstat(m_fd, &m_info) != 0 || !S_ISREG(m_info.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-}
+    ~Source()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
 
-bool writeAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0) {
-            if (errno == EINTR)
+    bool isOpen() const { return m_fd >= 0; }
+    int mode() const { return static_cast<int>(m_info.st_mode & 07777 & ~(S_ISUID | S_ISGID)); }
+
+    // All of the file into out; false (errno set) on a read or write failure.
+    bool copyTo(TreeFile& out) const
+    {
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
                 continue;
-            return false;
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+            if (!out.write(QByteArrayView(buffer, got)))
+                return false;
         }
-        data += written;
-        size -= written;
     }
-    return true;
-}
 
-// A temporary file in target's folder holding source's bytes and permission bits, flushed.
-// Returns its path, or an empty path when that failed (nothing is left behind then).
-QByteArray copyToTemporary(const QString& source, const QString& target)
-{
-    // Non-blocking, so that a named pipe chosen by mistake is refused below instead of waiting
-    // for a writer; a regular file reads the same either way.
-    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0)
-        return {};
-    struct stat info
+private:
+    int m_fd;
+    struct stat m_info
     {};
-    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(in);
-        return {};
-    }
-    QByteArray temporary = folderOf(target) + "/.import-XXXXXX";
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return {};
-    }
-    bool ok = true;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        if (!writeAll(out, buffer, got)) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ok && ::fchmod(out, info.st_mode & 07777 & ~(S_ISUID | S_ISGID)) == 0;
-    ok = ok && ::fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
-    ::close(in);
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return {};
-    }
-    return temporary;
+};
+
+// The bytes and permission bits of source for a temporary file in the tree.
+std::function<bool(TreeFile&)> filledFrom(const Source& source, const ImportRights& rights)
+{
+    return [&source, &rights](TreeFile& out) {
+        return source.copyTo(out) && out.setPermissions(rights.permissions >= 0 ? rights.permissions : source.mode());
+    };
 }
 
-// Gives temporary the name target unless target exists; the check and the naming are one step.
-CopyResult nameWithoutReplacing(const QByteArray& temporary, const QByteArray& target)
+void settle(TreeFile& file, const ImportRights& rights)
 {
-#ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return CopyResult::Copied;
-    if (errno == EEXIST) {
-        ::unlink(temporary.constData());
-        return CopyResult::TargetExists;
-    }
-#endif
-    // A file system without RENAME_NOREPLACE: a hard link refuses an existing name just as well.
-    CopyResult result = CopyResult::Failed;
-    if (::link(temporary.constData(), target.constData()) == 0)
-        result = CopyResult::Copied;
-    else if (errno == EEXIST)
-        result = CopyResult::TargetExists;
-    ::unlink(temporary.constData());
-    return result;
+    if (rights.readOnly)
+        file.setPermissions(file.permissions() & ~S_IWUSR);
+    if (rights.grantUsers)
+        file.grantUsersAccess();
 }
 
 } // namespace
 
-CopyResult copyFileNoReplace(const QString& source, const QString& target)
+CopyResult copyFileNoReplace(const QString& source, const QString& target, const ImportRights& rights)
 {
-    const QByteArray to = native(target);
-    struct stat existing
-    {};
-    // Spares copying a large file only to find the name taken; the naming below decides.
-    if (::lstat(to.constData(), &existing) == 0)
-        return CopyResult::TargetExists;
-    const QByteArray temporary = copyToTemporary(source, target);
-    if (temporary.isEmpty())
+    const Source in(source);
+    if (!in.isOpen())
         return CopyResult::Failed;
-    const CopyResult result = nameWithoutReplacing(temporary, to);
-    if (result == CopyResult::Copied)
-        syncFolder(folderOf(target));
-    return result;
+    const TreeFile::Location at = locateTarget(target);
+    TreeFile file = TreeFile::publish(at.root, at.relative, TreeFile::Naming::NoReplace, filledFrom(in, rights));
+    if (!file.isOpen())
+        return file.error() == EEXIST ? CopyResult::TargetExists : CopyResult::Failed;
+    settle(file, rights);
+    return CopyResult::Copied;
 }
 
-bool moveFileReplacing(const QString& source, const QString& target)
+bool moveFileReplacing(const QString& source, const QString& target, const ImportRights& rights)
 {
-    const QByteArray from = native(source);
-    const QByteArray to = native(target);
+    const TreeFile::Location at = locateTarget(target);
     struct stat info
     {};
-    if (::lstat(from.constData(), &info) != 0)
+    if (::lstat(native(source).constData(), &info) != 0)
         return false;
     // A link is not moved into the tree: what it points to is copied.
     if (S_ISREG(info.st_mode)) {
-        if (::rename(from.constData(), to.constData()) == 0) {
-            syncFolder(folderOf(target));
+        TreeFile moved = TreeFile::moveInto(source, at.root, at.relative);
+        if (moved.isOpen()) {
+            settle(moved, rights);
             return true;
         }
-        if (errno != EXDEV)
+        if (moved.error() != EXDEV)
             return false;
     } else if (!S_ISLNK(info.st_mode)) {
         return false;
     }
-    const QByteArray temporary = copyToTemporary(source, target);
-    if (temporary.isEmpty())
+    const Source in(source);
+    if (!in.isOpen())
         return false;
-    if (::rename(temporary.constData(), to.constData()) != 0) {
-        ::unlink(temporary.constData());
+    TreeFile copy = TreeFile::publish(at.root, at.relative, TreeFile::Naming::Replace, filledFrom(in, rights));
+    if (!copy.isOpen())
         return false;
-    }
-    syncFolder(folderOf(target));
+    settle(copy, rights);
     // The copy is whole and on the disk: only now does the source go.
-    ::unlink(from.constData());
+    ::unlink(native(source).constData());
     return true;
+}
+
+int grantFolderAccess(const QString& folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const QFileInfo info(path);
+    return TreeFile::grantUsersAccessOnFolder(info.path(), info.fileName());
 }
 
 bool setReadOnly(const QString& path, bool readOnly)
@@ -184,39 +159,3 @@ bool removeFile(const QString& path)
 {
     return ::unlink(native(path).constData()) == 0;
 }
-
-#else
-
-// Elsewhere the file system's own calls: CopyFile's refusal of an existing target and MoveFileEx.
-CopyResult copyFileNoReplace(const QString& source, const QString& target)
-{
-    if (QFileInfo::exists(target))
-        return CopyResult::TargetExists;
-    if (QFile::copy(source, target))
-        return CopyResult::Copied;
-    return QFileInfo::exists(target) ? CopyResult::TargetExists : CopyResult::Failed;
-}
-
-bool moveFileReplacing(const QString& source, const QString& target)
-{
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return false;
-    return QFile::rename(source, target);
-}
-
-bool setReadOnly(const QString& path, bool readOnly)
-{
-    QFile::Permissions permissions = QFile::permissions(path);
-    if (readOnly)
-        permissions &= ~(QFile::WriteOwner | QFile::WriteUser);
-    else
-        permissions |= QFile::WriteOwner | QFile::WriteUser;
-    return QFile::setPermissions(path, permissions);
-}
-
-bool removeFile(const QString& path)
-{
-    return QFile::remove(path);
-}
-
-#endif

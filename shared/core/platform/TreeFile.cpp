@@ -295,6 +295,96 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
     return TreeFile(fresh.release());
 }
 
+TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming naming,
+                           const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return failed(EINVAL);
+    const Descriptor dir(openParentFolder(root, parts, makeFolders));
+    if (dir.get() < 0)
+        return failed(errno);
+    const QByteArray& name = parts.constLast();
+
+    beforeOpen(QFile::decodeName(name));
+    struct stat existing
+    {};
+    // Spares writing a large file only to find the name taken; the naming below decides.
+    if (naming == Naming::NoReplace && ::fstatat(dir.get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        return failed(EEXIST);
+
+    QByteArray temporary;
+    TreeFile fresh;
+    for (int attempt = 0; attempt < 8 && !fresh.isOpen(); ++attempt) {
+        temporary = temporaryName();
+        fresh = TreeFile(
+            ::openat(dir.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fresh.isOpen() && errno != EEXIST)
+            break;
+    }
+    if (!fresh.isOpen())
+        return failed(errno);
+    const auto discard = [&](int error) {
+        ::unlinkat(dir.get(), temporary.constData(), 0);
+        return failed(error);
+    };
+    errno = 0;
+    if (!fill(fresh))
+        return discard(errno);
+    if (::fsync(fresh.m_fd) != 0)
+        return discard(errno);
+
+    if (naming == Naming::Replace) {
+        if (::renameat(dir.get(), temporary.constData(), dir.get(), name.constData()) != 0)
+            return discard(errno);
+    } else {
+#ifdef RENAME_NOREPLACE
+        const bool named =
+            ::renameat2(dir.get(), temporary.constData(), dir.get(), name.constData(), RENAME_NOREPLACE) == 0;
+        const bool unsupported = !named && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP);
+#else
+        const bool named = false;
+        const bool unsupported = true;
+#endif
+        if (!named && !unsupported)
+            return discard(errno);
+        // A file system without RENAME_NOREPLACE: a hard link refuses an existing name just as well.
+        if (!named) {
+            if (::linkat(dir.get(), temporary.constData(), dir.get(), name.constData(), 0) != 0)
+                return discard(errno);
+            ::unlinkat(dir.get(), temporary.constData(), 0);
+        }
+    }
+    ::fsync(dir.get());
+    return fresh;
+}
+
+TreeFile TreeFile::moveInto(const QString& source, const QString& root, const QString& relative)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return failed(EINVAL);
+    const QByteArray from = QFile::encodeName(source);
+    TreeFile moved(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!moved.isOpen())
+        return failed(errno);
+    struct stat info
+    {};
+    if (::fstat(moved.m_fd, &info) != 0)
+        return failed(errno);
+    if (!S_ISREG(info.st_mode))
+        return failed(S_ISDIR(info.st_mode) ? EISDIR : ENXIO);
+    const Descriptor dir(openParentFolder(root, parts, false));
+    if (dir.get() < 0)
+        return failed(errno);
+    const QByteArray& name = parts.constLast();
+    beforeOpen(QFile::decodeName(name));
+    if (::renameat(AT_FDCWD, from.constData(), dir.get(), name.constData()) != 0)
+        return failed(errno);
+    ::fsync(dir.get());
+    return moved;
+}
+
 int TreeFile::remove(const QString& root, const QString& relative)
 {
     QList<QByteArray> parts;
@@ -341,6 +431,20 @@ qint64 TreeFile::size() const
     return info.st_size;
 }
 
+int TreeFile::permissions() const
+{
+    struct stat info
+    {};
+    if (!isOpen() || ::fstat(m_fd, &info) != 0)
+        return -1;
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+bool TreeFile::setPermissions(int bits)
+{
+    return isOpen() && ::fchmod(m_fd, static_cast<mode_t>(bits & 07777)) == 0;
+}
+
 bool TreeFile::resize(qint64 size)
 {
     int rc;
@@ -379,6 +483,17 @@ void TreeFile::close()
 int TreeFile::grantUsersAccess(bool quiet) const
 {
     return isOpen() ? grantUsersAccessOnDescriptor(m_fd, quiet) : 0;
+}
+
+int TreeFile::grantUsersAccessOnFolder(const QString& root, const QString& relative)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return 0;
+    // Walked as the folder of a name below it, so that the folder itself is opened like the others.
+    parts.append(QByteArray("."));
+    const Descriptor dir(openParentFolder(root, parts, false));
+    return dir.get() >= 0 ? grantUsersAccessOnDescriptor(dir.get()) : 0;
 }
 
 void TreeFile::setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook)

@@ -29,8 +29,8 @@
 // through a link gives a learner nothing they could not read anyway.
 //
 // Use it for every write into the tree: record appends, the answer journal, profile saves,
-// dictionary and wallpaper import copies (createExclusive), the viewer's deletion of record
-// files (remove).
+// dictionary and wallpaper imports (publish, moveInto), the bundled dictionaries' copy (publish),
+// the viewer's deletion of record files (remove).
 class TreeFile
 {
 public:
@@ -58,6 +58,26 @@ public:
     // place instead. On success the returned file is the new content's descriptor, open for
     // granting; on failure it is closed and error() says why.
     static TreeFile replace(const QString& root, const QString& relative, QByteArrayView bytes);
+    enum class Naming {
+        NoReplace, // the name is taken only while it is free; whatever has it stays as it is (EEXIST)
+        Replace, // whatever has the name (a file, a link) is replaced; a link is never followed
+    };
+    // Makes root/relative from a temporary file in its folder, so that no reader ever sees it half
+    // written: fill writes the content on the temporary file (and may set its permission bits); the
+    // file is then flushed and named in one step relative to the folder's descriptor
+    // (renameat2 with RENAME_NOREPLACE, or a hard link where the file system lacks it, for NoReplace;
+    // renameat for Replace), and the folder is flushed. With NoReplace a name already taken fails
+    // with EEXIST before fill runs, and one taken meanwhile by a racing writer fails the same way.
+    // On success the returned file is the new file's descriptor (write-only), open for setting its
+    // rights; on failure nothing is left behind, fill's errno (or EIO) is error().
+    static TreeFile publish(const QString& root, const QString& relative, Naming naming,
+                            const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders = false);
+    // Moves source, a regular file outside the tree named by its path (not a link), to root/relative
+    // by a rename relative to the folder's descriptor, replacing whatever has that name without
+    // following a link there. The returned file is the moved file's descriptor (read-only), open for
+    // setting its rights; EXDEV when source is on another file system (copy it with publish then),
+    // ELOOP when source is a link. The folder is flushed.
+    static TreeFile moveInto(const QString& source, const QString& root, const QString& relative);
     // Removes the file root/relative; a link is refused rather than removed or followed, as is a folder.
     // Returns 0 or the errno of the failure.
     static int remove(const QString& root, const QString& relative);
@@ -80,6 +100,9 @@ public:
     // The whole of bytes, at the current position (the end in Append mode); false on a short write.
     bool write(QByteArrayView bytes);
     qint64 size() const;
+    // The open file's permission bits (-1 when closed) and setting them on the descriptor.
+    int permissions() const;
+    bool setPermissions(int bits);
     bool resize(qint64 size);
     // Reads up to length bytes at offset (empty when the file is open for writing only).
     QByteArray readAt(qint64 offset, qint64 length) const;
@@ -88,6 +111,11 @@ public:
     // Grants the local group Users lasting access to this open file through the Regbox library, with
     // grantUsersAccess()'s messages for a missing library or export unless quiet.
     int grantUsersAccess(bool quiet = false) const;
+
+    // Grants the local group Users lasting access to the folder root/relative (and what is later made
+    // in it), opened as the files are: a folder component that is a link is refused (ELOOP), never
+    // granted. Returns the library's result, 0 when the folder was refused.
+    static int grantUsersAccessOnFolder(const QString& root, const QString& relative);
 
     // Called with each component just before it is opened; tests plant links there.
     static void setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook);
