@@ -51,7 +51,7 @@ bool ownerMayWrite(const QString& path)
 // Files a failed or refused copy might leave in a folder.
 QStringList leftovers(const QString& folder)
 {
-    return QDir(folder).entryList({u".import-*"_s}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({u".import-*"_s, u".lexfolio-*"_s}, QDir::Files | QDir::Hidden);
 }
 
 const QString kSummary = u"成功数…%1，失敗数…%2"_s;

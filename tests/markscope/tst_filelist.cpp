@@ -2,6 +2,7 @@
 #include "gui/ScriptedDialogService.h"
 #include "Markscope/CDlgFile.h"
 #include "Markscope/TestDataFiles.h"
+#include "core/platform/TreeFile.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ private slots:
     void nothingCheckedOrNoAnswerDeletesNothing();
     void fileThatStaysIsListedAgain();
     void neverDeletesOutsideTheFolder();
+    void deletionRefusesLinks_data();
+    void deletionRefusesLinks();
 };
 
 void FileListTest::groupedSizes_data()
@@ -199,4 +202,53 @@ void FileListTest::neverDeletesOutsideTheFolder()
 }
 
 QTEST_MAIN(FileListTest)
+// A record file that is a link, or a learner's folder that is a link out of the tree, planted
+// before the deletion or between the walk and the removal: refused, and nothing outside is touched.
+void FileListTest::deletionRefusesLinks_data()
+{
+    QTest::addColumn<bool>("atName");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        QTest::addRow("record file link%s", late ? ", planted during the deletion" : "") << true << late;
+        QTest::addRow("learner folder link%s", late ? ", planted during the deletion" : "") << false << late;
+    }
+}
+
+void FileListTest::deletionRefusesLinks()
+{
+    QFETCH(bool, atName);
+    QFETCH(bool, late);
+    QTemporaryDir dir;
+    const QString learner = dir.path() + u"/Data/Taro"_s;
+    const QString outside = dir.path() + u"/home"_s;
+    QVERIFY(QDir().mkpath(learner));
+    QVERIFY(QDir().mkpath(outside));
+    writeFile(outside + u"/dict.dat"_s, 16);
+    writeFile(learner + u"/dict.dat"_s, 16);
+    const auto plant = [&] {
+        if (atName) {
+            QVERIFY(QFile::remove(learner + u"/dict.dat"_s));
+            QVERIFY(QFile::link(outside + u"/dict.dat"_s, learner + u"/dict.dat"_s));
+        } else {
+            QVERIFY(QDir(learner).removeRecursively());
+            QVERIFY(QFile::link(outside, learner));
+        }
+    };
+    if (late) {
+        const QString component = atName ? u"dict.dat"_s : u"Taro"_s;
+        TreeFile::setBeforeOpenHookForTesting([&plant, component](const QString& opened) {
+            if (opened == component) {
+                plant();
+                TreeFile::setBeforeOpenHookForTesting({});
+            }
+        });
+    } else {
+        plant();
+    }
+    QVERIFY(!deleteTestDataFile(learner + u'/', u"dict.dat"_s));
+    TreeFile::setBeforeOpenHookForTesting({});
+    QCOMPARE(QFileInfo(outside + u"/dict.dat"_s).size(), 16);
+    QVERIFY(QFileInfo(learner + u"/dict.dat"_s).isSymLink() || QFileInfo(learner).isSymLink());
+}
+
 #include "tst_filelist.moc"

@@ -306,7 +306,6 @@ TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming 
         return failed(errno);
     const QByteArray& name = parts.constLast();
 
-    beforeOpen(QFile::decodeName(name));
     struct stat existing
     {};
     // Spares writing a large file only to find the name taken; the naming below decides.
@@ -334,6 +333,8 @@ TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming 
     if (::fsync(fresh.m_fd) != 0)
         return discard(errno);
 
+    // The naming is the one step that decides; whatever has the name by now is never followed.
+    beforeOpen(QFile::decodeName(name));
     if (naming == Naming::Replace) {
         if (::renameat(dir.get(), temporary.constData(), dir.get(), name.constData()) != 0)
             return discard(errno);
