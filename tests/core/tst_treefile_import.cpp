@@ -69,8 +69,8 @@ private slots:
         m_outside = m_dir->path() + u"/home/"_s;
         m_sources = m_dir->path() + u"/Downloads/"_s;
         m_program = m_dir->path() + u"/program/"_s;
-        for (const QString& folder : {m_root + u"Dictionary"_s, m_root + u"Pic"_s, m_outside, m_sources,
-                                      m_program + u"Dictionary"_s})
+        for (const QString& folder :
+            {m_root + u"Dictionary"_s, m_root + u"Pic"_s, m_outside, m_sources, m_program + u"Dictionary"_s})
             QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeFile(victim(), kVictimText));
         QVERIFY(QFile::setPermissions(victim(), QFile::ReadOwner | QFile::WriteOwner));
@@ -97,8 +97,7 @@ private slots:
                 const char* where = atName ? "name" : "folder";
                 QTest::addRow("dictionary import, %s link, %s", where, when)
                     << u"copy"_s << u"Dictionary"_s << atName << late;
-                QTest::addRow("wallpaper import, %s link, %s", where, when)
-                    << u"move"_s << u"Pic"_s << atName << late;
+                QTest::addRow("wallpaper import, %s link, %s", where, when) << u"move"_s << u"Pic"_s << atName << late;
                 QTest::addRow("bundled dictionaries, %s link, %s", where, when)
                     << u"bundled"_s << u"Dictionary"_s << atName << late;
             }

@@ -296,7 +296,7 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
 }
 
 TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming naming,
-                           const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders)
+    const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders)
 {
     QList<QByteArray> parts;
     if (!splitRelative(relative, parts))
@@ -340,8 +340,8 @@ TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming 
             return discard(errno);
     } else {
 #ifdef RENAME_NOREPLACE
-        const bool named =
-            ::renameat2(dir.get(), temporary.constData(), dir.get(), name.constData(), RENAME_NOREPLACE) == 0;
+        const bool named = ::renameat2(dir.get(), temporary.constData(), dir.get(), name.constData(), RENAME_NOREPLACE)
+                           == 0;
         const bool unsupported = !named && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP);
 #else
         const bool named = false;

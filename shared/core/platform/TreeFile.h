@@ -71,7 +71,7 @@ public:
     // On success the returned file is the new file's descriptor (write-only), open for setting its
     // rights; on failure nothing is left behind, fill's errno (or EIO) is error().
     static TreeFile publish(const QString& root, const QString& relative, Naming naming,
-                            const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders = false);
+        const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders = false);
     // Moves source, a regular file outside the tree named by its path (not a link), to root/relative
     // by a rename relative to the folder's descriptor, replacing whatever has that name without
     // following a link there. The returned file is the moved file's descriptor (read-only), open for
