@@ -11,10 +11,10 @@ class CAboutDlg final : public TemplateDialog
     Q_DISABLE_COPY_MOVE(CAboutDlg)
 
 public:
-    static constexpr int TemplateId = 100;
-    static constexpr int IconId = 1000;
-    static constexpr int VersionId = 1001;
-    static constexpr int CopyrightId = 1002;
+    static constexpr int kTemplateId = 100;
+    static constexpr int kIconId = 1000;
+    static constexpr int kVersionId = 1001;
+    static constexpr int kCopyrightId = 1002;
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 

@@ -25,8 +25,8 @@ DialogTemplate CDlgPicture::dialogTemplate()
     t.caption = u"壁紙"_s;
     t.size = QSize(682, 417);
     t.controls = {
-        {OkId, ControlKind::DefaultButton, u"OK"_s, QRect(570, 396, 50, 14), ControlFlag::Hidden},
-        {CancelId, ControlKind::Button, u"キャンセル"_s, QRect(625, 396, 50, 14), ControlFlag::Hidden},
+        {kOkId, ControlKind::DefaultButton, u"OK"_s, QRect(570, 396, 50, 14), ControlFlag::Hidden},
+        {kCancelId, ControlKind::Button, u"キャンセル"_s, QRect(625, 396, 50, 14), ControlFlag::Hidden},
         {kPathId, ControlKind::StaticText, u"壁紙名"_s, QRect(7, 400, 300, 8), ControlFlag::Hidden},
     };
     return t;

@@ -30,7 +30,7 @@ DialogTemplate CDlgPopup::dialogTemplate()
     t.fontFamily = u"MS UI Gothic"_s;
     t.pointSize = 12;
     t.controls = {
-        {OkId, ControlKind::DefaultButton, u"OK"_s, QRect(183, 46, 50, 14)},
+        {kOkId, ControlKind::DefaultButton, u"OK"_s, QRect(183, 46, 50, 14)},
     };
     return t;
 }

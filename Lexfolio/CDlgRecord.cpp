@@ -30,7 +30,7 @@ DialogTemplate CDlgRecord::dialogTemplate()
     t.fontFamily = u"MS UI Gothic"_s;
     t.pointSize = 12;
     t.controls = {
-        {OkId, ControlKind::DefaultButton, u"閉じる"_s, QRect(230, 7, 36, 13)},
+        {kOkId, ControlKind::DefaultButton, u"閉じる"_s, QRect(230, 7, 36, 13)},
         {kSummaryId, ControlKind::StaticText, u"正解率"_s, QRect(9, 10, 131, 11)},
         {kListId, ControlKind::ListView, {}, QRect(8, 26, 258, 304)},
     };

@@ -26,8 +26,8 @@ DialogTemplate CDlgTab01::dialogTemplate(int pointSize)
     using K = ControlKind;
     using F = ControlFlag;
     t.controls = {
-        {UnnamedControl, K::StaticText, u"例文"_s, QRect(7, 14, 16, 8)},
-        {UnnamedControl, K::StaticText, u"訳"_s, QRect(6, 44, 16, 8)},
+        {kUnnamedControl, K::StaticText, u"例文"_s, QRect(7, 14, 16, 8)},
+        {kUnnamedControl, K::StaticText, u"訳"_s, QRect(6, 44, 16, 8)},
         // Default and cancel buttons of the page's template; never shown.
         {1, K::DefaultButton, u"OK"_s, QRect(7, 28, 14, 7), F::Hidden},
         {2, K::Button, u"キャンセル"_s, QRect(7, 34, 14, 7), F::Hidden},

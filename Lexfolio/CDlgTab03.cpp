@@ -24,9 +24,9 @@ DialogTemplate CDlgTab03::dialogTemplate(int pointSize)
     t.fontFamily = u"ＭＳ Ｐ明朝"_s;
     t.pointSize = pointSize;
     t.controls = {
-        {UnnamedControl, ControlKind::StaticText, u"ヒ ン ト"_s, QRect(7, 18, 23, 10)},
+        {kUnnamedControl, ControlKind::StaticText, u"ヒ ン ト"_s, QRect(7, 18, 23, 10)},
         {kHintId, ControlKind::Edit, {}, QRect(39, 16, 183, 12), ControlFlag::ReadOnly},
-        {UnnamedControl, ControlKind::StaticText, u"単　語"_s, QRect(7, 42, 23, 10)},
+        {kUnnamedControl, ControlKind::StaticText, u"単　語"_s, QRect(7, 42, 23, 10)},
         {kInputId, ControlKind::Edit, {}, QRect(39, 40, 183, 12)},
         {kDecideId, ControlKind::Button, u"決定"_s, QRect(236, 40, 42, 12)},
     };

@@ -20,7 +20,7 @@ CDlgUserRec::CDlgUserRec(Mode mode, QWidget* parent)
     , m_mode(mode)
     , m_background(u":/art/userrec_bg.png"_s)
 {
-    control<QLabel>(ModeTextId)->setText(modeText(mode));
+    control<QLabel>(kModeTextId)->setText(modeText(mode));
     // The dialog is its picture's size: no strip of plain background below or beside it.
     // The form takes the largest font up to its own at which it fits the picture.
     if (!m_background.isNull())
@@ -48,24 +48,24 @@ CDlgUserRec::CDlgUserRec(Mode mode, QWidget* parent)
 DialogTemplate CDlgUserRec::dialogTemplate()
 {
     DialogTemplate t;
-    t.id = TemplateId;
+    t.id = kTemplateId;
     t.caption = u"ユーザー登録、更新"_s;
     t.size = QSize(284, 256);
     t.fontFamily = u"MS UI Gothic"_s;
     t.pointSize = 12;
-    t.controls.append({ModeTextId, ControlKind::StaticText, u"登録、更新"_s, QRect(14, 12, 256, 28)});
+    t.controls.append({kModeTextId, ControlKind::StaticText, u"登録、更新"_s, QRect(14, 12, 256, 28)});
 
-    static constexpr std::array<const char16_t*, UserProfile::kFieldCount> labels = {
+    static constexpr std::array<const char16_t*, UserProfile::kFieldCount> kLabels = {
         u"氏名、FirstName＊", u"MiddleName", u"姓名、FamilyName＊", u"学校名、会社名", u"学年、部署", u"クラス、課"};
     for (int i = 0; i < UserProfile::kFieldCount; ++i) {
         const int y = 50 + 24 * i;
-        t.controls.append({UnnamedControl, ControlKind::StaticText,
-                           QString::fromUtf16(labels[static_cast<std::size_t>(i)]), QRect(24, y + 2, 96, 12)});
+        t.controls.append({kUnnamedControl, ControlKind::StaticText,
+                           QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]), QRect(24, y + 2, 96, 12)});
         t.controls.append({fieldId(i), ControlKind::Edit, QString(), QRect(126, y, 138, 16)});
     }
-    t.controls.append({UnnamedControl, ControlKind::StaticText, u"＊の箇所は必須です。"_s, QRect(24, 196, 160, 12)});
-    t.controls.append({OkId, ControlKind::DefaultButton, u"OK"_s, QRect(204, 226, 60, 18)});
-    t.controls.append({CancelId, ControlKind::Button, u"キャンセル"_s, QRect(136, 226, 60, 18), ControlFlag::Hidden});
+    t.controls.append({kUnnamedControl, ControlKind::StaticText, u"＊の箇所は必須です。"_s, QRect(24, 196, 160, 12)});
+    t.controls.append({kOkId, ControlKind::DefaultButton, u"OK"_s, QRect(204, 226, 60, 18)});
+    t.controls.append({kCancelId, ControlKind::Button, u"キャンセル"_s, QRect(136, 226, 60, 18), ControlFlag::Hidden});
     return t;
 }
 
@@ -94,7 +94,7 @@ void CDlgUserRec::setVisible(bool visible)
     }
     TemplateDialog::setVisible(visible);
     if (opening)
-        control<QLineEdit>(FirstNameId)->setFocus(Qt::OtherFocusReason);
+        control<QLineEdit>(kFirstNameId)->setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgUserRec::okPressed()

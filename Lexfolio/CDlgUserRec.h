@@ -18,15 +18,15 @@ class CDlgUserRec final : public TemplateDialog
 public:
     enum class Mode { New, Update };
 
-    static constexpr int TemplateId = 322;
-    static constexpr int ModeTextId = 1017;
+    static constexpr int kTemplateId = 322;
+    static constexpr int kModeTextId = 1017;
     // The edits of the six fields, in UserProfile's order.
-    static constexpr int FirstNameId = 1001;
-    static constexpr int MiddleNameId = 1002;
-    static constexpr int LastNameId = 1003;
-    static constexpr int SchoolId = 1004;
-    static constexpr int GradeId = 1005;
-    static constexpr int ClassId = 1006;
+    static constexpr int kFirstNameId = 1001;
+    static constexpr int kMiddleNameId = 1002;
+    static constexpr int kLastNameId = 1003;
+    static constexpr int kSchoolId = 1004;
+    static constexpr int kGradeId = 1005;
+    static constexpr int kClassId = 1006;
 
     static const QColor EditBackground;
     static const QColor StaticBackground;
@@ -38,7 +38,7 @@ public:
     // dialog's picture (which the dialog's size is).
     static DialogTemplate fittingTemplate();
     static QString modeText(Mode mode);
-    static int fieldId(int field) { return FirstNameId + field; }
+    static int fieldId(int field) { return kFirstNameId + field; }
 
     Mode mode() const { return m_mode; }
     const UserProfile& profile() const { return m_profile; }

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // How long a restarted copy waits for the copy that restarted it.
-constexpr int PreviousCopyWaitMs = 10000;
+constexpr int kPreviousCopyWaitMs = 10000;
 } // namespace
 
 CLexfolioApp::CLexfolioApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -63,7 +63,7 @@ bool CLexfolioApp::initInstance()
     const StartupArguments args = StartupArguments::parse(arguments());
     if (args.previousProcess != 0) {
         forgetWindowPlacement();
-        if (waitForProcessEnd(args.previousProcess, PreviousCopyWaitMs) == ProcessWaitResult::TimedOut)
+        if (waitForProcessEnd(args.previousProcess, kPreviousCopyWaitMs) == ProcessWaitResult::TimedOut)
             return false;
         // The old copy saves its placement while it closes: forget it again once it has gone.
         forgetWindowPlacement();

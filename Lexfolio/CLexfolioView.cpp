@@ -55,12 +55,12 @@ const QColor LabelBackground(200, 255, 225);
 const QColor ReferenceBackground(255, 255, 190);
 const QColor EditBackground(255, 240, 245);
 
-constexpr int ClockIntervalMs = 1000;
+constexpr int kClockIntervalMs = 1000;
 // How long a note of the view stays in the status bar's prompt pane.
 constexpr int kStatusNoteMs = 15000;
 const QString kSamplesRestored = u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s;
 // Below this the form's texts would no longer be legible; the form is then clipped instead.
-constexpr int SmallestPointSize = 8;
+constexpr int kSmallestPointSize = 8;
 
 QString caution()
 {
@@ -93,11 +93,11 @@ DialogTemplate CLexfolioView::dialogTemplate(int pointSize)
     using K = ControlKind;
     using F = ControlFlag;
     t.controls = {
-        {UnnamedControl, K::StaticText, u"外国単語確認"_s, QRect(8, 11, 48, 11), F::Center},
+        {kUnnamedControl, K::StaticText, u"外国単語確認"_s, QRect(8, 11, 48, 11), F::Center},
         {kClockId, K::StaticText, u"現在の日付と時間"_s, QRect(66, 11, 107, 11), F::Center},
         {kDictionaryChoiceId, K::ComboBox, {}, QRect(184, 11, 80, 42), F::EditableCombo | F::Sorted},
         {kLoadId, K::Button, u"読込み"_s, QRect(270, 11, 30, 12)},
-        {UnnamedControl, K::StaticText, u"取扱中データ"_s, QRect(190, 27, 43, 8), F::Hidden},
+        {kUnnamedControl, K::StaticText, u"取扱中データ"_s, QRect(190, 27, 43, 8), F::Hidden},
         {kLoadedNameId, K::Edit, {}, QRect(245, 26, 48, 12), F::ReadOnly | F::Hidden},
         {kJumpId, K::Button, u"No."_s, QRect(7, 39, 21, 10)},
         {kShowWordId, K::CheckBox, u"外国単語"_s, QRect(33, 40, 39, 9)},
@@ -122,7 +122,7 @@ DialogTemplate CLexfolioView::dialogTemplate(int pointSize)
 
 int CLexfolioView::fittingPointSize(QSize clientArea)
 {
-    return ::fittingPointSize(dialogTemplate(), clientArea, SmallestPointSize);
+    return ::fittingPointSize(dialogTemplate(), clientArea, kSmallestPointSize);
 }
 
 QString CLexfolioView::mainWindowTitle(const UserProfile& learner)
@@ -156,7 +156,7 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
     for (const int id : {kShowWordId, kShowMeaningId})
         connect(control<QCheckBox>(id), &QCheckBox::clicked, this, &CLexfolioView::RefreshWordVisibility);
 
-    m_clock.setInterval(ClockIntervalMs);
+    m_clock.setInterval(kClockIntervalMs);
     connect(&m_clock, &QTimer::timeout, this, &CLexfolioView::updateClock);
     connect(&m_document, &CLexfolioDoc::viewsUpdateRequested, this, qOverload<>(&QWidget::update));
 
@@ -264,8 +264,8 @@ void CLexfolioView::createPages()
     m_examplePage = new CDlgTab01(m_document.settings, m_pointSize);
     // Every page gets the example page's size; the question pages' own fonts shrink to fit it.
     const QSize pageArea = templatePixelSize(CDlgTab01::dialogTemplate(m_pointSize));
-    m_choicePage = new CDlgTab02(::fittingPointSize(CDlgTab02::dialogTemplate(), pageArea, SmallestPointSize));
-    m_spellingPage = new CDlgTab03(::fittingPointSize(CDlgTab03::dialogTemplate(), pageArea, SmallestPointSize));
+    m_choicePage = new CDlgTab02(::fittingPointSize(CDlgTab02::dialogTemplate(), pageArea, kSmallestPointSize));
+    m_spellingPage = new CDlgTab03(::fittingPointSize(CDlgTab03::dialogTemplate(), pageArea, kSmallestPointSize));
     m_spellingPage->setSelectedKindSource([this] { return m_kind; });
     connect(m_choicePage, &CDlgTab02::answered, this, [this](int result, const QString& answerText) {
         m_session.AnswerGiven(result, QuestionKind::ForeignToJapanese, answerText);
@@ -730,12 +730,12 @@ void CLexfolioView::registerCommands(CommandTable& table)
     const auto notTesting = [this] { return !testMode(); };
 
     const std::pair<int, SortOrder> orders[] = {
-        {Cmd::NumberAscending, SortOrder::NumberAscending},
-        {Cmd::NumberDescending, SortOrder::NumberDescending},
-        {Cmd::AlphabetAscending, SortOrder::AlphabetAscending},
-        {Cmd::AlphabetDescending, SortOrder::AlphabetDescending},
-        {Cmd::Random1, SortOrder::Random1},
-        {Cmd::Random2, SortOrder::Random2},
+        {Cmd::kNumberAscending, SortOrder::NumberAscending},
+        {Cmd::kNumberDescending, SortOrder::NumberDescending},
+        {Cmd::kAlphabetAscending, SortOrder::AlphabetAscending},
+        {Cmd::kAlphabetDescending, SortOrder::AlphabetDescending},
+        {Cmd::kRandom1, SortOrder::Random1},
+        {Cmd::kRandom2, SortOrder::Random2},
     };
     for (const auto& [id, order] : orders) {
         commands.setHandler(id, [this, order] { Order(order); });
@@ -743,8 +743,8 @@ void CLexfolioView::registerCommands(CommandTable& table)
         commands.setCheckRule(id, [this, order] { return m_document.words().sortOrder() == order; });
     }
     const std::pair<int, FrequencyOrder> frequencies[] = {
-        {Cmd::FrequencyHighFirst, FrequencyOrder::HighFirst},
-        {Cmd::FrequencyLowFirst, FrequencyOrder::LowFirst},
+        {Cmd::kFrequencyHighFirst, FrequencyOrder::HighFirst},
+        {Cmd::kFrequencyLowFirst, FrequencyOrder::LowFirst},
     };
     for (const auto& [id, order] : frequencies) {
         commands.setHandler(id, [this, order] { ByFrequency(order); });
@@ -752,24 +752,24 @@ void CLexfolioView::registerCommands(CommandTable& table)
         commands.setCheckRule(id, [this, order] { return m_document.words().frequencyOrder() == order; });
     }
 
-    commands.setHandler(Cmd::WordSearch, [this] { showSearchDialog(); });
-    commands.setEnableRule(Cmd::WordSearch, loaded);
-    commands.setHandler(Cmd::Results, [this] { showResultsDialog(); });
-    commands.setEnableRule(Cmd::Results, loaded);
-    commands.setHandler(Cmd::ResultsViewer, [this] { startResultsViewer(); });
+    commands.setHandler(Cmd::kWordSearch, [this] { showSearchDialog(); });
+    commands.setEnableRule(Cmd::kWordSearch, loaded);
+    commands.setHandler(Cmd::kResults, [this] { showResultsDialog(); });
+    commands.setEnableRule(Cmd::kResults, loaded);
+    commands.setHandler(Cmd::kResultsViewer, [this] { startResultsViewer(); });
 
-    commands.setHandler(Cmd::TestMode, [this] { ToggleTestMode(); });
-    commands.setCheckRule(Cmd::TestMode, [this] { return testMode(); });
-    commands.setHandler(Cmd::Buzzer, [this] { ToggleBuzzer(); });
-    commands.setCheckRule(Cmd::Buzzer, [this] { return buzzer(); });
+    commands.setHandler(Cmd::kTestMode, [this] { ToggleTestMode(); });
+    commands.setCheckRule(Cmd::kTestMode, [this] { return testMode(); });
+    commands.setHandler(Cmd::kBuzzer, [this] { ToggleBuzzer(); });
+    commands.setCheckRule(Cmd::kBuzzer, [this] { return buzzer(); });
 
-    commands.setHandler(Cmd::Speak, [this] { speak(); });
-    commands.setHandler(Cmd::ShowWallpaper, [this] { ShowWallpaper(); });
-    commands.setHandler(Cmd::Options, [this] { ShowOptions(); });
+    commands.setHandler(Cmd::kSpeak, [this] { speak(); });
+    commands.setHandler(Cmd::kShowWallpaper, [this] { ShowWallpaper(); });
+    commands.setHandler(Cmd::kOptions, [this] { ShowOptions(); });
 
     // The document handles the learner commands; no learner change while a test runs.
-    commands.setEnableRule(Cmd::RegisterUser, notTesting);
-    commands.setEnableRule(Cmd::ChooseUser, notTesting);
+    commands.setEnableRule(Cmd::kRegisterUser, notTesting);
+    commands.setEnableRule(Cmd::kChooseUser, notTesting);
 }
 
 // ---- Filled in by what builds on the view ----

@@ -24,14 +24,14 @@ CMainFrame::CMainFrame(CLexfolioDoc* document, QWidget* parent)
 
     CommandTable& table = commands();
     table.add(LexfolioCommands::commands());
-    table.setHandler(LexfolioCommands::About, [this] { CAboutDlg::showAbout(this); });
+    table.setHandler(LexfolioCommands::kAbout, [this] { CAboutDlg::showAbout(this); });
     // The document's imports, in and outside test mode.
     if (m_document) {
-        table.setHandler(LexfolioCommands::AddDictionary, [this] { m_document->importDictionaries(this); });
-        table.setHandler(LexfolioCommands::AddWallpaper, [this] { m_document->importWallpapers(this); });
+        table.setHandler(LexfolioCommands::kAddDictionary, [this] { m_document->importDictionaries(this); });
+        table.setHandler(LexfolioCommands::kAddWallpaper, [this] { m_document->importWallpapers(this); });
     }
     if (auto* app = qobject_cast<CLexfolioApp*>(QCoreApplication::instance()))
-        table.setHandler(LexfolioCommands::ResetScreen, [app] { app->resetScreen(); });
+        table.setHandler(LexfolioCommands::kResetScreen, [app] { app->resetScreen(); });
 
     FrameDescription description;
     description.menu = LexfolioCommands::mainMenu();
@@ -39,8 +39,8 @@ CMainFrame::CMainFrame(CLexfolioDoc* document, QWidget* parent)
     description.toolBarButtons = LexfolioCommands::toolBarButtons();
     description.userToolBars = true;
     description.placementKey = CLexfolioApp::windowPlacementKey();
-    description.defaultPosition = QPoint(DefaultX, DefaultY);
-    description.defaultSize = QSize(FrameWidth, FrameHeight);
+    description.defaultPosition = QPoint(kDefaultX, kDefaultY);
+    description.defaultSize = QSize(kFrameWidth, kFrameHeight);
     description.fixedSize = true;
     buildFrame(description);
 }
@@ -76,7 +76,7 @@ void CMainFrame::waitForQuestionTimer()
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!m_timerRunning() || waited.elapsed() >= CloseWaitMs)
+        if (!m_timerRunning() || waited.elapsed() >= kCloseWaitMs)
             loop.quit();
     });
     poll.start();

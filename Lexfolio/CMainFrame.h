@@ -20,11 +20,11 @@ class CMainFrame final : public FrameBase
     Q_DISABLE_COPY_MOVE(CMainFrame)
 
 public:
-    static constexpr int DefaultX = 15;
-    static constexpr int DefaultY = 30;
-    static constexpr int FrameWidth = 1044;
-    static constexpr int FrameHeight = 720;
-    static constexpr int CloseWaitMs = 5000;
+    static constexpr int kDefaultX = 15;
+    static constexpr int kDefaultY = 30;
+    static constexpr int kFrameWidth = 1044;
+    static constexpr int kFrameHeight = 720;
+    static constexpr int kCloseWaitMs = 5000;
 
     // document may be null (no pending answers to wait for).
     explicit CMainFrame(CLexfolioDoc* document, QWidget* parent = nullptr);

@@ -56,8 +56,8 @@ DialogTemplate CPrtPG1::dialogTemplate()
     t.fontFamily = u"MS UI Gothic"_s;
     t.pointSize = 12;
     t.controls = {
-        {UnnamedControl, ControlKind::GroupBox, u"背景画像"_s, QRect(7, 7, 292, 263)},
-        {UnnamedControl, ControlKind::StaticText, u"ファイル名"_s, QRect(18, 25, 46, 12)},
+        {kUnnamedControl, ControlKind::GroupBox, u"背景画像"_s, QRect(7, 7, 292, 263)},
+        {kUnnamedControl, ControlKind::StaticText, u"ファイル名"_s, QRect(18, 25, 46, 12)},
         {kFileNameId, ControlKind::ComboBox, {}, QRect(68, 22, 150, 120),
             ControlFlag::EditableCombo | ControlFlag::Sorted},
         {kPreviewId, ControlKind::StaticText, {}, QRect(18, 44, 270, 216), ControlFlag::Border},

@@ -79,24 +79,24 @@ DialogTemplate CPrtPG2::dialogTemplate()
     t.pointSize = 12;
     const ControlFlags soundBoxFlags = ControlFlag::EditableCombo | ControlFlag::Sorted;
     t.controls = {
-        {UnnamedControl, ControlKind::GroupBox, u"正解・不正解"_s, QRect(7, 7, 292, 64)},
+        {kUnnamedControl, ControlKind::GroupBox, u"正解・不正解"_s, QRect(7, 7, 292, 64)},
         {kRightLabelId, ControlKind::StaticText, u"正解音"_s, QRect(18, 25, 52, 12)},
         {kRightSoundId, ControlKind::ComboBox, {}, QRect(74, 22, 160, 100), soundBoxFlags},
         {kFalseLabelId, ControlKind::StaticText, u"不正解音"_s, QRect(18, 48, 52, 12)},
         {kFalseSoundId, ControlKind::ComboBox, {}, QRect(74, 45, 160, 100), soundBoxFlags},
-        {UnnamedControl, ControlKind::GroupBox, u"読み上げ"_s, QRect(7, 80, 292, 190)},
+        {kUnnamedControl, ControlKind::GroupBox, u"読み上げ"_s, QRect(7, 80, 292, 190)},
         {kWordId, ControlKind::CheckBox, u"外国単語"_s, QRect(18, 96, 80, 14)},
         {kMeaningId, ControlKind::CheckBox, u"日本語"_s, QRect(110, 96, 80, 14)},
         {kExampleId, ControlKind::CheckBox, u"例文"_s, QRect(18, 116, 80, 14)},
         {kTranslationId, ControlKind::CheckBox, u"訳"_s, QRect(110, 116, 80, 14)},
         {kVolumeLabelId, ControlKind::StaticText, u"音量"_s, QRect(18, 142, 100, 12)},
-        {UnnamedControl, ControlKind::StaticText, u"小"_s, QRect(18, 161, 14, 10)},
+        {kUnnamedControl, ControlKind::StaticText, u"小"_s, QRect(18, 161, 14, 10)},
         {kVolumeId, ControlKind::TrackBar, {}, QRect(34, 157, 236, 20)},
-        {UnnamedControl, ControlKind::StaticText, u"大"_s, QRect(274, 161, 14, 10)},
+        {kUnnamedControl, ControlKind::StaticText, u"大"_s, QRect(274, 161, 14, 10)},
         {kRateLabelId, ControlKind::StaticText, u"速度"_s, QRect(18, 194, 100, 12)},
-        {UnnamedControl, ControlKind::StaticText, u"遅"_s, QRect(18, 213, 14, 10)},
+        {kUnnamedControl, ControlKind::StaticText, u"遅"_s, QRect(18, 213, 14, 10)},
         {kRateId, ControlKind::TrackBar, {}, QRect(34, 209, 236, 20)},
-        {UnnamedControl, ControlKind::StaticText, u"速"_s, QRect(274, 213, 14, 10)},
+        {kUnnamedControl, ControlKind::StaticText, u"速"_s, QRect(274, 213, 14, 10)},
     };
     return t;
 }

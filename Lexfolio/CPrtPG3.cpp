@@ -23,7 +23,7 @@ DialogTemplate CPrtPG3::dialogTemplate()
     t.fontFamily = u"MS UI Gothic"_s;
     t.pointSize = 12;
     t.controls = {
-        {UnnamedControl, ControlKind::GroupBox, u"フォント"_s, QRect(7, 7, 292, 48)},
+        {kUnnamedControl, ControlKind::GroupBox, u"フォント"_s, QRect(7, 7, 292, 48)},
         {kColorWordId, ControlKind::CheckBox, u"例文中の単語に色を付ける。"_s, QRect(18, 26, 240, 14)},
     };
     return t;

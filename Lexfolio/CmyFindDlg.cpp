@@ -60,13 +60,13 @@ DialogTemplate CmyFindDlg::dialogTemplate()
     t.fontFamily = u"MS UI Gothic"_s;
     t.pointSize = 12;
     t.controls = {
-        {UnnamedControl, ControlKind::StaticText, u"検索単語"_s, QRect(12, 14, 36, 10)},
+        {kUnnamedControl, ControlKind::StaticText, u"検索単語"_s, QRect(12, 14, 36, 10)},
         {kSearchTextId, ControlKind::Edit, {}, QRect(54, 12, 114, 12)},
-        {OkId, ControlKind::DefaultButton, u"検索"_s, QRect(180, 12, 50, 14)},
-        {UnnamedControl, ControlKind::StaticText, u"検索回数"_s, QRect(243, 14, 36, 9)},
+        {kOkId, ControlKind::DefaultButton, u"検索"_s, QRect(180, 12, 50, 14)},
+        {kUnnamedControl, ControlKind::StaticText, u"検索回数"_s, QRect(243, 14, 36, 9)},
         {kSearchCountId, ControlKind::Edit, {}, QRect(282, 12, 18, 12), ControlFlag::ReadOnly},
         {kListId, ControlKind::ListView, {}, QRect(12, 30, 288, 126)},
-        {CancelId, ControlKind::Button, u"閉じる"_s, QRect(252, 162, 50, 14)},
+        {kCancelId, ControlKind::Button, u"閉じる"_s, QRect(252, 162, 50, 14)},
     };
     return t;
 }
@@ -91,7 +91,7 @@ void CmyFindDlg::replaceListControl()
     view->header()->setSectionsMovable(false);
     view->setModel(m_model);
     QWidget::setTabOrder(control<QLineEdit>(kSearchCountId), view);
-    QWidget::setTabOrder(view, widget(CancelId));
+    QWidget::setTabOrder(view, widget(kCancelId));
     delete items;
     m_list = view;
     setColumnWidths();

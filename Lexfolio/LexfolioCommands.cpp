@@ -38,48 +38,48 @@ QList<Command> commands()
     registerArt();
     QList<Command> list = {
         // ファイル
-        Command(Exit, u"アプリケーションの終了(&X)"_s, u"アプリケーションを終了します。\n終了"_s),
+        Command(kExit, u"アプリケーションの終了(&X)"_s, u"アプリケーションを終了します。\n終了"_s),
         // 表示
-        Command(ToolBarList, u"＜プレースホルダー＞"_s, u"ツール バーの表示/非表示を切り替えます。\nツール バー"_s),
-        Command(StatusBar, u"ステータス バー(&S)"_s,
+        Command(kToolBarList, u"＜プレースホルダー＞"_s, u"ツール バーの表示/非表示を切り替えます。\nツール バー"_s),
+        Command(kStatusBar, u"ステータス バー(&S)"_s,
                 u"ステータス バーの表示/非表示を切り替えます。\nステータス バー"_s),
-        Command(ResetScreen, u"画面リセット(&R)"_s, u"画面を初期状態にリセットします。\n画面リセット"_s),
-        Command(Customize, u"カスタマイズ..."_s, u"ツール バーのボタンとツール バーを設定します。\nカスタマイズ"_s),
+        Command(kResetScreen, u"画面リセット(&R)"_s, u"画面を初期状態にリセットします。\n画面リセット"_s),
+        Command(kCustomize, u"カスタマイズ..."_s, u"ツール バーのボタンとツール バーを設定します。\nカスタマイズ"_s),
         // 並び替え
-        button(NumberAscending, u"番号の昇順(&N)"_s, u"番号の昇順に並べ替えます。\n番号昇順"_s),
-        button(NumberDescending, u"番号の降順(&M)"_s, u"番号の降順に並べ替えます。\n番号降順"_s),
-        button(AlphabetAscending, u"アルファベットの昇順(&U)"_s,
+        button(kNumberAscending, u"番号の昇順(&N)"_s, u"番号の昇順に並べ替えます。\n番号昇順"_s),
+        button(kNumberDescending, u"番号の降順(&M)"_s, u"番号の降順に並べ替えます。\n番号降順"_s),
+        button(kAlphabetAscending, u"アルファベットの昇順(&U)"_s,
                u"アルファベットの昇順に並べ替えます。\nアルファベット昇順"_s),
-        button(AlphabetDescending, u"アルファベットの降順(&D)"_s,
+        button(kAlphabetDescending, u"アルファベットの降順(&D)"_s,
                u"アルファベットの降順に並べ替えます。\nアルファベット降順"_s),
-        button(Random1, u"ランダム１"_s, u"ランダムに並べ替えます。\nランダムソート１"_s),
-        button(Random2, u"ランダム２"_s, u"ランダムに並べ替えます。\nランダムソート２"_s),
-        button(FrequencyHighFirst, u"頻出度の高い順(&H)"_s, u"頻出度の高い順に並べ替えます。\n頻出高順"_s),
-        button(FrequencyLowFirst, u"頻出度の低い順(&L)"_s, u"頻出度の低い順に並べ替えます。\n頻出低順"_s),
+        button(kRandom1, u"ランダム１"_s, u"ランダムに並べ替えます。\nランダムソート１"_s),
+        button(kRandom2, u"ランダム２"_s, u"ランダムに並べ替えます。\nランダムソート２"_s),
+        button(kFrequencyHighFirst, u"頻出度の高い順(&H)"_s, u"頻出度の高い順に並べ替えます。\n頻出高順"_s),
+        button(kFrequencyLowFirst, u"頻出度の低い順(&L)"_s, u"頻出度の低い順に並べ替えます。\n頻出低順"_s),
         // ツール
-        button(WordSearch, u"単語検索(&F)"_s, u"単語の検索を行います。\n単語検索"_s),
-        button(Results, u"成績表示(&R)"_s, u"現辞書の成績を表示します。\n成績表示"_s),
-        button(ResultsViewer, u"成績表示(グラフ付)(&G)"_s,
+        button(kWordSearch, u"単語検索(&F)"_s, u"単語の検索を行います。\n単語検索"_s),
+        button(kResults, u"成績表示(&R)"_s, u"現辞書の成績を表示します。\n成績表示"_s),
+        button(kResultsViewer, u"成績表示(グラフ付)(&G)"_s,
                u"グラフ付きの成績を表示します。\n成績表示（グラフ付き）"_s),
-        button(RegisterUser, u"ユーザー登録、更新(&U)"_s,
+        button(kRegisterUser, u"ユーザー登録、更新(&U)"_s,
                u"ユーザーの登録または更新を行います。\nユーザー登録・更新"_s),
-        button(ChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
-        Command(AddDictionary, u"辞書の追加(&D)"_s, u"新しい辞書を追加セットします。\n辞書の追加"_s),
-        Command(AddWallpaper, u"壁紙の追加(&P)"_s, u"新しい壁紙を追加セットします。\n壁紙の追加"_s),
-        button(Options, u"オプション(&O)"_s, u"各種設定を行います。\nオプション"_s),
+        button(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
+        Command(kAddDictionary, u"辞書の追加(&D)"_s, u"新しい辞書を追加セットします。\n辞書の追加"_s),
+        Command(kAddWallpaper, u"壁紙の追加(&P)"_s, u"新しい壁紙を追加セットします。\n壁紙の追加"_s),
+        button(kOptions, u"オプション(&O)"_s, u"各種設定を行います。\nオプション"_s),
         // モード
-        button(TestMode, u"テスト(&T)"_s, u"テストモードのON/OFFを切り替えます。\nテストモード"_s),
-        button(Buzzer, u"ブザー音 (&M)"_s, u"ブザー音のON/OFFを切り替えます。\nブザー音"_s),
+        button(kTestMode, u"テスト(&T)"_s, u"テストモードのON/OFFを切り替えます。\nテストモード"_s),
+        button(kBuzzer, u"ブザー音 (&M)"_s, u"ブザー音のON/OFFを切り替えます。\nブザー音"_s),
         // ヘルプ
-        button(About, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
+        button(kAbout, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
         // Toolbar only
-        button(Print, u"印刷(&P)...\tCtrl+P"_s, u"表示中の内容を印刷します。\n印刷"_s),
+        button(kPrint, u"印刷(&P)...\tCtrl+P"_s, u"表示中の内容を印刷します。\n印刷"_s),
         // Accelerators only
-        Command(Speak).withShortcut(QKeySequence(Qt::CTRL | Qt::Key_T)),
-        Command(ShowWallpaper).withShortcut(QKeySequence(Qt::CTRL | Qt::Key_G)),
+        Command(kSpeak).withShortcut(QKeySequence(Qt::CTRL | Qt::Key_T)),
+        Command(kShowWallpaper).withShortcut(QKeySequence(Qt::CTRL | Qt::Key_G)),
         // Context menu 119: shortcut texts only; the edit controls handle the keys themselves.
-        Command(Cut, u"切り取り(&T)\tCtrl+X"_s, u"選択範囲を切り取ってクリップボードに移します。\n切り取り"_s),
-        Command(Paste, u"貼り付け(&P)\tCtrl+V"_s, u"クリップボードの内容を挿入します。\n貼り付け"_s),
+        Command(kCut, u"切り取り(&T)\tCtrl+X"_s, u"選択範囲を切り取ってクリップボードに移します。\n切り取り"_s),
+        Command(kPaste, u"貼り付け(&P)\tCtrl+V"_s, u"クリップボードの内容を挿入します。\n貼り付け"_s),
     };
     list.append(applicationLookCommands());
     return list;
@@ -89,31 +89,31 @@ QList<MenuItem> mainMenu()
 {
     using M = MenuItem;
     return {
-        M::popup(u"ファイル(&F)"_s, {M::command(Exit)}),
+        M::popup(u"ファイル(&F)"_s, {M::command(kExit)}),
         M::popup(u"表示(&V)"_s,
-                 {M::popup(u"ツールバーとドッキングウィンドウ(&T)"_s, {M::command(ToolBarList)}),
-                  M::command(StatusBar), M::separator(), M::command(ResetScreen)}),
+                 {M::popup(u"ツールバーとドッキングウィンドウ(&T)"_s, {M::command(kToolBarList)}),
+                  M::command(kStatusBar), M::separator(), M::command(kResetScreen)}),
         M::popup(u"並び替え(&S)"_s,
-                 {M::command(NumberAscending), M::command(NumberDescending), M::command(AlphabetAscending),
-                  M::command(AlphabetDescending), M::command(Random1), M::command(Random2), M::separator(),
-                  M::command(FrequencyHighFirst), M::command(FrequencyLowFirst)}),
+                 {M::command(kNumberAscending), M::command(kNumberDescending), M::command(kAlphabetAscending),
+                  M::command(kAlphabetDescending), M::command(kRandom1), M::command(kRandom2), M::separator(),
+                  M::command(kFrequencyHighFirst), M::command(kFrequencyLowFirst)}),
         M::popup(u"ツール(&T)"_s,
-                 {M::command(WordSearch), M::command(Results), M::command(ResultsViewer), M::separator(),
-                  M::command(RegisterUser), M::command(ChooseUser), M::separator(), M::command(AddDictionary),
-                  M::command(AddWallpaper), M::separator(), M::command(Options)}),
-        M::popup(u"モード(&M)"_s, {M::command(TestMode), M::command(Buzzer)}),
-        M::popup(u"ヘルプ(&H)"_s, {M::command(About)}),
+                 {M::command(kWordSearch), M::command(kResults), M::command(kResultsViewer), M::separator(),
+                  M::command(kRegisterUser), M::command(kChooseUser), M::separator(), M::command(kAddDictionary),
+                  M::command(kAddWallpaper), M::separator(), M::command(kOptions)}),
+        M::popup(u"モード(&M)"_s, {M::command(kTestMode), M::command(kBuzzer)}),
+        M::popup(u"ヘルプ(&H)"_s, {M::command(kAbout)}),
     };
 }
 
 QList<int> toolBarButtons()
 {
-    constexpr int Bar = CommandTable::Separator;
-    return {NumberAscending, NumberDescending, AlphabetAscending, AlphabetDescending, Random1, Random2, Bar,
-            FrequencyHighFirst, FrequencyLowFirst, Bar,
-            WordSearch, Results, ResultsViewer, RegisterUser, ChooseUser, Options, Bar,
-            TestMode, Buzzer, Bar,
-            Print, About};
+    constexpr int kBar = CommandTable::kSeparator;
+    return {kNumberAscending, kNumberDescending, kAlphabetAscending, kAlphabetDescending, kRandom1, kRandom2, kBar,
+            kFrequencyHighFirst, kFrequencyLowFirst, kBar,
+            kWordSearch, kResults, kResultsViewer, kRegisterUser, kChooseUser, kOptions, kBar,
+            kTestMode, kBuzzer, kBar,
+            kPrint, kAbout};
 }
 
 QString toolBarTitle()
@@ -123,7 +123,7 @@ QString toolBarTitle()
 
 QList<MenuItem> editMenu()
 {
-    return {MenuItem::command(Cut), MenuItem::command(Paste)};
+    return {MenuItem::command(kCut), MenuItem::command(kPaste)};
 }
 
 QString editMenuName()

@@ -11,40 +11,40 @@
 namespace LexfolioCommands {
 
 // Ordering (the view)
-inline constexpr int NumberAscending = 32777;
-inline constexpr int NumberDescending = 32778;
-inline constexpr int AlphabetAscending = 32779;
-inline constexpr int AlphabetDescending = 32780;
-inline constexpr int Random1 = 32789;
-inline constexpr int Random2 = 32790;
-inline constexpr int FrequencyHighFirst = 32830;
-inline constexpr int FrequencyLowFirst = 32832;
+inline constexpr int kNumberAscending = 32777;
+inline constexpr int kNumberDescending = 32778;
+inline constexpr int kAlphabetAscending = 32779;
+inline constexpr int kAlphabetDescending = 32780;
+inline constexpr int kRandom1 = 32789;
+inline constexpr int kRandom2 = 32790;
+inline constexpr int kFrequencyHighFirst = 32830;
+inline constexpr int kFrequencyLowFirst = 32832;
 // Tools
-inline constexpr int WordSearch = 32781;
-inline constexpr int Results = 32791;
-inline constexpr int ResultsViewer = 32793;
-inline constexpr int RegisterUser = 32798;
-inline constexpr int ChooseUser = 32796;
-inline constexpr int AddDictionary = 32823;
-inline constexpr int AddWallpaper = 32825;
-inline constexpr int Options = 32801;
+inline constexpr int kWordSearch = 32781;
+inline constexpr int kResults = 32791;
+inline constexpr int kResultsViewer = 32793;
+inline constexpr int kRegisterUser = 32798;
+inline constexpr int kChooseUser = 32796;
+inline constexpr int kAddDictionary = 32823;
+inline constexpr int kAddWallpaper = 32825;
+inline constexpr int kOptions = 32801;
 // Mode
-inline constexpr int TestMode = 32784;
-inline constexpr int Buzzer = 32786;
+inline constexpr int kTestMode = 32784;
+inline constexpr int kBuzzer = 32786;
 // Keys without a menu item
-inline constexpr int Speak = 32826;        // Ctrl+T
-inline constexpr int ShowWallpaper = 32828; // Ctrl+G
+inline constexpr int kSpeak = 32826;        // Ctrl+T
+inline constexpr int kShowWallpaper = 32828; // Ctrl+G
 // Frame and application
-inline constexpr int ResetScreen = 32855;
-inline constexpr int Exit = 57665;
-inline constexpr int About = 57664;
-inline constexpr int Print = 57607; // on the toolbar only; nothing handles it
-inline constexpr int Customize = 126;
-inline constexpr int ToolBarList = 59392;
-inline constexpr int StatusBar = 59393;
+inline constexpr int kResetScreen = 32855;
+inline constexpr int kExit = 57665;
+inline constexpr int kAbout = 57664;
+inline constexpr int kPrint = 57607; // on the toolbar only; nothing handles it
+inline constexpr int kCustomize = 126;
+inline constexpr int kToolBarList = 59392;
+inline constexpr int kStatusBar = 59393;
 // Context menu 119
-inline constexpr int Cut = 57635;
-inline constexpr int Paste = 57637;
+inline constexpr int kCut = 57635;
+inline constexpr int kPaste = 57637;
 
 // Every command of the study program, without handlers.
 QList<Command> commands();

@@ -18,10 +18,10 @@ std::unique_ptr<CMainFrame> assembleMainWindow(CLexfolioDoc& document, const Vie
     // The document's learner commands; the view only decides when they are enabled.
     CMainFrame* window = frame.get();
     CommandTable& commands = frame->commands();
-    commands.setHandler(LexfolioCommands::RegisterUser, [&document, window] {
+    commands.setHandler(LexfolioCommands::kRegisterUser, [&document, window] {
         registerLearner(document, window, false);
     });
-    commands.setHandler(LexfolioCommands::ChooseUser, [&document, window] { chooseLearner(document, window); });
+    commands.setHandler(LexfolioCommands::kChooseUser, [&document, window] { chooseLearner(document, window); });
 
     view->attachFrame(*frame);
     return frame;

@@ -135,8 +135,8 @@ void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
         case BlockStep::Kind::Dot: {
             setPen(s.pen);
             m_painter.setBrush(s.pen == BlockPen::GreenDot ? QColor(0, 255, 0) : QColor(0, 0, 255));
-            constexpr int r = kBlockDotTwips / 2;
-            m_painter.drawEllipse(QRect(s.a.x() - r, s.a.y() - r, kBlockDotTwips, kBlockDotTwips));
+            constexpr int kR = kBlockDotTwips / 2;
+            m_painter.drawEllipse(QRect(s.a.x() - kR, s.a.y() - kR, kBlockDotTwips, kBlockDotTwips));
             break;
         }
         }

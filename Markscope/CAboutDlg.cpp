@@ -18,16 +18,16 @@ namespace {
 DialogTemplate aboutTemplate()
 {
     DialogTemplate t;
-    t.id = CAboutDlg::TemplateId;
+    t.id = CAboutDlg::kTemplateId;
     t.caption = u"バージョン情報 Markscope"_s;
     t.size = QSize(170, 62);
     t.fontFamily = u"MS UI Gothic"_s;
     t.pointSize = 9;
     t.controls = {
-        {CAboutDlg::IconId, ControlKind::Picture, {}, QRect(14, 14, 21, 20)},
-        {CAboutDlg::VersionId, ControlKind::StaticText, CAboutDlg::versionText(), QRect(42, 14, 122, 8)},
-        {CAboutDlg::CopyrightId, ControlKind::StaticText, CAboutDlg::copyrightText(), QRect(42, 26, 122, 8)},
-        {TemplateDialog::OkId, ControlKind::DefaultButton, u"OK"_s, QRect(113, 41, 50, 14)},
+        {CAboutDlg::kIconId, ControlKind::Picture, {}, QRect(14, 14, 21, 20)},
+        {CAboutDlg::kVersionId, ControlKind::StaticText, CAboutDlg::versionText(), QRect(42, 14, 122, 8)},
+        {CAboutDlg::kCopyrightId, ControlKind::StaticText, CAboutDlg::copyrightText(), QRect(42, 26, 122, 8)},
+        {TemplateDialog::kOkId, ControlKind::DefaultButton, u"OK"_s, QRect(113, 41, 50, 14)},
     };
     return t;
 }
@@ -36,7 +36,7 @@ DialogTemplate aboutTemplate()
 
 CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(aboutTemplate(), parent)
 {
-    if (auto* icon = control<QLabel>(IconId)) {
+    if (auto* icon = control<QLabel>(kIconId)) {
         const QSize room = icon->size();
         icon->setPixmap(programIcon().pixmap(QSize(32, 32).boundedTo(room.expandedTo(QSize(16, 16)))));
     }

@@ -21,7 +21,7 @@ struct Column
     Qt::Alignment alignment;
 };
 
-constexpr std::array<Column, CDlgFile::ColumnCount> kColumns = {{
+constexpr std::array<Column, CDlgFile::kColumnCount> kColumns = {{
     {u"ファイル名", 30, Qt::AlignLeft},
     {u"更新日時", 30, Qt::AlignLeft},
     {u"サイズ(byte)", 20, Qt::AlignRight},
@@ -39,27 +39,27 @@ CDlgFile::CDlgFile(const QString& folder, QWidget* parent)
     view->setItemDelegate(new GridLineDelegate(view));
     view->setSortingEnabled(false);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    if (auto* button = control<QAbstractButton>(DeleteId))
+    if (auto* button = control<QAbstractButton>(kDeleteId))
         connect(button, &QAbstractButton::clicked, this, &CDlgFile::deleteChecked);
 }
 
 DialogTemplate CDlgFile::dialogTemplate()
 {
     DialogTemplate t;
-    t.id = TemplateId;
+    t.id = kTemplateId;
     t.caption = u"テストデータのファイル"_s;
     t.size = QSize(316, 257);
     t.fontFamily = u"ＭＳ ゴシック"_s;
     t.pointSize = 12;
     // The folder travels in a member, not in the hidden static 1001.
     t.controls = {
-        {UnnamedControl, ControlKind::StaticText,
+        {kUnnamedControl, ControlKind::StaticText,
          u"削除したいファイルにチェックを付け、\u3000右の削除ボタンをクリックしてください。"_s,
          QRect(7, 8, 236, 24)},
-        {OkId, ControlKind::DefaultButton, u"閉じる"_s, QRect(252, 7, 57, 16)},
-        {DeleteId, ControlKind::Button, u"削除"_s, QRect(252, 27, 57, 16)},
-        {CancelId, ControlKind::Button, u"キャンセル"_s, QRect(252, 47, 57, 16), ControlFlag::Hidden},
-        {ListId, ControlKind::ListView, QString(), QRect(7, 50, 302, 200)},
+        {kOkId, ControlKind::DefaultButton, u"閉じる"_s, QRect(252, 7, 57, 16)},
+        {kDeleteId, ControlKind::Button, u"削除"_s, QRect(252, 27, 57, 16)},
+        {kCancelId, ControlKind::Button, u"キャンセル"_s, QRect(252, 47, 57, 16), ControlFlag::Hidden},
+        {kListId, ControlKind::ListView, QString(), QRect(7, 50, 302, 200)},
     };
     return t;
 }
@@ -71,7 +71,7 @@ int CDlgFile::execModal()
 
 QTreeWidget* CDlgFile::list() const
 {
-    return control<QTreeWidget>(ListId);
+    return control<QTreeWidget>(kListId);
 }
 
 void CDlgFile::setVisible(bool visible)
@@ -94,7 +94,7 @@ void CDlgFile::fillList()
     view->setHeaderLabels(headers);
     // The client width before any row is in, so without a scroll bar.
     const int clientWidth = view->maximumViewportSize().width();
-    for (int i = 0; i < ColumnCount; ++i) {
+    for (int i = 0; i < kColumnCount; ++i) {
         const Column& c = kColumns[static_cast<std::size_t>(i)];
         view->headerItem()->setTextAlignment(i, c.alignment | Qt::AlignVCenter);
         view->setColumnWidth(i, clientWidth * c.percent / 100);
@@ -107,7 +107,7 @@ void CDlgFile::fillList()
         item->setText(1, file.timeText);
         item->setText(2, groupedSize(file.size));
         item->setText(3, file.judgement());
-        for (int i = 0; i < ColumnCount; ++i)
+        for (int i = 0; i < kColumnCount; ++i)
             item->setTextAlignment(i, kColumns[static_cast<std::size_t>(i)].alignment | Qt::AlignVCenter);
     }
 }

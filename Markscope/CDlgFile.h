@@ -18,10 +18,10 @@ class CDlgFile final : public TemplateDialog
     Q_DISABLE_COPY_MOVE(CDlgFile)
 
 public:
-    static constexpr int TemplateId = 310;
-    static constexpr int ListId = 1000;
-    static constexpr int DeleteId = 1002;
-    static constexpr int ColumnCount = 4;
+    static constexpr int kTemplateId = 310;
+    static constexpr int kListId = 1000;
+    static constexpr int kDeleteId = 1002;
+    static constexpr int kColumnCount = 4;
 
     // folder ends with '/'; an empty folder lists nothing.
     explicit CDlgFile(const QString& folder, QWidget* parent = nullptr);

@@ -16,7 +16,7 @@ CMainFrame::CMainFrame(QWidget* parent) : FrameBase(parent)
 
     CommandTable& table = commands();
     table.add(MarkscopeCommands::commands());
-    table.setHandler(MarkscopeCommands::About, [this] { CAboutDlg::showAbout(this); });
+    table.setHandler(MarkscopeCommands::kAbout, [this] { CAboutDlg::showAbout(this); });
 
     FrameDescription description;
     description.menu = MarkscopeCommands::mainMenu();
@@ -25,7 +25,7 @@ CMainFrame::CMainFrame(QWidget* parent) : FrameBase(parent)
     description.userToolBars = false;
     description.program = SettingsStore::Program::Viewer;
     description.placementKey = windowPlacementKey();
-    QSize size(DefaultWidth, DefaultHeight);
+    QSize size(kDefaultWidth, kDefaultHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 40));
     description.defaultSize = size;

@@ -13,8 +13,8 @@ class CMainFrame final : public FrameBase
 public:
     // Size of a first start, before any placement was saved: a whole block wide where the
     // screen has the room.
-    static constexpr int DefaultWidth = 1420;
-    static constexpr int DefaultHeight = 900;
+    static constexpr int kDefaultWidth = 1420;
+    static constexpr int kDefaultHeight = 900;
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;

@@ -45,8 +45,8 @@ bool CMarkscopeApp::initInstance()
     m_mainFrame->setView(m_view);
     m_view->attachFrame(*m_mainFrame);
     CommandTable& commands = m_mainFrame->commands();
-    commands.setHandler(MarkscopeCommands::ChooseUser, [this] { m_document->chooseLearner(m_mainFrame.get()); });
-    commands.setHandler(MarkscopeCommands::FileList, [this] { m_document->showFileList(m_mainFrame.get()); });
+    commands.setHandler(MarkscopeCommands::kChooseUser, [this] { m_document->chooseLearner(m_mainFrame.get()); });
+    commands.setHandler(MarkscopeCommands::kFileList, [this] { m_document->showFileList(m_mainFrame.get()); });
 
     // The viewer takes no argument; a file name would be a document file, which it cannot open.
     const QStringList args = arguments();

@@ -61,10 +61,10 @@ void CMarkscopeView::attachFrame(FrameBase& frame)
 {
     m_frame = &frame;
     CommandTable& table = frame.commands();
-    table.setHandler(MarkscopeCommands::Print, [this] { print(); });
-    table.setHandler(MarkscopeCommands::PrintDirect, [this] { printDirect(); });
-    table.setHandler(MarkscopeCommands::PrintPreview, [this] { printPreview(); });
-    table.setHandler(MarkscopeCommands::PrintSetup, [this] { printSetup(); });
+    table.setHandler(MarkscopeCommands::kPrint, [this] { print(); });
+    table.setHandler(MarkscopeCommands::kPrintDirect, [this] { printDirect(); });
+    table.setHandler(MarkscopeCommands::kPrintPreview, [this] { printPreview(); });
+    table.setHandler(MarkscopeCommands::kPrintSetup, [this] { printSetup(); });
     documentChanged();
 }
 

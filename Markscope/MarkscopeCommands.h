@@ -11,24 +11,24 @@
 namespace MarkscopeCommands {
 
 // ファイル
-inline constexpr int Print = 57607;
-inline constexpr int PrintDirect = 57608;
-inline constexpr int PrintPreview = 57609;
-inline constexpr int PrintSetup = 57606;
-inline constexpr int Exit = 57665;
+inline constexpr int kPrint = 57607;
+inline constexpr int kPrintDirect = 57608;
+inline constexpr int kPrintPreview = 57609;
+inline constexpr int kPrintSetup = 57606;
+inline constexpr int kExit = 57665;
 // 表示
-inline constexpr int ToolBarList = 59392;
-inline constexpr int StatusBar = 59393;
-inline constexpr int Customize = 126;
+inline constexpr int kToolBarList = 59392;
+inline constexpr int kStatusBar = 59393;
+inline constexpr int kCustomize = 126;
 // ツール
-inline constexpr int FileList = 32772;
-inline constexpr int ChooseUser = 32774;
+inline constexpr int kFileList = 32772;
+inline constexpr int kChooseUser = 32774;
 // ヘルプ
-inline constexpr int About = 57664;
+inline constexpr int kAbout = 57664;
 // Context menu 119; nothing in the viewer handles them.
-inline constexpr int Cut = 57635;
-inline constexpr int Copy = 57634;
-inline constexpr int Paste = 57637;
+inline constexpr int kCut = 57635;
+inline constexpr int kCopy = 57634;
+inline constexpr int kPaste = 57637;
 
 // Every command of the viewer, without handlers.
 QList<Command> commands();

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int wordCount = 100000;
+constexpr int kWordCount = 100000;
 
 // Word-like texts of 3 to 12 letters, one in seven capitalised; with everyWord each contains
 // "ent" somewhere, as a search for it would find every one.
@@ -31,7 +31,7 @@ const WordList& dictionary(bool everyWord)
     std::mt19937 generator(42);
     std::uniform_int_distribution<int> letter(0, 25);
     std::uniform_int_distribution<int> length(3, 12);
-    for (int i = 1; i <= wordCount; ++i) {
+    for (int i = 1; i <= kWordCount; ++i) {
         WordEntry& entry = list.appendEntry();
         entry.number = i;
         const int n = length(generator);

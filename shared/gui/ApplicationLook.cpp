@@ -15,7 +15,7 @@ namespace ApplicationLook {
 
 namespace {
 
-int g_look = Default;
+int g_look = kDefault;
 Office2007Style g_office2007 = Office2007Style::Blue;
 
 QString& capturedPlatformStyle()
@@ -85,30 +85,30 @@ QString platformStyleName()
 Scheme schemeFor(int look)
 {
     switch (look) {
-    case Basic:
+    case kBasic:
         return {fusion(), palette(QColor(0xD4, 0xD0, 0xC8), QColor(0xD4, 0xD0, 0xC8), QColor(0x0A, 0x24, 0x6A), Qt::white)};
-    case OfficeXP:
+    case kOfficeXp:
         return {fusion(), palette(QColor(0xEE, 0xED, 0xE5), QColor(0xFC, 0xFC, 0xF9), QColor(0xB6, 0xBD, 0xD2), Qt::black)};
-    case Windows: {
+    case kWindows: {
         const QString name = platformStyleName();
         const std::unique_ptr<QStyle> style(QStyleFactory::create(name));
         return {name, style ? style->standardPalette() : QApplication::style()->standardPalette()};
     }
-    case Office2003:
+    case kOffice2003:
         return {fusion(), palette(QColor(0xC3, 0xDA, 0xF9), QColor(0xDD, 0xEC, 0xFE), QColor(0xFF, 0xEE, 0xC2), Qt::black)};
-    case VisualStudio2005:
+    case kVisualStudio2005:
         return {fusion(), palette(QColor(0xEC, 0xE9, 0xD8), QColor(0xF5, 0xF4, 0xEE), QColor(0xC1, 0xD2, 0xEE), Qt::black)};
-    case VisualStudio2008:
+    case kVisualStudio2008:
         return {fusion(), palette(QColor(0xD6, 0xDB, 0xE9), QColor(0xE9, 0xEC, 0xF5), QColor(0xB5, 0xC9, 0xEF), Qt::black)};
-    case Office2007Blue:
+    case kOffice2007Blue:
         return {fusion(), office2007Palette(Office2007Style::Blue)};
-    case Office2007Black:
+    case kOffice2007Black:
         return {fusion(), office2007Palette(Office2007Style::Black)};
-    case Office2007Silver:
+    case kOffice2007Silver:
         return {fusion(), office2007Palette(Office2007Style::Silver)};
-    case Office2007Aqua:
+    case kOffice2007Aqua:
         return {fusion(), office2007Palette(Office2007Style::Aqua)};
-    case Windows7:
+    case kWindows7:
         return {fusion(), palette(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0), QColor(0x33, 0x99, 0xFF), Qt::white)};
     default:
         return {fusion(), office2007Palette(g_office2007)};
@@ -120,8 +120,8 @@ void apply(int look)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     platformStyleName();
     g_look = look;
-    if (look >= Office2007Blue && look <= Office2007Aqua)
-        g_office2007 = static_cast<Office2007Style>(look - Office2007Blue);
+    if (look >= kOffice2007Blue && look <= kOffice2007Aqua)
+        g_office2007 = static_cast<Office2007Style>(look - kOffice2007Blue);
     const Scheme scheme = schemeFor(look);
     if (QApplication::style()->name().compare(scheme.styleName, Qt::CaseInsensitive) != 0)
         QApplication::setStyle(scheme.styleName);
@@ -145,14 +145,14 @@ Office2007Style currentOffice2007Style()
 QList<Command> applicationLookCommands()
 {
     QList<Command> list;
-    for (int id = ApplicationLook::First; id <= ApplicationLook::Last; ++id) {
+    for (int id = ApplicationLook::kFirst; id <= ApplicationLook::kLast; ++id) {
         QString text;
         switch (id) {
-        case ApplicationLook::Office2007Blue: text = u"Office 2007 (ブルー スタイル)(&B)"_s; break;
-        case ApplicationLook::Office2007Black: text = u"Office 2007 (ブラック スタイル)(&L)"_s; break;
-        case ApplicationLook::Office2007Silver: text = u"Office 2007 (シルバー スタイル)(&S)"_s; break;
-        case ApplicationLook::Office2007Aqua: text = u"Office 2007 (アクア スタイル)(&A)"_s; break;
-        case ApplicationLook::Windows7: text = u"Windows 7(&D)"_s; break;
+        case ApplicationLook::kOffice2007Blue: text = u"Office 2007 (ブルー スタイル)(&B)"_s; break;
+        case ApplicationLook::kOffice2007Black: text = u"Office 2007 (ブラック スタイル)(&L)"_s; break;
+        case ApplicationLook::kOffice2007Silver: text = u"Office 2007 (シルバー スタイル)(&S)"_s; break;
+        case ApplicationLook::kOffice2007Aqua: text = u"Office 2007 (アクア スタイル)(&A)"_s; break;
+        case ApplicationLook::kWindows7: text = u"Windows 7(&D)"_s; break;
         default: break;
         }
         list.append(Command(id, text)
@@ -165,7 +165,7 @@ QList<Command> applicationLookCommands()
 QList<MenuItem> applicationLookMenu()
 {
     QList<MenuItem> menu;
-    for (int id = ApplicationLook::Office2007Blue; id <= ApplicationLook::Windows7; ++id)
+    for (int id = ApplicationLook::kOffice2007Blue; id <= ApplicationLook::kWindows7; ++id)
         menu.append(MenuItem::command(id));
     return menu;
 }

@@ -11,22 +11,22 @@
 // process, like the style it sets.
 namespace ApplicationLook {
 
-inline constexpr int Basic = 205;
-inline constexpr int OfficeXP = 206;
-inline constexpr int Windows = 207;
-inline constexpr int Office2003 = 208;
-inline constexpr int VisualStudio2005 = 209;
-inline constexpr int VisualStudio2008 = 210;
+inline constexpr int kBasic = 205;
+inline constexpr int kOfficeXp = 206;
+inline constexpr int kWindows = 207;
+inline constexpr int kOffice2003 = 208;
+inline constexpr int kVisualStudio2005 = 209;
+inline constexpr int kVisualStudio2008 = 210;
 // 211 to 214 (and any number outside the table) keep the current Office 2007 colour style.
-inline constexpr int Office2007Blue = 215;
-inline constexpr int Office2007Black = 216;
-inline constexpr int Office2007Silver = 217;
-inline constexpr int Office2007Aqua = 218;
-inline constexpr int Windows7 = 219;
+inline constexpr int kOffice2007Blue = 215;
+inline constexpr int kOffice2007Black = 216;
+inline constexpr int kOffice2007Silver = 217;
+inline constexpr int kOffice2007Aqua = 218;
+inline constexpr int kWindows7 = 219;
 
-inline constexpr int First = Basic;
-inline constexpr int Last = Windows7;
-inline constexpr int Default = Windows7;
+inline constexpr int kFirst = kBasic;
+inline constexpr int kLast = kWindows7;
+inline constexpr int kDefault = kWindows7;
 
 // Settings key of the stored look, below the program's settings root.
 QString settingsKey();

@@ -21,7 +21,7 @@ struct Column
     int percent; // of the list's client width at opening
 };
 
-constexpr std::array<Column, CDlgUserChoice::ColumnCount> kColumns = {{
+constexpr std::array<Column, CDlgUserChoice::kColumnCount> kColumns = {{
     {u"氏名", 26},
     {u"ミドルネーム", 10},
     {u"姓名,ファミリーネーム", 27},
@@ -49,7 +49,7 @@ DialogTemplate CDlgUserChoice::dialogTemplate(Program program)
 {
     const bool study = program == Program::Lexfolio;
     DialogTemplate t;
-    t.id = study ? StudyTemplateId : ViewerTemplateId;
+    t.id = study ? kStudyTemplateId : kViewerTemplateId;
     t.caption = u"ユーザー選択"_s;
     t.size = study ? QSize(318, 169) : QSize(316, 168);
     t.fontFamily = u"MS UI Gothic"_s;
@@ -58,20 +58,20 @@ DialogTemplate CDlgUserChoice::dialogTemplate(Program program)
     const int right = t.size.width() - 10;
     // The folder, the chosen row and the chosen fields travel in members, not in hidden statics.
     t.controls = {
-        {UnnamedControl, ControlKind::StaticText, u"● 次の中から使用するユーザーを１つだけ選択してください。"_s,
+        {kUnnamedControl, ControlKind::StaticText, u"● 次の中から使用するユーザーを１つだけ選択してください。"_s,
          QRect(10, 8, width, 11)},
-        {UnnamedControl, ControlKind::StaticText,
+        {kUnnamedControl, ControlKind::StaticText,
          u"\u3000\u3000複数選択した場合は、上位の１つだけが対象となります。"_s, QRect(10, 21, width, 11)},
         {listId(program), ControlKind::ListView, QString(), QRect(10, 35, width, 104)},
-        {OkId, ControlKind::DefaultButton, u"OK"_s, QRect(right - 122, 146, 56, 16)},
-        {CancelId, ControlKind::Button, u"キャンセル"_s, QRect(right - 56, 146, 56, 16)},
+        {kOkId, ControlKind::DefaultButton, u"OK"_s, QRect(right - 122, 146, 56, 16)},
+        {kCancelId, ControlKind::Button, u"キャンセル"_s, QRect(right - 56, 146, 56, 16)},
     };
     return t;
 }
 
 int CDlgUserChoice::listId(Program program)
 {
-    return program == Program::Lexfolio ? StudyListId : ViewerListId;
+    return program == Program::Lexfolio ? kStudyListId : kViewerListId;
 }
 
 QTreeWidget* CDlgUserChoice::list() const
@@ -131,7 +131,7 @@ void CDlgUserChoice::fillList()
     // The client width before any row is in, so without a scroll bar.
     const int clientWidth = view->maximumViewportSize().width();
     QList<int> percents;
-    for (int i = 0; i < ColumnCount; ++i) {
+    for (int i = 0; i < kColumnCount; ++i) {
         view->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
         percents.append(kColumns[static_cast<std::size_t>(i)].percent);
     }
@@ -140,7 +140,7 @@ void CDlgUserChoice::fillList()
         auto* item = new QTreeWidgetItem(view);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
-        for (int i = 0; i < ColumnCount; ++i)
+        for (int i = 0; i < kColumnCount; ++i)
             item->setText(i, learner.field(i));
     }
 }

@@ -20,11 +20,11 @@ public:
     // The two programs' dialogs differ in template, control ids and one message icon.
     enum class Program { Lexfolio, Markscope };
 
-    static constexpr int StudyTemplateId = 323;
-    static constexpr int ViewerTemplateId = 311;
-    static constexpr int StudyListId = 1014;
-    static constexpr int ViewerListId = 1000;
-    static constexpr int ColumnCount = 6;
+    static constexpr int kStudyTemplateId = 323;
+    static constexpr int kViewerTemplateId = 311;
+    static constexpr int kStudyListId = 1014;
+    static constexpr int kViewerListId = 1000;
+    static constexpr int kColumnCount = 6;
 
     CDlgUserChoice(Program program, const QString& folder, QWidget* parent = nullptr);
 

@@ -244,7 +244,7 @@ QToolBar* CommandTable::buildToolBar(const QString& title, const QList<int>& but
 {
     auto* bar = new QToolBar(title, parent);
     for (int id : buttons) {
-        if (id == Separator) {
+        if (id == kSeparator) {
             bar->addSeparator();
         } else if (QAction* action = this->action(id)) {
             bar->addAction(action);

@@ -99,7 +99,7 @@ class CommandTable final : public QObject
 
 public:
     // Toolbar button lists use this id for a separator.
-    static constexpr int Separator = 0;
+    static constexpr int kSeparator = 0;
 
     explicit CommandTable(QWidget* owner);
 

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Private sort key of sorted combo boxes, well clear of the roles callers use for item data.
-constexpr int ComboSortKeyRole = Qt::UserRole + 0x4C46;
+constexpr int kComboSortKeyRole = Qt::UserRole + 0x4C46;
 
 Qt::Alignment horizontalAlignment(ControlFlags flags)
 {
@@ -43,13 +43,13 @@ void keepSorted(QComboBox* combo)
     auto* model = qobject_cast<QStandardItemModel*>(combo->model());
     if (!model)
         return;
-    model->setSortRole(ComboSortKeyRole);
+    model->setSortRole(kComboSortKeyRole);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, combo,
                      [model](const QModelIndex&, int first, int last) {
                          for (int row = first; row <= last; ++row) {
                              const QModelIndex index = model->index(row, 0);
                              model->setData(index, index.data(Qt::DisplayRole).toString().toCaseFolded(),
-                                            ComboSortKeyRole);
+                                            kComboSortKeyRole);
                          }
                          model->sort(0);
                      });
@@ -217,7 +217,7 @@ DialogForm::DialogForm(const DialogTemplate& dialogTemplate, QWidget* parent)
         if (c.flags.testFlag(ControlFlag::Hidden))
             w->hide();
 
-        if (c.id != UnnamedControl) {
+        if (c.id != kUnnamedControl) {
             w->setObjectName(objectNameFor(c.id));
             if (!m_byId.contains(c.id))
                 m_byId.insert(c.id, w);

@@ -51,7 +51,7 @@ Q_DECLARE_FLAGS(ControlFlags, ControlFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ControlFlags)
 
 // Id of controls that code never addresses (labels): they get no object name.
-inline constexpr int UnnamedControl = -1;
+inline constexpr int kUnnamedControl = -1;
 
 struct ControlTemplate
 {
@@ -62,7 +62,7 @@ struct ControlTemplate
     {
     }
 
-    int id = UnnamedControl;
+    int id = kUnnamedControl;
     ControlKind kind = ControlKind::StaticText;
     QString text;
     QRect rect; // x, y, width, height in dialog units

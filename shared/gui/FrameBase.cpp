@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Bumped when the toolbars' saved layout no longer fits QMainWindow::restoreState.
-constexpr int DockStateVersion = 1;
+constexpr int kDockStateVersion = 1;
 
 const QString& customizeButtonName()
 {
@@ -122,10 +122,10 @@ void FrameBase::buildFrame(const FrameDescription& description)
 
     // The stored look first, stored again, as a switch would.
     const QVariant stored = SettingsStore::open(m_description.program)->value(ApplicationLook::settingsKey());
-    switchApplicationLook(stored.isValid() ? stored.toInt() : ApplicationLook::Default);
+    switchApplicationLook(stored.isValid() ? stored.toInt() : ApplicationLook::kDefault);
 
     m_commands->buildMenuBar(menuBar(), description.menu);
-    if (QAction* placeholder = m_commands->action(ToolBarListCommand)) {
+    if (QAction* placeholder = m_commands->action(kToolBarListCommand)) {
         for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
             if (menu->actions().contains(placeholder)) {
                 m_toolBarListMenu = menu;
@@ -140,15 +140,15 @@ void FrameBase::buildFrame(const FrameDescription& description)
     m_statusBar = new PromptStatusBar(this);
     setStatusBar(m_statusBar);
 
-    if (m_commands->contains(ExitCommand))
-        m_commands->setHandler(ExitCommand, [this] { close(); });
-    if (m_commands->contains(StatusBarCommand)) {
-        m_commands->setHandler(StatusBarCommand, [this] { m_statusBar->setHidden(!m_statusBar->isHidden()); });
-        m_commands->setCheckRule(StatusBarCommand, [this] { return !m_statusBar->isHidden(); });
+    if (m_commands->contains(kExitCommand))
+        m_commands->setHandler(kExitCommand, [this] { close(); });
+    if (m_commands->contains(kStatusBarCommand)) {
+        m_commands->setHandler(kStatusBarCommand, [this] { m_statusBar->setHidden(!m_statusBar->isHidden()); });
+        m_commands->setCheckRule(kStatusBarCommand, [this] { return !m_statusBar->isHidden(); });
     }
-    if (m_commands->contains(CustomizeCommand))
-        m_commands->setHandler(CustomizeCommand, [this] { customize(); });
-    for (int look = ApplicationLook::First; look <= ApplicationLook::Last; ++look) {
+    if (m_commands->contains(kCustomizeCommand))
+        m_commands->setHandler(kCustomizeCommand, [this] { customize(); });
+    for (int look = ApplicationLook::kFirst; look <= ApplicationLook::kLast; ++look) {
         if (m_commands->contains(look))
             m_commands->setHandler(look, [this, look] { switchApplicationLook(look); });
     }
@@ -180,13 +180,13 @@ QToolBar* FrameBase::makeToolBar(const QString& name, const QString& title)
     bar->setIconSize(QSize(16, 16));
     auto* customize = new QAction(bar);
     customize->setObjectName(customizeButtonName());
-    if (const QAction* command = m_commands->action(CustomizeCommand)) {
+    if (const QAction* command = m_commands->action(kCustomizeCommand)) {
         customize->setText(command->text());
         customize->setToolTip(plainText(command->text()));
         customize->setStatusTip(command->statusTip());
     }
     customize->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
-    connect(customize, &QAction::triggered, this, [this] { m_commands->execute(CustomizeCommand); });
+    connect(customize, &QAction::triggered, this, [this] { m_commands->execute(kCustomizeCommand); });
     addToolBar(Qt::TopToolBarArea, bar);
     // A toolbar made while the frame shows (a new user toolbar) does not show by itself.
     if (isVisible())
@@ -209,12 +209,12 @@ void FrameBase::setButtons(QToolBar* bar, const QList<int>& buttons)
             delete action;
     }
     for (int id : buttons) {
-        if (id == CommandTable::Separator)
+        if (id == CommandTable::kSeparator)
             bar->addSeparator();
         else if (QAction* action = m_commands->action(id))
             bar->addAction(action);
     }
-    if (customize && m_commands->contains(CustomizeCommand)) {
+    if (customize && m_commands->contains(kCustomizeCommand)) {
         bar->addAction(customize);
     }
 }
@@ -236,7 +236,7 @@ QList<int> FrameBase::buttonsOf(const QToolBar* bar) const
         if (action == customize)
             continue;
         if (action->isSeparator())
-            ids.append(CommandTable::Separator);
+            ids.append(CommandTable::kSeparator);
         else if (const int id = commandIdOf(action); id > 0)
             ids.append(id);
     }
@@ -279,7 +279,7 @@ void FrameBase::fillToolBarList(QMenu* menu)
         toggle->setChecked(!bar->isHidden());
         menu->addAction(toggle);
     }
-    if (QAction* customize = m_commands->action(CustomizeCommand)) {
+    if (QAction* customize = m_commands->action(kCustomizeCommand)) {
         menu->addSeparator();
         menu->addAction(customize);
     }
@@ -301,13 +301,13 @@ QList<CommandChoice> FrameBase::commandChoices() const
         for (const MenuItem& item : items) {
             if (item.kind == MenuItem::Kind::Popup)
                 self(self, item.items);
-            else if (item.kind == MenuItem::Kind::Command && item.id != ToolBarListCommand && !ids.contains(item.id))
+            else if (item.kind == MenuItem::Kind::Command && item.id != kToolBarListCommand && !ids.contains(item.id))
                 ids.append(item.id);
         }
     };
     collect(collect, m_description.menu);
     for (int id : m_description.toolBarButtons) {
-        if (id != CommandTable::Separator && !ids.contains(id))
+        if (id != CommandTable::kSeparator && !ids.contains(id))
             ids.append(id);
     }
     QList<CommandChoice> choices;
@@ -358,7 +358,7 @@ void FrameBase::applyToolBarLayouts(const QList<ToolBarLayout>& layouts)
             continue;
         QList<int> buttons;
         for (int id : layout.buttons) {
-            if (id == CommandTable::Separator || m_commands->contains(id))
+            if (id == CommandTable::kSeparator || m_commands->contains(id))
                 buttons.append(id);
         }
         setButtons(bar, buttons);
@@ -412,7 +412,7 @@ void FrameBase::saveWorkspace()
         settings.setValue(u"User"_s, layout.user);
     }
     settings.endArray();
-    settings.setValue(dockStateKey(), saveState(DockStateVersion));
+    settings.setValue(dockStateKey(), saveState(kDockStateVersion));
     settings.setValue(statusBarKey(), !m_statusBar->isHidden());
 }
 
@@ -443,7 +443,7 @@ void FrameBase::restoreWorkspace()
 
     const QByteArray dockState = settings.value(dockStateKey()).toByteArray();
     if (!dockState.isEmpty())
-        restoreState(dockState, DockStateVersion);
+        restoreState(dockState, kDockStateVersion);
     m_statusBar->setHidden(!settings.value(statusBarKey(), true).toBool());
     restorePlacement();
 }

@@ -43,10 +43,10 @@ class FrameBase : public QMainWindow
     Q_DISABLE_COPY_MOVE(FrameBase)
 
 public:
-    static constexpr int ExitCommand = 57665;
-    static constexpr int ToolBarListCommand = 59392;
-    static constexpr int StatusBarCommand = 59393;
-    static constexpr int CustomizeCommand = 126;
+    static constexpr int kExitCommand = 57665;
+    static constexpr int kToolBarListCommand = 59392;
+    static constexpr int kStatusBarCommand = 59393;
+    static constexpr int kCustomizeCommand = 126;
 
     explicit FrameBase(QWidget* parent = nullptr);
     ~FrameBase() override;

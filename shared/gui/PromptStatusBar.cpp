@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // X11 modifier bits in a key event's native modifiers.
-constexpr quint32 X11LockMask = 0x02;
-constexpr quint32 X11Mod2Mask = 0x10;
+constexpr quint32 kX11LockMask = 0x02;
+constexpr quint32 kX11Mod2Mask = 0x10;
 
 QLabel* makePane(const QString& widest, int id, QWidget* parent)
 {
@@ -30,9 +30,9 @@ QLabel* makePane(const QString& widest, int id, QWidget* parent)
 PromptStatusBar::PromptStatusBar(QWidget* parent)
     : QStatusBar(parent)
     , m_prompt(new QLabel(idleText(), this))
-    , m_capsPane(makePane(u"CAP"_s, CapsLockPane, this))
-    , m_numPane(makePane(u"NUM"_s, NumLockPane, this))
-    , m_scrollPane(makePane(u"SCRL"_s, ScrollLockPane, this))
+    , m_capsPane(makePane(u"CAP"_s, kCapsLockPane, this))
+    , m_numPane(makePane(u"NUM"_s, kNumLockPane, this))
+    , m_scrollPane(makePane(u"SCRL"_s, kScrollLockPane, this))
 {
     m_prompt->setObjectName(u"promptPane"_s);
     m_prompt->setTextFormat(Qt::PlainText);
@@ -93,7 +93,7 @@ bool PromptStatusBar::eventFilter(QObject* watched, QEvent* event)
 #else
         if (QGuiApplication::platformName() == u"xcb"_s) {
             const quint32 state = static_cast<QKeyEvent*>(event)->nativeModifiers();
-            setLockStates(state & X11LockMask, state & X11Mod2Mask, m_scroll);
+            setLockStates(state & kX11LockMask, state & kX11Mod2Mask, m_scroll);
         }
 #endif
     }

@@ -20,9 +20,9 @@ class PromptStatusBar final : public QStatusBar
     Q_DISABLE_COPY_MOVE(PromptStatusBar)
 
 public:
-    static constexpr int CapsLockPane = 59137;
-    static constexpr int NumLockPane = 59138;
-    static constexpr int ScrollLockPane = 59139;
+    static constexpr int kCapsLockPane = 59137;
+    static constexpr int kNumLockPane = 59138;
+    static constexpr int kScrollLockPane = 59139;
 
     explicit PromptStatusBar(QWidget* parent = nullptr);
     ~PromptStatusBar() override;

@@ -11,9 +11,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
 {
     setObjectName(u"dlg"_s + QString::number(dialogTemplate.id));
     setFixedSize(m_form.pixelSize());
-    if (auto* ok = m_form.control<QAbstractButton>(OkId))
+    if (auto* ok = m_form.control<QAbstractButton>(kOkId))
         connect(ok, &QAbstractButton::clicked, this, [this] { okPressed(); });
-    if (auto* cancel = m_form.control<QAbstractButton>(CancelId))
+    if (auto* cancel = m_form.control<QAbstractButton>(kCancelId))
         connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 

@@ -14,8 +14,8 @@ class TemplateDialog : public QDialog
     Q_DISABLE_COPY_MOVE(TemplateDialog)
 
 public:
-    static constexpr int OkId = 1;
-    static constexpr int CancelId = 2;
+    static constexpr int kOkId = 1;
+    static constexpr int kCancelId = 2;
 
     explicit TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
 

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int IdRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole;
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -100,7 +100,7 @@ ToolbarCustomizeDialog::ToolbarCustomizeDialog(const QList<ToolBarLayout>& toolB
     m_commandList->setIconSize(m_rowIconSize);
     for (const CommandChoice& c : std::as_const(m_commands)) {
         auto* item = new QListWidgetItem(rowIcon(c.icon), c.text, m_commandList);
-        item->setData(IdRole, c.id);
+        item->setData(kIdRole, c.id);
     }
     (new QVBoxLayout(commandsBox))->addWidget(m_commandList);
 
@@ -217,10 +217,10 @@ void ToolbarCustomizeDialog::fillButtonList(int selectRow)
     m_buttonList->clear();
     if (const ToolBarLayout* bar = selectedToolBar()) {
         for (int id : bar->buttons) {
-            auto* item = id == CommandTable::Separator
+            auto* item = id == CommandTable::kSeparator
                              ? new QListWidgetItem(rowIcon({}), separatorText(), m_buttonList)
                              : new QListWidgetItem(rowIcon(commandIcon(id)), commandText(id), m_buttonList);
-            item->setData(IdRole, id);
+            item->setData(kIdRole, id);
         }
     }
     if (m_buttonList->count() > 0)
@@ -309,7 +309,7 @@ void ToolbarCustomizeDialog::addButton()
     const QListWidgetItem* item = m_commandList->currentItem();
     if (!item)
         return;
-    const int id = item->data(IdRole).toInt();
+    const int id = item->data(kIdRole).toInt();
     // A command appears once per toolbar; adding it again selects it.
     if (const ToolBarLayout* bar = selectedToolBar(); bar && bar->buttons.contains(id)) {
         m_buttonList->setCurrentRow(int(bar->buttons.indexOf(id)));
@@ -320,7 +320,7 @@ void ToolbarCustomizeDialog::addButton()
 
 void ToolbarCustomizeDialog::addSeparator()
 {
-    insertButton(CommandTable::Separator);
+    insertButton(CommandTable::kSeparator);
 }
 
 void ToolbarCustomizeDialog::removeButton()

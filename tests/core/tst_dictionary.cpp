@@ -120,10 +120,10 @@ QByteArray frameWithoutContentSize(QByteArrayView payload)
     QByteArray frame("\x28\xB5\x2F\xFD", 4);
     frame.append('\0');                  // no content size, not single segment, no checksum
     frame.append(static_cast<char>(0x50)); // window of 1 MiB
-    constexpr qsizetype MaxBlock = 128 * 1024;
+    constexpr qsizetype kMaxBlock = 128 * 1024;
     qsizetype offset = 0;
     do {
-        const qsizetype size = std::min(MaxBlock, payload.size() - offset);
+        const qsizetype size = std::min(kMaxBlock, payload.size() - offset);
         const bool last = offset + size == payload.size();
         const auto blockHeader = static_cast<quint32>(size) << 3 | (last ? 1u : 0u);
         frame.append(static_cast<char>(blockHeader & 0xFF));
@@ -774,7 +774,7 @@ void TestDictionary::decoding_data()
     QByteArray huge = encoded;
     huge.replace(113, 12, "FFFFFFFFFFFF");
     QByteArray overLimit = encoded;
-    overLimit.replace(113, 12, QByteArray::number(DicHeader::MaxDecodedSize + 1, 16).rightJustified(12, '0'));
+    overLimit.replace(113, 12, QByteArray::number(DicHeader::kMaxDecodedSize + 1, 16).rightJustified(12, '0'));
 
     QTest::addRow("library missing") << encoded << QString() << Study << 3
                                      << QStringList{warning(DecodingFailed), warning(FewerThanEight)} << 0;
@@ -871,12 +871,12 @@ void TestDictionary::oversizeBodyRefused()
 
     // Directly, with a guard area after the buffer that must stay untouched.
     const qsizetype capacity = static_cast<qsizetype>(DicHeader::read(file).decodedSize) + 2048;
-    constexpr qsizetype Guard = 64 * 1024;
-    QByteArray buffer(capacity + Guard, '\xA5');
+    constexpr qsizetype kGuard = 64 * 1024;
+    QByteArray buffer(capacity + kGuard, '\xA5');
     const qsizetype length = decodeBody(file.constData(), file.size(), buffer.data(), capacity);
     QCOMPARE(length > 384, count > 0); // 384: the header alone, nothing decoded
     QVERIFY(length <= capacity);
-    QCOMPARE(buffer.sliced(capacity), QByteArray(Guard, '\xA5'));
+    QCOMPARE(buffer.sliced(capacity), QByteArray(kGuard, '\xA5'));
 }
 
 void TestDictionary::listDictionaries()

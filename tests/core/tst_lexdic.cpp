@@ -53,7 +53,7 @@ QByteArray linesTable(int words)
 // A dictionary file image made here byte by byte: header fields, then the body as UTF-16LE.
 QByteArray dicImage(const QString& body, const QString& magic = u"This is a WordData."_s)
 {
-    QByteArray image(DicHeader::Size, '\0');
+    QByteArray image(DicHeader::kSize, '\0');
     image[0] = '\xFF';
     image[1] = '\xFE';
     const auto putUnits = [&image](qsizetype offset, const QString& text) {
@@ -66,7 +66,7 @@ QByteArray dicImage(const QString& body, const QString& magic = u"This is a Word
     putUnits(48, u"試験"_s);
     QByteArray bodyBytes(2 * body.size(), '\0');
     image += bodyBytes;
-    putUnits(DicHeader::Size, body);
+    putUnits(DicHeader::kSize, body);
     return image;
 }
 
@@ -196,7 +196,7 @@ void TestLexdic::buildCheckAndDumpTsv()
     QFile file(dicPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray image = file.readAll();
-    QCOMPARE(image.at(DicHeader::EncodedFlagOffset), encode ? '\1' : '\0');
+    QCOMPARE(image.at(DicHeader::kEncodedFlagOffset), encode ? '\1' : '\0');
 
     const Run check = lexdic({u"check"_s, dicPath});
     QCOMPARE(check.exitCode, 0);
@@ -245,7 +245,7 @@ void TestLexdic::buildRefusesAndWritesNothing_data()
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
-    const QString longest(DicHeader::MaxTitleUnits, u'題');
+    const QString longest(DicHeader::kMaxTitleUnits, u'題');
     QByteArray emptyWord = linesTable(9);
     emptyWord.replace("6\tw6\tw6\t", "6\t\tw6\t");
     QByteArray emptyMeaning = linesTable(9);
@@ -254,7 +254,7 @@ void TestLexdic::buildRefusesAndWritesNothing_data()
     QTest::addRow("empty meaning") << emptyMeaning << u"t"_s << u"table.tsv:10: the meaning (column 4) is empty"_s;
     QTest::addRow("seven words") << linesTable(7) << u"t"_s << u"table.tsv: the table holds 7 words"_s;
     QTest::addRow("title too long") << linesTable(8) << longest + u'題'
-                                    << u"the title is %1 characters long"_s.arg(DicHeader::MaxTitleUnits + 1);
+                                    << u"the title is %1 characters long"_s.arg(DicHeader::kMaxTitleUnits + 1);
     QTest::addRow("wrong column count") << linesTable(8) + "9\tw9\n" << u"t"_s << u"table.tsv:10: expected 13 columns"_s;
     QTest::addRow("not a number") << linesTable(8).replace("\n3\t", "\nthree\t") << u"t"_s
                                   << u"table.tsv:4: column 1 (number) must be a whole number"_s;
@@ -483,7 +483,7 @@ void TestLexdic::sampleDictionaryIsBuilt()
     QVERIFY2(QFile::exists(path), qPrintable(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.read(DicHeader::Size).at(DicHeader::EncodedFlagOffset), '\1');
+    QCOMPARE(file.read(DicHeader::kSize).at(DicHeader::kEncodedFlagOffset), '\1');
     file.close();
 
     ScriptedMessages messages;

@@ -310,16 +310,16 @@ void TestRecordsTest::answersFromTwoThreadsAreAllKept()
     MockClock clock(utc(0x6B274ADD));
     TestRecordLog log;
     log.BeginTestRecord();
-    constexpr int perThread = 5000;
+    constexpr int kPerThread = 5000;
     std::thread other([&log] {
-        for (int i = 0; i < perThread; ++i)
+        for (int i = 0; i < kPerThread; ++i)
             log.AddTestAnswer(3, 0, i);
     });
-    for (int i = 0; i < perThread; ++i)
-        log.AddTestAnswer(2, 1, perThread + i);
+    for (int i = 0; i < kPerThread; ++i)
+        log.AddTestAnswer(2, 1, kPerThread + i);
     other.join();
-    QCOMPARE(log.count(), 2 * perThread);
-    QCOMPARE(log.pendingBlock().size(), (2 * perThread + 2) * 16);
+    QCOMPARE(log.count(), 2 * kPerThread);
+    QCOMPARE(log.pendingBlock().size(), (2 * kPerThread + 2) * 16);
 }
 
 void TestRecordsTest::twoProgramsAppendAndReadAtOnce()

@@ -209,7 +209,7 @@ private slots:
             KvtmlDocument doc;
             const auto error = importKvtml(file.readAll(), {}, doc);
             QVERIFY2(!error, qPrintable(path + u": "_s + (error ? error->message : QString())));
-            if (doc.rows.size() < DictionaryTable::MinimumWords || DictionaryTable::checkDictionaryRules(doc.rows))
+            if (doc.rows.size() < DictionaryTable::kMinimumWords || DictionaryTable::checkDictionaryRules(doc.rows))
                 continue; // too short a list, or an entry without its comment: refused like a table
             const auto [result, count] = loadBack(doc.rows, doc.title.left(20));
             QVERIFY2(result == 0, qPrintable(path));

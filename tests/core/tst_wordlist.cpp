@@ -144,7 +144,7 @@ QList<int> identitiesOf(const RefList& list)
     return ids;
 }
 
-constexpr SortOrder allSortOrders[] = {SortOrder::NumberAscending, SortOrder::NumberDescending,
+constexpr SortOrder kAllSortOrders[] = {SortOrder::NumberAscending, SortOrder::NumberDescending,
                                        SortOrder::AlphabetAscending, SortOrder::AlphabetDescending,
                                        SortOrder::Random1, SortOrder::Random2};
 
@@ -370,7 +370,7 @@ void TestWordList::emptyAndOneEntryLists()
 
     CrtRandom random(5);
     const auto runAll = [&] {
-        for (SortOrder order : allSortOrders) {
+        for (SortOrder order : kAllSortOrders) {
             list.requestSortOrder(order, random);
             list.requestFrequencyOrder(FrequencyOrder::HighFirst, random);
             list.requestFrequencyOrder(FrequencyOrder::LowFirst, random);
@@ -453,7 +453,7 @@ void TestWordList::fastOrderingsMatchInsertion()
 
         // Twice round, so the second sweep starts from a shuffled, frequency-ordered list.
         for (int sweep = 0; sweep < 2; ++sweep) {
-            for (SortOrder order : allSortOrders) {
+            for (SortOrder order : kAllSortOrders) {
                 list.sortWords(order, fast);
                 ref = refSortWords(ref, order, slow);
                 check("sortWords", order);

@@ -99,7 +99,7 @@ private slots:
         ToolBarLayout bar;
         bar.name = u"Standard"_s;
         bar.title = u"標準"_s;
-        bar.buttons = {101, CommandTable::Separator, 102};
+        bar.buttons = {101, CommandTable::kSeparator, 102};
         ToolbarCustomizeDialog dialog({bar}, commands, false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -191,7 +191,7 @@ void TestCommandTable::commandsWithoutHandlerStayDisabled()
     QMainWindow window;
     CommandTable table(&window);
     table.add(studyCommands(state));
-    QToolBar* bar = table.buildToolBar(u"標準"_s, {57607, CommandTable::Separator, 57664}, &window);
+    QToolBar* bar = table.buildToolBar(u"標準"_s, {57607, CommandTable::kSeparator, 57664}, &window);
 
     table.updateAll();
     QVERIFY(!table.action(57607)->isEnabled());
@@ -358,7 +358,7 @@ void TestCommandTable::menusAndToolbarsFollowTheirDescriptions()
     QVERIFY(table.action(57664)->isEnabled());
     nested->hide();
 
-    QToolBar* bar = table.buildToolBar(u"標準"_s, {32777, 32778, CommandTable::Separator, 32784, 32786},
+    QToolBar* bar = table.buildToolBar(u"標準"_s, {32777, 32778, CommandTable::kSeparator, 32784, 32786},
                                        &window);
     QCOMPARE(bar->windowTitle(), u"標準"_s);
 

@@ -57,8 +57,8 @@ DialogTemplate nameTemplate()
     t.size = QSize(100, 60);
     t.controls = {
         ctl(1001, ControlKind::Edit, QRect(5, 5, 90, 12)),
-        ctl(TemplateDialog::OkId, ControlKind::DefaultButton, QRect(5, 40, 40, 14), {}, u"OK"_s),
-        ctl(TemplateDialog::CancelId, ControlKind::Button, QRect(55, 40, 40, 14), {}, u"キャンセル"_s),
+        ctl(TemplateDialog::kOkId, ControlKind::DefaultButton, QRect(5, 40, 40, 14), {}, u"OK"_s),
+        ctl(TemplateDialog::kCancelId, ControlKind::Button, QRect(55, 40, 40, 14), {}, u"キャンセル"_s),
     };
     return t;
 }
@@ -137,7 +137,7 @@ void TestDialogTemplate::controlsAreFoundById()
     DialogTemplate t;
     t.size = QSize(100, 100);
     t.controls = {
-        ctl(UnnamedControl, ControlKind::StaticText, QRect(0, 0, 40, 8), {}, u"氏名"_s),
+        ctl(kUnnamedControl, ControlKind::StaticText, QRect(0, 0, 40, 8), {}, u"氏名"_s),
         ctl(1003, ControlKind::Edit, QRect(0, 10, 40, 12)),
         ctl(1017, ControlKind::StaticText, QRect(0, 30, 40, 8), {}, u"first"_s),
         ctl(1017, ControlKind::StaticText, QRect(0, 40, 40, 8), {}, u"second"_s),
@@ -370,12 +370,12 @@ void TestDialogTemplate::templateDialogButtons()
     QVERIFY(dialog.isVisible());
 
     dialog.control<QLineEdit>(1001)->setText(u"Ann"_s);
-    dialog.control<QPushButton>(TemplateDialog::OkId)->click();
+    dialog.control<QPushButton>(TemplateDialog::kOkId)->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     dialog.show();
-    dialog.control<QPushButton>(TemplateDialog::CancelId)->click();
+    dialog.control<QPushButton>(TemplateDialog::kCancelId)->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
 }

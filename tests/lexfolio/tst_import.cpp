@@ -346,7 +346,7 @@ private slots:
             DictionaryWriteError::None);
         m_dialogs->answerOpenFiles({beta});
         frame.commands().updateAll();
-        QAction* add = frame.commands().action(Cmd::AddDictionary);
+        QAction* add = frame.commands().action(Cmd::kAddDictionary);
         QVERIFY(add->isEnabled());
         add->trigger();
         QCOMPARE(m_dialogs->fileRequests().size(), 1);
@@ -355,7 +355,7 @@ private slots:
         QVERIFY(choice->findText(u"Alpha"_s) >= 0);
 
         frame.commands().updateAll();
-        QVERIFY(frame.commands().action(Cmd::AddWallpaper)->isEnabled());
+        QVERIFY(frame.commands().action(Cmd::kAddWallpaper)->isEnabled());
     }
 };
 

@@ -110,7 +110,7 @@ void type(QDialog& dialog, const QStringList& fields)
 
 int pressOk(QDialog& dialog)
 {
-    findControl<QPushButton>(dialog, TemplateDialog::OkId)->click();
+    findControl<QPushButton>(dialog, TemplateDialog::kOkId)->click();
     return dialog.result();
 }
 
@@ -130,15 +130,15 @@ ScriptedDialogService::Handler typeAndOk(const QStringList& fields)
 
 QString modeTextOf(QDialog& dialog)
 {
-    return findControl<QLabel>(dialog, CDlgUserRec::ModeTextId)->text();
+    return findControl<QLabel>(dialog, CDlgUserRec::kModeTextId)->text();
 }
 
 // ---- The selection dialog's list ----
 
 QTreeWidget* learnerList(QDialog& dialog)
 {
-    auto* list = findControl<QTreeWidget>(dialog, CDlgUserChoice::StudyListId);
-    return list ? list : findControl<QTreeWidget>(dialog, CDlgUserChoice::ViewerListId);
+    auto* list = findControl<QTreeWidget>(dialog, CDlgUserChoice::kStudyListId);
+    return list ? list : findControl<QTreeWidget>(dialog, CDlgUserChoice::kViewerListId);
 }
 
 QList<QStringList> rowsOf(QTreeWidget* list)
@@ -234,7 +234,7 @@ void TestLearners::registersANewLearner()
             QCOMPARE(modeTextOf(dialog), u"● ユーザーのデータ登録を行います。（後から変更も可能です。）"_s);
             QCOMPARE(shownFields(dialog), QStringList(6));
             QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(fieldEdit(dialog, 0)));
-            QVERIFY(findControl(dialog, TemplateDialog::CancelId)->isHidden());
+            QVERIFY(findControl(dialog, TemplateDialog::kCancelId)->isHidden());
         }();
         type(dialog, {u"Ann"_s, {}, u"Lee"_s, u"山田南高校"_s, u"2"_s, u"B"_s});
         return pressOk(dialog);
@@ -495,7 +495,7 @@ void TestLearners::registrationDialogLook()
     QRect okRect;
     dialogs.onNextDialog([&](QDialog& dialog) {
         shot = dialog.grab().toImage();
-        okRect = findControl<QPushButton>(dialog, TemplateDialog::OkId)->geometry();
+        okRect = findControl<QPushButton>(dialog, TemplateDialog::kOkId)->geometry();
         editRect = fieldEdit(dialog, 3)->geometry();
         for (auto* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             if (label->text() == u"MiddleName"_s)
@@ -712,7 +712,7 @@ void TestLearners::cancelledSelectionKeepsLearner()
     });
     dialogs.onNextDialog([&](QDialog& dialog) {
         rowCounts << learnerList(dialog)->topLevelItemCount();
-        findControl<QPushButton>(dialog, TemplateDialog::CancelId)->click();
+        findControl<QPushButton>(dialog, TemplateDialog::kCancelId)->click();
         return dialog.result();
     });
     QVERIFY(!chooseLearner(*doc, nullptr));

@@ -110,13 +110,13 @@ void addButtonsAndAUserToolBar(QDialog& d)
     QCOMPARE(bars->item(0)->text(), u"標準"_s);
     QVERIFY(!child<QPushButton>(d, u"deleteToolBar"_s)->isEnabled());
     // The menus' commands are offered, plainly named, the placeholder not.
-    QVERIFY(!itemWithId(commands, LexfolioCommands::ToolBarList));
-    QCOMPARE(itemWithId(commands, LexfolioCommands::AddDictionary)->text(), u"辞書の追加"_s);
-    QCOMPARE(itemWithId(commands, LexfolioCommands::Print)->text(), u"印刷..."_s);
+    QVERIFY(!itemWithId(commands, LexfolioCommands::kToolBarList));
+    QCOMPARE(itemWithId(commands, LexfolioCommands::kAddDictionary)->text(), u"辞書の追加"_s);
+    QCOMPARE(itemWithId(commands, LexfolioCommands::kPrint)->text(), u"印刷..."_s);
 
     // 辞書の追加 after 番号の昇順 on 標準; the last button moved to the front.
     buttons->setCurrentRow(0);
-    commands->setCurrentItem(itemWithId(commands, LexfolioCommands::AddDictionary));
+    commands->setCurrentItem(itemWithId(commands, LexfolioCommands::kAddDictionary));
     add->click();
     buttons->setCurrentRow(buttons->count() - 1);
     for (int i = buttons->count() - 1; i > 0; --i)
@@ -128,10 +128,10 @@ void addButtonsAndAUserToolBar(QDialog& d)
     child<QPushButton>(d, u"newToolBar"_s)->click();
     QCOMPARE(bars->currentItem()->text(), u"マイツール"_s);
     QCOMPARE(buttons->count(), 0);
-    commands->setCurrentItem(itemWithId(commands, LexfolioCommands::Options));
+    commands->setCurrentItem(itemWithId(commands, LexfolioCommands::kOptions));
     add->click();
     child<QPushButton>(d, u"addSeparator"_s)->click();
-    commands->setCurrentItem(itemWithId(commands, LexfolioCommands::AddWallpaper));
+    commands->setCurrentItem(itemWithId(commands, LexfolioCommands::kAddWallpaper));
     add->click();
     add->click(); // once per toolbar
     QCOMPARE(buttons->count(), 3);
@@ -207,10 +207,10 @@ private slots:
 // pixels far from the bar's colour in brightness.
 void TestMainFrame::sortIconsStandOutOnTheBlackLook()
 {
-    const QColor bar = ApplicationLook::schemeFor(ApplicationLook::Office2007Black).palette.color(QPalette::Button);
+    const QColor bar = ApplicationLook::schemeFor(ApplicationLook::kOffice2007Black).palette.color(QPalette::Button);
     QVERIFY(bar.lightness() < 128);
-    for (const int id : {LexfolioCommands::NumberAscending, LexfolioCommands::NumberDescending,
-             LexfolioCommands::AlphabetAscending, LexfolioCommands::AlphabetDescending}) {
+    for (const int id : {LexfolioCommands::kNumberAscending, LexfolioCommands::kNumberDescending,
+             LexfolioCommands::kAlphabetAscending, LexfolioCommands::kAlphabetDescending}) {
         for (const QString& prefix : {u"tb_"_s, u"tb24_"_s}) {
             const QImage art(u":/art/%1%2.png"_s.arg(prefix).arg(id));
             QVERIFY(!art.isNull());
@@ -268,21 +268,21 @@ void TestMainFrame::menusFollowTheMainMenu()
 
     // Keys without menu items, the context menu's shortcut texts, and commands nobody handles yet.
     CommandTable& table = frame->commands();
-    QCOMPARE(table.action(LexfolioCommands::Speak)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-    QCOMPARE(table.action(LexfolioCommands::ShowWallpaper)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QCOMPARE(table.action(LexfolioCommands::kSpeak)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    QCOMPARE(table.action(LexfolioCommands::kShowWallpaper)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     std::unique_ptr<QMenu> edit(table.buildMenu(LexfolioCommands::editMenuName(), LexfolioCommands::editMenu(), nullptr));
     QCOMPARE(edit->title(), u"編集"_s);
     QCOMPARE(describe(edit.get()), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"貼り付け(&P)\tCtrl+V"_s}));
-    QVERIFY(!table.action(LexfolioCommands::NumberAscending)->isEnabled());
-    QVERIFY(!table.action(LexfolioCommands::Print)->isEnabled());
-    QVERIFY(table.action(LexfolioCommands::Exit)->isEnabled());
-    QVERIFY(table.action(LexfolioCommands::About)->isEnabled());
+    QVERIFY(!table.action(LexfolioCommands::kNumberAscending)->isEnabled());
+    QVERIFY(!table.action(LexfolioCommands::kPrint)->isEnabled());
+    QVERIFY(table.action(LexfolioCommands::kExit)->isEnabled());
+    QVERIFY(table.action(LexfolioCommands::kAbout)->isEnabled());
 
     // The view's owner fills in a handler later; the item comes alive.
     int ordered = 0;
-    table.setHandler(LexfolioCommands::NumberAscending, [&] { ++ordered; });
-    QVERIFY(table.action(LexfolioCommands::NumberAscending)->isEnabled());
-    table.action(LexfolioCommands::NumberAscending)->trigger();
+    table.setHandler(LexfolioCommands::kNumberAscending, [&] { ++ordered; });
+    QVERIFY(table.action(LexfolioCommands::kNumberAscending)->isEnabled());
+    table.action(LexfolioCommands::kNumberAscending)->trigger();
     QCOMPARE(ordered, 1);
 }
 
@@ -291,15 +291,15 @@ void TestMainFrame::toolBarHasTheButtonsInOrder()
     auto frame = makeFrame();
     QToolBar* bar = frame->standardToolBar();
     QCOMPARE(bar->windowTitle(), u"標準"_s);
-    constexpr int S = CommandTable::Separator;
-    const QList<int> expected = {32777, 32778, 32779, 32780, 32789, 32790, S, 32830, 32832, S, 32781, 32791,
-                                 32793, 32798, 32796, 32801, S, 32784, 32786, S, 57607, 57664};
+    constexpr int kS = CommandTable::kSeparator;
+    const QList<int> expected = {32777, 32778, 32779, 32780, 32789, 32790, kS, 32830, 32832, kS, 32781, 32791,
+                                 32793, 32798, 32796, 32801, kS, 32784, 32786, kS, 57607, 57664};
     QCOMPARE(frame->buttonsOf(bar), expected);
 
     frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     for (int id : expected) {
-        if (id == S)
+        if (id == kS)
             continue;
         QAction* action = frame->commands().action(id);
         QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(QString::number(id)));
@@ -328,14 +328,14 @@ void TestMainFrame::statusBarShowsPromptsWhileHovering()
     QCOMPARE(status->promptText(), u"レディ"_s);
 
     // Disabled items are not highlighted; the view gives these their handlers.
-    frame->commands().setHandler(LexfolioCommands::AlphabetDescending, [] {});
-    frame->commands().setHandler(LexfolioCommands::FrequencyLowFirst, [] {});
+    frame->commands().setHandler(LexfolioCommands::kAlphabetDescending, [] {});
+    frame->commands().setHandler(LexfolioCommands::kFrequencyLowFirst, [] {});
     QMenu* sortMenu = menuTitled(frame->menuBar(), u"並び替え(&S)"_s);
     sortMenu->popup(QPoint(20, 20));
     QTRY_VERIFY(sortMenu->isVisible());
-    sortMenu->setActiveAction(frame->commands().action(LexfolioCommands::AlphabetDescending));
+    sortMenu->setActiveAction(frame->commands().action(LexfolioCommands::kAlphabetDescending));
     QTRY_COMPARE(status->promptText(), u"アルファベットの降順に並べ替えます。"_s);
-    sortMenu->setActiveAction(frame->commands().action(LexfolioCommands::FrequencyLowFirst));
+    sortMenu->setActiveAction(frame->commands().action(LexfolioCommands::kFrequencyLowFirst));
     QTRY_COMPARE(status->promptText(), u"頻出度の低い順に並べ替えます。"_s);
     sortMenu->hide();
     QTRY_COMPARE(status->promptText(), u"レディ"_s);
@@ -343,13 +343,13 @@ void TestMainFrame::statusBarShowsPromptsWhileHovering()
     QMenu* viewMenu = menuTitled(frame->menuBar(), u"表示(&V)"_s);
     viewMenu->popup(QPoint(20, 20));
     QTRY_VERIFY(viewMenu->isVisible());
-    viewMenu->setActiveAction(frame->commands().action(LexfolioCommands::StatusBar));
+    viewMenu->setActiveAction(frame->commands().action(LexfolioCommands::kStatusBar));
     QTRY_COMPARE(status->promptText(), u"ステータス バーの表示/非表示を切り替えます。"_s);
     viewMenu->hide();
     QTRY_COMPARE(status->promptText(), u"レディ"_s);
 
     // A toolbar button under the pointer, then the pointer elsewhere.
-    QWidget* button = frame->standardToolBar()->widgetForAction(frame->commands().action(LexfolioCommands::About));
+    QWidget* button = frame->standardToolBar()->widgetForAction(frame->commands().action(LexfolioCommands::kAbout));
     QTest::mouseMove(button);
     QTRY_COMPARE(status->promptText(), u"プログラムの名前、バージョン、著作権を表示します。"_s);
     QTest::mouseMove(frame->centralWidget());
@@ -388,7 +388,7 @@ void TestMainFrame::storedLookAtConstruction()
     QCOMPARE(storedLook(), storedAfter);
     QCOMPARE(windowColour(), windowColourOf(lookOfColours));
     QCOMPARE(QApplication::style()->name(), u"fusion"_s);
-    for (int id = ApplicationLook::First; id <= ApplicationLook::Last; ++id)
+    for (int id = ApplicationLook::kFirst; id <= ApplicationLook::kLast; ++id)
         QCOMPARE(frame->commands().action(id)->isChecked(), id == marked);
 }
 
@@ -407,7 +407,7 @@ void TestMainFrame::switchingLooksStoresAndMarks()
         QCOMPARE(ApplicationLook::current(), look);
         QCOMPARE(windowColour(), windowColourOf(look));
         colours.insert(windowColour().rgb());
-        for (int id = ApplicationLook::First; id <= ApplicationLook::Last; ++id)
+        for (int id = ApplicationLook::kFirst; id <= ApplicationLook::kLast; ++id)
             QCOMPARE(table.action(id)->isChecked(), id == look);
     }
     QCOMPARE(colours.size(), looks.size()); // every look shows colours of its own
@@ -460,10 +460,10 @@ void TestMainFrame::workspaceSurvivesARestartOfTheFrame()
         frame->move(100, 120);
         QTRY_COMPARE(frame->pos(), QPoint(100, 120));
         frame->addToolBar(Qt::LeftToolBarArea, frame->standardToolBar());
-        frame->commands().action(LexfolioCommands::StatusBar)->trigger();
+        frame->commands().action(LexfolioCommands::kStatusBar)->trigger();
         QVERIFY(frame->promptStatusBar()->isHidden());
-        QVERIFY(!frame->commands().action(LexfolioCommands::StatusBar)->isChecked());
-        frame->commands().action(LexfolioCommands::Exit)->trigger();
+        QVERIFY(!frame->commands().action(LexfolioCommands::kStatusBar)->isChecked());
+        frame->commands().action(LexfolioCommands::kExit)->trigger();
         QVERIFY(!frame->isVisible());
     }
     QVERIFY(QSettings().contains(CLexfolioApp::windowPlacementKey()));
@@ -476,7 +476,7 @@ void TestMainFrame::workspaceSurvivesARestartOfTheFrame()
         QCOMPARE(frame->size(), QSize(1044, 720));
         QCOMPARE(frame->toolBarArea(frame->standardToolBar()), Qt::LeftToolBarArea);
         QVERIFY(frame->promptStatusBar()->isHidden());
-        QVERIFY(!frame->commands().action(LexfolioCommands::StatusBar)->isChecked());
+        QVERIFY(!frame->commands().action(LexfolioCommands::kStatusBar)->isChecked());
         frame->close();
     };
     checkRestored(QPoint(100, 120));
@@ -495,7 +495,7 @@ void TestMainFrame::workspaceSurvivesARestartOfTheFrame()
 void TestMainFrame::customiseAddsButtonsAndUserToolBars()
 {
     ScriptedDialogService dialogs;
-    constexpr int S = CommandTable::Separator;
+    constexpr int kS = CommandTable::kSeparator;
     const QList<int> standard = LexfolioCommands::toolBarButtons();
     {
         auto frame = makeFrame();
@@ -505,28 +505,28 @@ void TestMainFrame::customiseAddsButtonsAndUserToolBars()
         // Cancelled: nothing changes.
         dialogs.onNextDialog([](QDialog& d) {
             auto* commands = child<QListWidget>(d, u"commandList"_s);
-            commands->setCurrentItem(itemWithId(commands, LexfolioCommands::AddDictionary));
+            commands->setCurrentItem(itemWithId(commands, LexfolioCommands::kAddDictionary));
             child<QPushButton>(d, u"addButton"_s)->click();
             child<QPushButton>(d, u"cancelButton"_s)->click();
             return d.result();
         });
-        frame->commands().action(LexfolioCommands::Customize)->trigger();
+        frame->commands().action(LexfolioCommands::kCustomize)->trigger();
         QCOMPARE(frame->buttonsOf(frame->standardToolBar()), standard);
 
         dialogs.onNextDialog([](QDialog& d) {
             addButtonsAndAUserToolBar(d);
             return d.result();
         });
-        frame->commands().action(LexfolioCommands::Customize)->trigger();
+        frame->commands().action(LexfolioCommands::kCustomize)->trigger();
         QCOMPARE(dialogs.unexpectedDialogs(), 0);
 
         QList<int> changed = standard;
-        changed.insert(1, LexfolioCommands::AddDictionary);
+        changed.insert(1, LexfolioCommands::kAddDictionary);
         changed.move(changed.size() - 1, 0);
         QCOMPARE(frame->buttonsOf(frame->standardToolBar()), changed);
         QToolBar* mine = toolBarTitled(*frame, u"マイツール"_s);
         QVERIFY(mine);
-        QCOMPARE(frame->buttonsOf(mine), (QList<int>{LexfolioCommands::Options, S, LexfolioCommands::AddWallpaper}));
+        QCOMPARE(frame->buttonsOf(mine), (QList<int>{LexfolioCommands::kOptions, kS, LexfolioCommands::kAddWallpaper}));
         QVERIFY(FrameBase::customizeButtonOf(mine));
         QVERIFY(mine->isVisible());
         frame->addToolBar(Qt::BottomToolBarArea, mine);
@@ -538,10 +538,10 @@ void TestMainFrame::customiseAddsButtonsAndUserToolBars()
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         QToolBar* mine = toolBarTitled(*frame, u"マイツール"_s);
         QVERIFY(mine);
-        QCOMPARE(frame->buttonsOf(mine), (QList<int>{LexfolioCommands::Options, S, LexfolioCommands::AddWallpaper}));
+        QCOMPARE(frame->buttonsOf(mine), (QList<int>{LexfolioCommands::kOptions, kS, LexfolioCommands::kAddWallpaper}));
         QCOMPARE(frame->toolBarArea(mine), Qt::BottomToolBarArea);
         QVERIFY(mine->isVisible());
-        QCOMPARE(frame->buttonsOf(frame->standardToolBar()).value(2), LexfolioCommands::AddDictionary);
+        QCOMPARE(frame->buttonsOf(frame->standardToolBar()).value(2), LexfolioCommands::kAddDictionary);
         QMenu* toolBars = menuTitled(frame->menuBar(), u"表示(&V)"_s)->actions().first()->menu();
         emit toolBars->aboutToShow();
         QCOMPARE(describe(toolBars), (QStringList{u"標準"_s, u"マイツール"_s, u"-"_s, u"カスタマイズ..."_s}));
@@ -551,7 +551,7 @@ void TestMainFrame::customiseAddsButtonsAndUserToolBars()
             renameAndReset(d);
             return d.result();
         });
-        frame->commands().execute(LexfolioCommands::Customize);
+        frame->commands().execute(LexfolioCommands::kCustomize);
         QVERIFY(!toolBarTitled(*frame, u"マイツール"_s));
         QVERIFY(toolBarTitled(*frame, u"単語ツール"_s));
         QCOMPARE(frame->buttonsOf(frame->standardToolBar()), standard);
@@ -638,8 +638,8 @@ void TestMainFrame::closeWaitsAtMostFiveSeconds()
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(frame->close());
-    QVERIFY(elapsed.elapsed() >= CMainFrame::CloseWaitMs - 50);
-    QVERIFY(elapsed.elapsed() < CMainFrame::CloseWaitMs + 3000);
+    QVERIFY(elapsed.elapsed() >= CMainFrame::kCloseWaitMs - 50);
+    QVERIFY(elapsed.elapsed() < CMainFrame::kCloseWaitMs + 3000);
     QVERIFY(!frame->isVisible());
 }
 
@@ -652,14 +652,14 @@ void TestMainFrame::aboutShowsTheVersion()
     dialogs.onNextDialog([&](QDialog& d) {
         if (d.objectName() != u"dlg100"_s)
             return int(QDialog::Rejected);
-        version = findControl<QLabel>(d, CAboutDlg::VersionId)->text();
-        copyright = findControl<QLabel>(d, CAboutDlg::CopyrightId)->text();
-        hasIcon = !findControl<QLabel>(d, CAboutDlg::IconId)->pixmap().isNull();
+        version = findControl<QLabel>(d, CAboutDlg::kVersionId)->text();
+        copyright = findControl<QLabel>(d, CAboutDlg::kCopyrightId)->text();
+        hasIcon = !findControl<QLabel>(d, CAboutDlg::kIconId)->pixmap().isNull();
         findControl<QPushButton>(d, 1)->click();
         return d.result();
     });
     auto frame = makeFrame();
-    frame->commands().action(LexfolioCommands::About)->trigger();
+    frame->commands().action(LexfolioCommands::kAbout)->trigger();
     QCOMPARE(dialogs.dialogTitles(), QStringList{u"バージョン情報 Lexfolio"_s});
     QCOMPARE(version, u"Lexfolio バージョン 1.0.0"_s);
     QCOMPARE(copyright, u"Copyright © 2026 Tessel"_s);

@@ -232,7 +232,7 @@ private slots:
         m_view->StartTest();
         m_commands->updateAll();
         // "オプション(&O)" is always there, also during a test.
-        QVERIFY(m_commands->action(Cmd::Options)->isEnabled());
+        QVERIFY(m_commands->action(Cmd::kOptions)->isEnabled());
         m_view->StopTest();
 
         runOptions([](CPrtSheet& sheet) {

@@ -77,10 +77,10 @@ ScriptedDialogService::Handler step(QList<Shown>& log, const QString& text)
             return -1;
         log.append(read(*find));
         if (text.isNull()) {
-            find->control<QPushButton>(TemplateDialog::CancelId)->click();
+            find->control<QPushButton>(TemplateDialog::kCancelId)->click();
         } else {
             find->control<QLineEdit>(CmyFindDlg::kSearchTextId)->setText(text);
-            find->control<QPushButton>(TemplateDialog::OkId)->click();
+            find->control<QPushButton>(TemplateDialog::kOkId)->click();
         }
         return dialog.result();
     };
@@ -103,7 +103,7 @@ class TestSearch final : public QObject
     void search()
     {
         m_commands->updateAll();
-        QAction* command = m_commands->action(Cmd::WordSearch);
+        QAction* command = m_commands->action(Cmd::kWordSearch);
         QVERIFY(command->isEnabled());
         command->trigger();
     }

@@ -112,7 +112,7 @@ class TestTestMode final : public QObject
         m_view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Alpha"_s);
         m_view->control<QPushButton>(View::kLoadId)->click();
         m_view->tabs()->setCurrentIndex(tab);
-        trigger(Cmd::TestMode);
+        trigger(Cmd::kTestMode);
         QVERIFY(m_view->testMode());
     }
 
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(currentWord(), 3);
         QCOMPARE(m_sounds.names(), sounds);
 
-        trigger(Cmd::TestMode);
+        trigger(Cmd::kTestMode);
         QCOMPARE(recordFile(), marker(0) + record(0, 1, 1, 2) + record(0, 2, recorded, 2) + marker(0));
         expectNoSurprises();
     }
@@ -328,7 +328,7 @@ private slots:
         QByteArray writtenMeanwhile;
         answerPopup([this, &writtenMeanwhile] {
             m_clock->advanceMs(2000);
-            trigger(Cmd::TestMode);
+            trigger(Cmd::kTestMode);
             writtenMeanwhile = recordFile();
         }, 1000);
         steps(1);
@@ -404,11 +404,11 @@ private slots:
         QFETCH(QByteArray, written);
 
         if (!buzzer)
-            trigger(Cmd::Buzzer);
+            trigger(Cmd::kBuzzer);
         QCOMPARE(m_view->buzzer(), buzzer);
         startRun();
         if (!testing)
-            trigger(Cmd::TestMode);
+            trigger(Cmd::kTestMode);
         QCOMPARE(m_view->testMode(), testing);
 
         answerPopup([this] { steps(1); });
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(m_sounds.names(), sounds);
 
         if (testing)
-            trigger(Cmd::TestMode);
+            trigger(Cmd::kTestMode);
         QCOMPARE(recordFile(), written);
         QCOMPARE(recordFileExists(), !written.isEmpty());
         expectNoSurprises();
@@ -434,7 +434,7 @@ private slots:
         clickChoice(true);
         answerPopup();
         clickChoice(false);
-        trigger(Cmd::TestMode);
+        trigger(Cmd::kTestMode);
 
         QStringList rows;
         QString summary;
@@ -452,7 +452,7 @@ private slots:
             }
             return int(QDialog::Accepted);
         });
-        trigger(Cmd::Results);
+        trigger(Cmd::kResults);
         QCOMPARE(rows, (QStringList{u"|||"_s, u"2|w2|×|外→日"_s, u"1|w1|○|外→日"_s, u"|||"_s}));
         QCOMPARE(summary, u"正解数：1個　正解率：50.0%"_s);
         expectNoSurprises();
@@ -476,7 +476,7 @@ private slots:
             QVERIFY(viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
         // Enabled with no dictionary loaded.
-        trigger(Cmd::ResultsViewer);
+        trigger(Cmd::kResultsViewer);
         if (programThere) {
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 10000);
             QVERIFY(m_messages->shown().isEmpty());
@@ -555,7 +555,7 @@ private slots:
         // Keys beyond 8 choose nothing.
         QTest::keyClick(m_frame->focusWidget(), Qt::Key_9);
         QCOMPARE(m_popups.size(), 2);
-        trigger(Cmd::TestMode);
+        trigger(Cmd::kTestMode);
         expectNoSurprises();
     }
 
@@ -570,7 +570,7 @@ private slots:
         QVERIFY(m_view->questionStepTimer().isActive());
         QCOMPARE(m_view->questionStepTimer().interval(), QuestionTimer::kStepMs);
         QTRY_VERIFY(progress() > 0);
-        trigger(Cmd::TestMode);
+        trigger(Cmd::kTestMode);
         QTRY_VERIFY(!m_view->questionStepTimer().isActive());
         QCOMPARE(progress(), 0);
         QCOMPARE(m_sounds.names().last(), u"beep"_s);

@@ -92,8 +92,8 @@ class TestView final : public QObject
         m_frame = std::make_unique<QMainWindow>();
         m_commands = new CommandTable(m_frame.get());
         m_commands->add(Cmd::commands());
-        m_commands->setHandler(Cmd::RegisterUser, [] {});
-        m_commands->setHandler(Cmd::ChooseUser, [] {});
+        m_commands->setHandler(Cmd::kRegisterUser, [] {});
+        m_commands->setHandler(Cmd::kChooseUser, [] {});
         m_view = new View(*m_doc, clientArea, m_frame.get());
         m_frame->setCentralWidget(m_view);
         m_view->registerCommands(*m_commands);
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(cardFields(), QStringList(7));
         QCOMPARE(text(View::kLoadedNameId), QString());
         QCOMPARE(spin()->maximum(), 1);
-        QVERIFY(!action(Cmd::NumberAscending)->isEnabled());
+        QVERIFY(!action(Cmd::kNumberAscending)->isEnabled());
 
         writeDictionary(u"Later"_s, numberedWords(12), u"後"_s);
         load(u"Later"_s);
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(text(View::kReference1Id), u"後 "_s);
         QCOMPARE(spin()->maximum(), 12);
         QCOMPARE(m_doc->words().sortOrder(), SortOrder::NumberAscending);
-        QVERIFY(action(Cmd::NumberAscending)->isChecked());
+        QVERIFY(action(Cmd::kNumberAscending)->isChecked());
     }
 
     void cardLines_data()
@@ -419,7 +419,7 @@ private slots:
     void jumpRefusedDuringTest()
     {
         load(u"Alpha"_s);
-        action(Cmd::TestMode)->trigger();
+        action(Cmd::kTestMode)->trigger();
         setText(View::kNumberId, u"5"_s);
         click(View::kJumpId);
         expectMessage(u"注意"_s, u"テストモードでは無効です。"_s, MessageIcon::Warning);
@@ -446,16 +446,16 @@ private slots:
         QTest::addColumn<int>("sortMark");
         QTest::addColumn<int>("frequencyMark"); // 0: none
 
-        QTest::addRow("番号の昇順") << Cmd::NumberAscending << 1 << Cmd::NumberAscending << 0;
-        QTest::addRow("番号の降順") << Cmd::NumberDescending << 10 << Cmd::NumberDescending << 0;
-        QTest::addRow("アルファベットの昇順") << Cmd::AlphabetAscending << 7 << Cmd::AlphabetAscending << 0;
-        QTest::addRow("アルファベットの降順") << Cmd::AlphabetDescending << 6 << Cmd::AlphabetDescending << 0;
-        QTest::addRow("ランダム１") << Cmd::Random1 << 0 << Cmd::Random1 << 0;
-        QTest::addRow("ランダム２") << Cmd::Random2 << 0 << Cmd::Random2 << 0;
-        QTest::addRow("頻出度の高い順") << Cmd::FrequencyHighFirst << 2 << Cmd::NumberAscending
-                                  << Cmd::FrequencyHighFirst;
-        QTest::addRow("頻出度の低い順") << Cmd::FrequencyLowFirst << 6 << Cmd::NumberAscending
-                                  << Cmd::FrequencyLowFirst;
+        QTest::addRow("番号の昇順") << Cmd::kNumberAscending << 1 << Cmd::kNumberAscending << 0;
+        QTest::addRow("番号の降順") << Cmd::kNumberDescending << 10 << Cmd::kNumberDescending << 0;
+        QTest::addRow("アルファベットの昇順") << Cmd::kAlphabetAscending << 7 << Cmd::kAlphabetAscending << 0;
+        QTest::addRow("アルファベットの降順") << Cmd::kAlphabetDescending << 6 << Cmd::kAlphabetDescending << 0;
+        QTest::addRow("ランダム１") << Cmd::kRandom1 << 0 << Cmd::kRandom1 << 0;
+        QTest::addRow("ランダム２") << Cmd::kRandom2 << 0 << Cmd::kRandom2 << 0;
+        QTest::addRow("頻出度の高い順") << Cmd::kFrequencyHighFirst << 2 << Cmd::kNumberAscending
+                                  << Cmd::kFrequencyHighFirst;
+        QTest::addRow("頻出度の低い順") << Cmd::kFrequencyLowFirst << 6 << Cmd::kNumberAscending
+                                  << Cmd::kFrequencyLowFirst;
     }
     void orderingCommands()
     {
@@ -463,9 +463,9 @@ private slots:
         QFETCH(int, firstNumber);
         QFETCH(int, sortMark);
         QFETCH(int, frequencyMark);
-        const int sortCommands[] = {Cmd::NumberAscending, Cmd::NumberDescending, Cmd::AlphabetAscending,
-                                    Cmd::AlphabetDescending, Cmd::Random1, Cmd::Random2};
-        const int frequencyCommands[] = {Cmd::FrequencyHighFirst, Cmd::FrequencyLowFirst};
+        const int sortCommands[] = {Cmd::kNumberAscending, Cmd::kNumberDescending, Cmd::kAlphabetAscending,
+                                    Cmd::kAlphabetDescending, Cmd::kRandom1, Cmd::kRandom2};
+        const int frequencyCommands[] = {Cmd::kFrequencyHighFirst, Cmd::kFrequencyLowFirst};
 
         for (const int id : sortCommands)
             QVERIFY(!action(id)->isEnabled());
@@ -500,31 +500,31 @@ private slots:
 
     void commandRules()
     {
-        for (const int id : {Cmd::WordSearch, Cmd::Results, Cmd::FrequencyHighFirst, Cmd::FrequencyLowFirst})
+        for (const int id : {Cmd::kWordSearch, Cmd::kResults, Cmd::kFrequencyHighFirst, Cmd::kFrequencyLowFirst})
             QVERIFY(!action(id)->isEnabled());
-        QVERIFY(action(Cmd::ResultsViewer)->isEnabled());
-        QVERIFY(action(Cmd::TestMode)->isEnabled());
+        QVERIFY(action(Cmd::kResultsViewer)->isEnabled());
+        QVERIFY(action(Cmd::kTestMode)->isEnabled());
         load(u"Alpha"_s);
-        for (const int id : {Cmd::WordSearch, Cmd::Results})
+        for (const int id : {Cmd::kWordSearch, Cmd::kResults})
             QVERIFY(action(id)->isEnabled());
 
-        QVERIFY(action(Cmd::Buzzer)->isChecked());
-        action(Cmd::Buzzer)->trigger();
+        QVERIFY(action(Cmd::kBuzzer)->isChecked());
+        action(Cmd::kBuzzer)->trigger();
         QVERIFY(!m_view->buzzer());
-        QVERIFY(!action(Cmd::Buzzer)->isChecked());
-        action(Cmd::Buzzer)->trigger();
-        QVERIFY(action(Cmd::Buzzer)->isChecked());
+        QVERIFY(!action(Cmd::kBuzzer)->isChecked());
+        action(Cmd::kBuzzer)->trigger();
+        QVERIFY(action(Cmd::kBuzzer)->isChecked());
 
         QSignalSpy frameCopy(m_view, &View::testModeChanged);
-        QVERIFY(!action(Cmd::TestMode)->isChecked());
-        action(Cmd::TestMode)->trigger();
+        QVERIFY(!action(Cmd::kTestMode)->isChecked());
+        action(Cmd::kTestMode)->trigger();
         QVERIFY(m_view->testMode());
-        QVERIFY(action(Cmd::TestMode)->isChecked());
-        QVERIFY(!action(Cmd::RegisterUser)->isEnabled());
-        QVERIFY(!action(Cmd::ChooseUser)->isEnabled());
-        action(Cmd::TestMode)->trigger();
-        QVERIFY(action(Cmd::RegisterUser)->isEnabled());
-        QVERIFY(action(Cmd::ChooseUser)->isEnabled());
+        QVERIFY(action(Cmd::kTestMode)->isChecked());
+        QVERIFY(!action(Cmd::kRegisterUser)->isEnabled());
+        QVERIFY(!action(Cmd::kChooseUser)->isEnabled());
+        action(Cmd::kTestMode)->trigger();
+        QVERIFY(action(Cmd::kRegisterUser)->isEnabled());
+        QVERIFY(action(Cmd::kChooseUser)->isEnabled());
         QCOMPARE(frameCopy.count(), 2);
         QCOMPARE(frameCopy.at(0).at(0).toBool(), true);
         QCOMPARE(frameCopy.at(1).at(0).toBool(), false);
@@ -698,8 +698,8 @@ private slots:
         QCOMPARE(menu->pos(), m_view->mapToGlobal(local));
         const QList<QAction*> items = menu->actions();
         QCOMPARE(items.size(), 2);
-        QCOMPARE(items[0], m_commands->action(Cmd::Cut));
-        QCOMPARE(items[1], m_commands->action(Cmd::Paste));
+        QCOMPARE(items[0], m_commands->action(Cmd::kCut));
+        QCOMPARE(items[1], m_commands->action(Cmd::kPaste));
         menu->close();
     }
 

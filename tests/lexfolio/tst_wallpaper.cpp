@@ -162,7 +162,7 @@ private slots:
         CDlgPicture dialog(path);
         QCOMPARE(dialog.windowTitle(), u"壁紙"_s);
         // The buttons and the path are there but never seen.
-        for (const int id : {TemplateDialog::OkId, TemplateDialog::CancelId, CDlgPicture::kPathId})
+        for (const int id : {TemplateDialog::kOkId, TemplateDialog::kCancelId, CDlgPicture::kPathId})
             QVERIFY(dialog.widget(id)->isHidden());
         QCOMPARE(dialog.control<QLabel>(CDlgPicture::kPathId)->text(), path);
 

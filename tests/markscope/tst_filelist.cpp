@@ -119,7 +119,7 @@ void FileListTest::deletesTheCheckedRowsAfterAsking()
     dialog.show();
     check(dialog, 1);
     check(dialog, 2);
-    findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+    findControl<QPushButton>(dialog, CDlgFile::kDeleteId)->click();
     QCOMPARE(messages.texts(), QStringList{u"削除してもよろしいですか？"_s});
     QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Warning});
     QCOMPARE(messages.shown().first().buttons, MessageButtons::YesNo);
@@ -136,7 +136,7 @@ void FileListTest::nothingCheckedOrNoAnswerDeletesNothing()
         CDlgFile dialog(u"/nonexistent/learner/"_s);
         dialog.show();
         QCOMPARE(dialog.list()->topLevelItemCount(), 0);
-        findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+        findControl<QPushButton>(dialog, CDlgFile::kDeleteId)->click();
         QCOMPARE(messages.texts(), QStringList{u"チェックが付いていません。"_s});
         QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Information});
     }
@@ -148,7 +148,7 @@ void FileListTest::nothingCheckedOrNoAnswerDeletesNothing()
     CDlgFile dialog(folder);
     dialog.show();
     check(dialog, 0);
-    findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+    findControl<QPushButton>(dialog, CDlgFile::kDeleteId)->click();
     QCOMPARE(messages.texts(), QStringList{u"削除してもよろしいですか？"_s});
     QCOMPARE(rowNames(dialog), QStringList{u"a.dat"_s});
     QVERIFY(QFile::exists(folder + u"a.dat"_s));
@@ -171,7 +171,7 @@ void FileListTest::fileThatStaysIsListedAgain()
         CDlgFile dialog(folder);
         dialog.show();
         check(dialog, 0);
-        findControl<QPushButton>(dialog, CDlgFile::DeleteId)->click();
+        findControl<QPushButton>(dialog, CDlgFile::kDeleteId)->click();
         QCOMPARE(dialog.list()->topLevelItemCount(), 0);
     }
     QCOMPARE(messages.texts(), QStringList{u"削除してもよろしいですか？"_s});

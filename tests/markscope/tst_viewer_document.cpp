@@ -148,13 +148,13 @@ void ViewerDocumentTest::choosingALearnerReloads()
 
     // OK without a checked row: the information message, and the same dialog again.
     dialogs.onNextDialog([](QDialog& d) {
-        findControl<QPushButton>(d, TemplateDialog::OkId)->click();
+        findControl<QPushButton>(d, TemplateDialog::kOkId)->click();
         return d.result();
     });
     dialogs.onNextDialog([](QDialog& d) {
-        auto* list = findControl<QTreeWidget>(d, CDlgUserChoice::ViewerListId);
+        auto* list = findControl<QTreeWidget>(d, CDlgUserChoice::kViewerListId);
         list->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        findControl<QPushButton>(d, TemplateDialog::OkId)->click();
+        findControl<QPushButton>(d, TemplateDialog::kOkId)->click();
         return d.result();
     });
     QSignalSpy redraws(&doc, &CMarkscopeDoc::allViewsChanged);
@@ -200,7 +200,7 @@ void ViewerDocumentTest::fileListShowsTheRecordFolder()
     doc.reload();
     QStringList rows;
     dialogs.onNextDialog([&](QDialog& d) {
-        auto* list = findControl<QTreeWidget>(d, CDlgFile::ListId);
+        auto* list = findControl<QTreeWidget>(d, CDlgFile::kListId);
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             rows.append(list->topLevelItem(i)->text(0));
         return int(QDialog::Accepted);

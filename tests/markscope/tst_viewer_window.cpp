@@ -116,16 +116,16 @@ void ViewerWindowTest::frameMenusToolbarAndLook()
                           u"アプリケーションの終了(&X)"_s}));
     QCOMPARE(describe(frame.menuBar()->actions().at(2)->menu()),
              (QStringList{u"テストファイル一覧(&S)"_s, u"ユーザー選択(&C)"_s}));
-    constexpr int Bar = CommandTable::Separator;
-    QCOMPARE(frame.buttonsOf(frame.standardToolBar()), (QList<int>{57607, Bar, 32772, 32774, Bar, 57664}));
+    constexpr int kBar = CommandTable::kSeparator;
+    QCOMPARE(frame.buttonsOf(frame.standardToolBar()), (QList<int>{57607, kBar, 32772, 32774, kBar, 57664}));
     QCOMPARE(frame.standardToolBar()->windowTitle(), u"標準"_s);
-    QCOMPARE(frame.commands().action(MarkscopeCommands::Print)->shortcut(), QKeySequence(u"Ctrl+P"_s));
+    QCOMPARE(frame.commands().action(MarkscopeCommands::kPrint)->shortcut(), QKeySequence(u"Ctrl+P"_s));
     // A normal window: resizable and with a maximise box.
     QVERIFY(frame.minimumSize() != frame.maximumSize());
     QVERIFY(frame.windowFlags().testFlag(Qt::WindowMaximizeButtonHint)
             || !frame.windowFlags().testFlag(Qt::CustomizeWindowHint));
     // The look is Markscope's own, stored under its "Workspace".
-    QCOMPARE(QSettings().value(ApplicationLook::settingsKey()).toInt(), ApplicationLook::Windows7);
+    QCOMPARE(QSettings().value(ApplicationLook::settingsKey()).toInt(), ApplicationLook::kWindows7);
     QCOMPARE(ApplicationLook::settingsKey(), u"Workspace/ApplicationLook"_s);
     QVERIFY(QSettings().fileName().endsWith(u"Tessel/Markscope.conf"_s));
 }
@@ -262,7 +262,7 @@ void ViewerWindowTest::printCommandThroughTheDialog()
         dialog.printer()->setFromTo(2, 3);
         return int(QDialog::Accepted);
     });
-    QVERIFY(frame.commands().execute(MarkscopeCommands::Print));
+    QVERIFY(frame.commands().execute(MarkscopeCommands::kPrint));
     QCOMPARE(minPage, 1);
     QCOMPARE(maxPage, 3);
     QVERIFY(QFileInfo(pdf).size() > 0);
@@ -309,7 +309,7 @@ void ViewerWindowTest::printThroughTheDialogsFileField()
         d.accept();
         return d.result();
     });
-    QVERIFY(frame.commands().execute(MarkscopeCommands::Print));
+    QVERIFY(frame.commands().execute(MarkscopeCommands::kPrint));
     QVERIFY2(!offered.isEmpty(), "no file field in the print dialog");
     QVERIFY(QFileInfo(pdf).size() > 0);
 
@@ -317,7 +317,7 @@ void ViewerWindowTest::printThroughTheDialogsFileField()
     ScriptedMessages messages;
     view->printer().setOutputFormat(QPrinter::PdfFormat);
     view->printer().setOutputFileName(out.filePath(u"missing/folder/x.pdf"_s));
-    QVERIFY(frame.commands().execute(MarkscopeCommands::PrintDirect));
+    QVERIFY(frame.commands().execute(MarkscopeCommands::kPrintDirect));
     QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Warning});
     QVERIFY(messages.texts().value(0).startsWith(u"印刷を開始できませんでした。"_s));
 }

@@ -296,9 +296,9 @@ int LexdicCommands::build(const QStringList& arguments)
 
 int LexdicCommands::refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage)
 {
-    if (title.size() > DicHeader::MaxTitleUnits)
+    if (title.size() > DicHeader::kMaxTitleUnits)
         return fail(DataError, u"%1: the title is %2 characters long; the header holds at most %3"_s
-                                   .arg(command).arg(title.size()).arg(DicHeader::MaxTitleUnits));
+                                   .arg(command).arg(title.size()).arg(DicHeader::kMaxTitleUnits));
     if (title.contains(QChar(u'\0')))
         return fail(DataError, u"%1: the title holds a NUL character"_s.arg(command));
     if (storage == DictionaryStorage::Encoded) {
@@ -328,10 +328,10 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
     // gathered, as the encoder takes it whole). What the words should load back as is kept as a
     // digest, not as the words.
     const bool encoded = storage == DictionaryStorage::Encoded;
-    constexpr qsizetype FlushBytes = 1 << 20;
+    constexpr qsizetype kFlushBytes = 1 << 20;
     QByteArray body;
     qint64 bodyBytes = 0;
-    if (!encoded && output.write(QByteArray(DicHeader::Size, '\0')) != DicHeader::Size)
+    if (!encoded && output.write(QByteArray(DicHeader::kSize, '\0')) != DicHeader::kSize)
         return writeFailed();
     WordsDigest expected;
     qsizetype words = 0;
@@ -354,7 +354,7 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
             row.entry.baseForm = row.entry.word;
         expected.add(row.entry);
         ++words;
-        if (!encoded && body.size() >= FlushBytes) {
+        if (!encoded && body.size() >= kFlushBytes) {
             if (output.write(body) != body.size())
                 return writeFailed();
             bodyBytes += body.size();
@@ -383,7 +383,7 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
         body = QByteArray();
         DicHeader header;
         header.title = title;
-        header.decodedSize = static_cast<std::uint64_t>(DicHeader::Size + bodyBytes);
+        header.decodedSize = static_cast<std::uint64_t>(DicHeader::kSize + bodyBytes);
         const auto headerBytes = DicHeader::make(header);
         if (!headerBytes)
             return fail(DataError, u"build: %1"_s.arg(dictionaryWriteErrorText(DictionaryWriteError::TitleTooLong)));
@@ -568,7 +568,7 @@ int LexdicCommands::import(const QStringList& arguments)
     QString title = parsed.values.value(u"--title"_s);
     if (!parsed.values.contains(u"--title"_s)) {
         title = ownTitle.isEmpty() ? QFileInfo(sourcePath).completeBaseName() : ownTitle;
-        title = title.left(DicHeader::MaxTitleUnits);
+        title = title.left(DicHeader::kMaxTitleUnits);
     }
     if (const int refused = refuseTitleOrStorage(u"import"_s, title, storage))
         return refused;

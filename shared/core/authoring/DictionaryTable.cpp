@@ -77,19 +77,19 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
         };
         if (text->contains(u'\t'))
             return errorAt(u"%1 holds a TAB, which ends a column in a dictionary"_s.arg(label()));
-        if (text->size() > MaxColumnLength)
+        if (text->size() > kMaxColumnLength)
             return errorAt(u"%1 is %2 characters long; a dictionary column holds at most %3"_s.arg(label())
                                .arg(text->size())
-                               .arg(MaxColumnLength));
+                               .arg(kMaxColumnLength));
     }
     return std::nullopt;
 }
 
 std::optional<TableError> DictionaryTable::checkWordCount(qsizetype words)
 {
-    if (words < MinimumWords)
+    if (words < kMinimumWords)
         return TableError{
-            0, u"the table holds %1 words; a dictionary needs at least %2"_s.arg(words).arg(MinimumWords)};
+            0, u"the table holds %1 words; a dictionary needs at least %2"_s.arg(words).arg(kMinimumWords)};
     return std::nullopt;
 }
 

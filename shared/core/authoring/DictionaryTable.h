@@ -55,11 +55,11 @@ class DictionaryTable final
 public:
     enum class Format { Tsv, Csv };
 
-    static constexpr int ColumnCount = 13;
+    static constexpr int kColumnCount = 13;
     // The longest column text a dictionary record holds, in UTF-16 code units.
-    static constexpr int MaxColumnLength = 999;
+    static constexpr int kMaxColumnLength = 999;
     // A dictionary holds at least this many words.
-    static constexpr int MinimumWords = 8;
+    static constexpr int kMinimumWords = 8;
 
     // The column names, in column order, as the header line spells them.
     static const QStringList& columnNames();

@@ -102,7 +102,7 @@ std::optional<TableError> splitTsv(const QString& text, int firstLine, QList<Raw
             QString problem;
             std::optional<QString> value = unescapeTsvCell(cell, problem);
             if (!value) {
-                const QString where = column < DictionaryTable::ColumnCount ? columnLabel(column)
+                const QString where = column < DictionaryTable::kColumnCount ? columnLabel(column)
                                                                             : u"column %1"_s.arg(column + 1);
                 return errorAt(line, u"%1 %2"_s.arg(where, problem));
             }
@@ -290,7 +290,7 @@ DictionaryTableReader::Line DictionaryTableReader::readLine(QByteArray& line)
 {
     // One buffer for every line: a line never costs more than it holds, however long the table.
     if (m_buffer.isEmpty())
-        m_buffer.resize(MaxRecordBytes + 1);
+        m_buffer.resize(kMaxRecordBytes + 1);
     const qint64 n = m_input.readLine(m_buffer.data(), m_buffer.size());
     if (n <= 0) {
         line.clear();
@@ -302,7 +302,7 @@ DictionaryTableReader::Line DictionaryTableReader::readLine(QByteArray& line)
     line = QByteArray(m_buffer.constData(), static_cast<qsizetype>(n));
     ++m_line;
     if (!line.endsWith('\n') && !m_input.atEnd()) {
-        fail(m_line, u"the line is longer than %1 bytes, far more than a record holds"_s.arg(MaxRecordBytes));
+        fail(m_line, u"the line is longer than %1 bytes, far more than a record holds"_s.arg(kMaxRecordBytes));
         return Line::Failed;
     }
     if (line.endsWith('\n'))
@@ -331,9 +331,9 @@ bool DictionaryTableReader::next(TableRow& row)
                     return false;
                 if (further == Line::End)
                     break;
-                if (bytes.size() + more.size() > MaxRecordBytes)
+                if (bytes.size() + more.size() > kMaxRecordBytes)
                     return fail(firstLine, u"the record is longer than %1 bytes, far more than a record holds "
-                                           u"(is a quote left open?)"_s.arg(MaxRecordBytes));
+                                           u"(is a quote left open?)"_s.arg(kMaxRecordBytes));
                 bytes += '\n';
                 bytes += more;
             }
@@ -363,9 +363,9 @@ bool DictionaryTableReader::next(TableRow& row)
         if (records.isEmpty())
             continue; // a blank line
         const RawRecord& record = records.front();
-        if (record.cells.size() != DictionaryTable::ColumnCount) {
+        if (record.cells.size() != DictionaryTable::kColumnCount) {
             QString message =
-                u"expected %1 columns, found %2"_s.arg(DictionaryTable::ColumnCount).arg(record.cells.size());
+                u"expected %1 columns, found %2"_s.arg(DictionaryTable::kColumnCount).arg(record.cells.size());
             if (m_format == DictionaryTable::Format::Tsv && record.cells.size() == 1
                 && record.cells.front().contains(u','))
                 message += u" (a comma-separated table must be named .csv)"_s;

@@ -16,7 +16,7 @@ public:
     // The longest record taken, in bytes of UTF-8: thirteen full columns of 999 units, every unit
     // three bytes or an escape, fit many times over. A longer one is refused before it is held
     // whole, so that a table with a 2 GiB line costs no more than one with short ones.
-    static constexpr qsizetype MaxRecordBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype kMaxRecordBytes = 4 * 1024 * 1024;
 
     DictionaryTableReader(QIODevice& input, DictionaryTable::Format format);
 

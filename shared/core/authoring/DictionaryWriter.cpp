@@ -14,7 +14,7 @@ QString dictionaryWriteErrorText(DictionaryWriteError error)
     case DictionaryWriteError::None:
         return {};
     case DictionaryWriteError::TitleTooLong:
-        return u"the title is longer than %1 characters"_s.arg(DicHeader::MaxTitleUnits);
+        return u"the title is longer than %1 characters"_s.arg(DicHeader::kMaxTitleUnits);
     case DictionaryWriteError::TabInField:
         return u"a text field contains a TAB"_s;
     case DictionaryWriteError::EncodingFailed:
@@ -70,7 +70,7 @@ DictionaryWriteError makeDictionaryImage(const QString& title, QByteArrayView pl
     DicHeader header;
     header.title = title;
     header.encoded = storage == DictionaryStorage::Encoded;
-    header.decodedSize = static_cast<std::uint64_t>(DicHeader::Size + plainBody.size());
+    header.decodedSize = static_cast<std::uint64_t>(DicHeader::kSize + plainBody.size());
     const auto headerBytes = DicHeader::make(header);
     if (!headerBytes)
         return DictionaryWriteError::TitleTooLong;

@@ -18,22 +18,22 @@
 // Everything else is reserved and written as zero bytes.
 struct DicHeader
 {
-    static constexpr qsizetype Size = 384;
-    static constexpr qsizetype MagicOffset = 2;
-    static constexpr qsizetype MagicBytes = 38;
-    static constexpr qsizetype TitleOffset = 48;
-    static constexpr qsizetype TitleFieldBytes = 48;
-    static constexpr qsizetype TitleReadUnits = 48;
+    static constexpr qsizetype kSize = 384;
+    static constexpr qsizetype kMagicOffset = 2;
+    static constexpr qsizetype kMagicBytes = 38;
+    static constexpr qsizetype kTitleOffset = 48;
+    static constexpr qsizetype kTitleFieldBytes = 48;
+    static constexpr qsizetype kTitleReadUnits = 48;
     // The field holds 24 code units; one of them is kept for the NUL.
-    static constexpr qsizetype MaxTitleUnits = TitleFieldBytes / 2 - 1;
-    static constexpr qsizetype EncodedFlagOffset = 112;
-    static constexpr qsizetype DecodedSizeOffset = 113;
-    static constexpr qsizetype DecodedSizeDigits = 12;
+    static constexpr qsizetype kMaxTitleUnits = kTitleFieldBytes / 2 - 1;
+    static constexpr qsizetype kEncodedFlagOffset = 112;
+    static constexpr qsizetype kDecodedSizeOffset = 113;
+    static constexpr qsizetype kDecodedSizeDigits = 12;
     // Readers reserve decodedSize + DecodedSlack bytes for the decoded image.
-    static constexpr qsizetype DecodedSlack = 2048;
+    static constexpr qsizetype kDecodedSlack = 2048;
     // Dictionaries hold thousands of records, a few MiB decoded; a larger decodedSize can only be
     // damage, and is refused before anything is reserved.
-    static constexpr std::uint64_t MaxDecodedSize = 256u * 1024u * 1024u;
+    static constexpr std::uint64_t kMaxDecodedSize = 256u * 1024u * 1024u;
 
     enum class Check {
         Ok,

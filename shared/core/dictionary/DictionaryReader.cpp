@@ -31,11 +31,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int MinimumRecords = 8;
+constexpr int kMinimumRecords = 8;
 
-constexpr char16_t Tab = u'\t';
-constexpr char16_t Cr = u'\r';
-constexpr char16_t Lf = u'\n';
+constexpr char16_t kTab = u'\t';
+constexpr char16_t kCr = u'\r';
+constexpr char16_t kLf = u'\n';
 
 void showCannotOpen()
 {
@@ -65,7 +65,7 @@ void showExportMissing()
 // Columns 1 to 12 end at the next TAB, or at the end of the body.
 std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
 {
-    const char16_t* stop = std::find(p, end, Tab);
+    const char16_t* stop = std::find(p, end, kTab);
     const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
     p = stop == end ? end : stop + 1;
     return column;
@@ -74,7 +74,7 @@ std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
 // Column 13 ends at the next CR; the unit after it (the LF) is skipped unseen.
 std::u16string_view takeLastColumn(const char16_t*& p, const char16_t* end)
 {
-    const char16_t* stop = std::find(p, end, Cr);
+    const char16_t* stop = std::find(p, end, kCr);
     const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
     p = end - stop > 2 ? stop + 2 : end;
     return column;
@@ -110,9 +110,9 @@ private:
 // Every CR LF and every lone LF becomes CR LF; a lone CR stays. Only a changed text is copied.
 StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std::u16string_view column)
 {
-    const auto loneLineFeed = [column](std::size_t i) { return i == 0 || column[i - 1] != Cr; };
+    const auto loneLineFeed = [column](std::size_t i) { return i == 0 || column[i - 1] != kCr; };
     qsizetype added = 0;
-    for (std::size_t i = column.find(Lf); i != column.npos; i = column.find(Lf, i + 1))
+    for (std::size_t i = column.find(kLf); i != column.npos; i = column.find(kLf, i + 1))
         added += loneLineFeed(i) ? 1 : 0;
     if (added == 0)
         return block.text(column);
@@ -120,11 +120,11 @@ StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std
     text.resize(static_cast<qsizetype>(column.size()) + added);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     std::size_t start = 0;
-    for (std::size_t i = column.find(Lf); i != column.npos; i = column.find(Lf, i + 1)) {
+    for (std::size_t i = column.find(kLf); i != column.npos; i = column.find(kLf, i + 1)) {
         out = std::copy(column.data() + start, column.data() + i, out);
         if (loneLineFeed(i))
-            *out++ = Cr;
-        *out++ = Lf;
+            *out++ = kCr;
+        *out++ = kLf;
         start = i + 1;
     }
     std::copy(column.data() + start, column.data() + column.size(), out);
@@ -161,10 +161,10 @@ std::optional<std::uint64_t> zstdContentSize(const char* frame, std::uint64_t le
     const unsigned descriptor = byte(4);
     const unsigned sizeFlag = descriptor >> 6;
     const bool singleSegment = (descriptor >> 5) & 1;
-    constexpr unsigned dictionaryIdBytes[] = {0, 1, 2, 4};
-    constexpr unsigned contentSizeBytes[] = {0, 2, 4, 8};
-    const unsigned sizeBytes = sizeFlag == 0 && singleSegment ? 1 : contentSizeBytes[sizeFlag];
-    const std::uint64_t at = 5 + (singleSegment ? 0 : 1) + dictionaryIdBytes[descriptor & 3];
+    constexpr unsigned kDictionaryIdBytes[] = {0, 1, 2, 4};
+    constexpr unsigned kContentSizeBytes[] = {0, 2, 4, 8};
+    const unsigned sizeBytes = sizeFlag == 0 && singleSegment ? 1 : kContentSizeBytes[sizeFlag];
+    const std::uint64_t at = 5 + (singleSegment ? 0 : 1) + kDictionaryIdBytes[descriptor & 3];
     if (sizeBytes == 0 || at + sizeBytes > length)
         return std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
@@ -174,10 +174,10 @@ std::optional<std::uint64_t> zstdContentSize(const char* frame, std::uint64_t le
 }
 
 // A dictionary file larger than this is damage, not a word collection; nothing beyond it is read.
-constexpr qint64 MaxFileSize = qint64{512} * 1024 * 1024;
+constexpr qint64 kMaxFileSize = qint64{512} * 1024 * 1024;
 // A test record names a word in six hexadecimal digits; a body with more records is damage,
 // refused before an entry is made.
-constexpr qsizetype MaxRecordCount = 0xFFFFFF;
+constexpr qsizetype kMaxRecordCount = 0xFFFFFF;
 
 // The number of records parseBody would make, or -1 beyond MaxRecordCount. Walks the same
 // terminators as the parse.
@@ -185,7 +185,7 @@ qsizetype countRecords(const char16_t* p, const char16_t* end)
 {
     qsizetype count = 0;
     while (p < end) {
-        if (++count > MaxRecordCount)
+        if (++count > kMaxRecordCount)
             return -1;
         for (int column = 1; column <= 12; ++column)
             takeColumn(p, end);
@@ -268,27 +268,27 @@ QString newBlock(qsizetype bytes)
 // An encoded body: decoded straight into the block the entries keep.
 int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& words, DictionaryReading reading)
 {
-    if (header.decodedSize > DicHeader::MaxDecodedSize) {
+    if (header.decodedSize > DicHeader::kMaxDecodedSize) {
         showDamaged();
         return 2;
     }
-    const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::DecodedSlack;
+    const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack;
     QString block = newBlock(capacity);
     bool damaged = false;
     const qsizetype length = decodeBody(
         image.constData(), image.size(), reinterpret_cast<char*>(block.data()), capacity, &damaged);
     if (damaged)
         return 2;
-    if (length <= DicHeader::Size)
+    if (length <= DicHeader::kSize)
         return 0;
-    const qsizetype bodyBytes = length - DicHeader::Size;
-    return parseBlock(block, DicHeader::Size / 2, bodyBytes / 2, words, reading);
+    const qsizetype bodyBytes = length - DicHeader::kSize;
+    return parseBlock(block, DicHeader::kSize / 2, bodyBytes / 2, words, reading);
 }
 
 // The shared end of every load: the minimum of records, and an empty list after a failure.
 int finishLoad(int result, WordList& words, DictionaryReading reading)
 {
-    if (reading == DictionaryReading::Study && words.count() < MinimumRecords) {
+    if (reading == DictionaryReading::Study && words.count() < kMinimumRecords) {
         showFewerThanEight();
         result = 3;
     }
@@ -356,11 +356,11 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return cannotOpen();
     const qint64 size = info.st_size;
-    if (size > MaxFileSize) {
+    if (size > kMaxFileSize) {
         showDamaged();
         return finishLoad(2, words, reading);
     }
-    QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::Size + 2)), Qt::Uninitialized);
+    QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::kSize + 2)), Qt::Uninitialized);
     const qint64 headRead = readFully(file.get(), head.data(), head.size());
     if (headRead < 0)
         return cannotOpen();
@@ -383,16 +383,16 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
 
     // A plain body is read straight into the block its entries keep: no file image beside it.
     dictionaryTitle = header.title;
-    const qsizetype bodyBytes = static_cast<qsizetype>(size) - DicHeader::Size;
+    const qsizetype bodyBytes = static_cast<qsizetype>(size) - DicHeader::kSize;
     QString block = newBlock(bodyBytes);
     char* out = reinterpret_cast<char*>(block.data());
-    std::memcpy(out, head.constData() + DicHeader::Size, static_cast<std::size_t>(head.size() - DicHeader::Size));
+    std::memcpy(out, head.constData() + DicHeader::kSize, static_cast<std::size_t>(head.size() - DicHeader::kSize));
     const qint64 rest = readFully(
-        file.get(), out + head.size() - DicHeader::Size, bodyBytes - (head.size() - DicHeader::Size));
+        file.get(), out + head.size() - DicHeader::kSize, bodyBytes - (head.size() - DicHeader::kSize));
     if (rest < 0)
         return cannotOpen();
     // A file that shrank while being read gives what it still held.
-    const qsizetype got = head.size() - DicHeader::Size + static_cast<qsizetype>(rest);
+    const qsizetype got = head.size() - DicHeader::kSize + static_cast<qsizetype>(rest);
     const int result = parseBlock(block, 0, got / 2, words, reading);
     return finishLoad(result, words, reading);
 #else
@@ -429,9 +429,9 @@ int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
             result = readEncodedBody(header, image, words, reading);
         } else {
             // The parse needs the body in a block of its own; the image goes as soon as it is copied.
-            const qsizetype bodyBytes = image.size() - DicHeader::Size;
+            const qsizetype bodyBytes = image.size() - DicHeader::kSize;
             QString block = newBlock(bodyBytes);
-            std::memcpy(static_cast<void*>(block.data()), image.constData() + DicHeader::Size,
+            std::memcpy(static_cast<void*>(block.data()), image.constData() + DicHeader::kSize,
                 static_cast<std::size_t>(bodyBytes));
             image = QByteArray();
             result = parseBlock(block, 0, bodyBytes / 2, words, reading);
@@ -457,7 +457,7 @@ qsizetype decodeBody(
 {
     if (damaged)
         *damaged = false;
-    if (!fileImage || !decodedImage || fileLength <= DicHeader::Size || decodedCapacity < DicHeader::Size)
+    if (!fileImage || !decodedImage || fileLength <= DicHeader::kSize || decodedCapacity < DicHeader::kSize)
         return 0;
     CodexaLibrary codexa;
     if (!codexa.isLoaded()) {
@@ -465,10 +465,10 @@ qsizetype decodeBody(
         return 0;
     }
 
-    const char* in = fileImage + DicHeader::Size;
-    const auto inLength = static_cast<std::uint64_t>(fileLength - DicHeader::Size);
-    char* out = decodedImage + DicHeader::Size;
-    const auto outCapacity = static_cast<std::uint64_t>(decodedCapacity - DicHeader::Size);
+    const char* in = fileImage + DicHeader::kSize;
+    const auto inLength = static_cast<std::uint64_t>(fileLength - DicHeader::kSize);
+    char* out = decodedImage + DicHeader::kSize;
+    const auto outCapacity = static_cast<std::uint64_t>(decodedCapacity - DicHeader::kSize);
 
     qsizetype decodedLength = 0;
     bool decoded = false;
@@ -488,12 +488,12 @@ qsizetype decodeBody(
         }
     }
     if (bounded || decompress) {
-        std::memcpy(decodedImage, fileImage, DicHeader::Size);
+        std::memcpy(decodedImage, fileImage, DicHeader::kSize);
         written = bounded ? bounded(out, in, inLength, outCapacity) : decompress(out, in, inLength);
         // A count beyond the buffer cannot be true of anything readable.
         decoded = written <= outCapacity;
         if (decoded)
-            decodedLength = DicHeader::Size + static_cast<qsizetype>(written);
+            decodedLength = DicHeader::kSize + static_cast<qsizetype>(written);
     } else {
         showExportMissing();
     }

@@ -10,13 +10,13 @@ struct StoredWord
     struct Text
     {
         // The top bit of length marks a text in the block of changed texts.
-        static constexpr std::uint32_t ChangedBit = 0x80000000u;
+        static constexpr std::uint32_t kChangedBit = 0x80000000u;
         std::uint32_t offset = 0; // in code units from the start of its block
         std::uint32_t length = 0;
 
-        bool isEmpty() const { return (length & ~ChangedBit) == 0; }
-        std::uint32_t size() const { return length & ~ChangedBit; }
-        bool changed() const { return (length & ChangedBit) != 0; }
+        bool isEmpty() const { return (length & ~kChangedBit) == 0; }
+        std::uint32_t size() const { return length & ~kChangedBit; }
+        bool changed() const { return (length & kChangedBit) != 0; }
     };
 
     std::int32_t number = 0;

@@ -102,7 +102,7 @@ StoredWord::Text WordList::addChangedText(QStringView text)
     const auto offset = static_cast<std::uint32_t>(m_changed.size());
     m_changed.append(text);
     m_changed.append(QChar(0));
-    return {offset, static_cast<std::uint32_t>(text.size()) | StoredWord::Text::ChangedBit};
+    return {offset, static_cast<std::uint32_t>(text.size()) | StoredWord::Text::kChangedBit};
 }
 
 void WordList::appendStored(const StoredWord& word)

@@ -25,12 +25,12 @@ constexpr std::size_t lowBit(std::size_t x) { return x & (~x + 1); }
 // The first twelve code units packed in three numbers so that comparing them compares those
 // units in order; a shorter key is padded with 0, and its length settles what the padding leaves
 // open. Nearly all words differ within twelve units, so the texts themselves are rarely read.
-constexpr qsizetype PackedWords = 3;
-constexpr qsizetype PackedUnits = 4 * PackedWords;
+constexpr qsizetype kPackedWords = 3;
+constexpr qsizetype kPackedUnits = 4 * kPackedWords;
 
 struct PackedKey
 {
-    std::uint64_t units[PackedWords];
+    std::uint64_t units[kPackedWords];
     std::uint32_t position; // of the key in the keys given
     std::uint32_t length;
 };
@@ -41,7 +41,7 @@ PackedKey packKey(QStringView key, std::size_t position)
     const qsizetype n = key.size();
     PackedKey packed{
         {}, static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(std::min<qsizetype>(n, 0xFFFFFFFF))};
-    for (qsizetype w = 0; w < PackedWords; ++w) {
+    for (qsizetype w = 0; w < kPackedWords; ++w) {
         std::uint64_t word = 0;
         for (qsizetype i = 4 * w; i < 4 * w + 4; ++i)
             word = (word << 16) | (i < n ? units[i] : 0u);
@@ -101,14 +101,14 @@ std::vector<std::size_t> byText(
     const bool descending = direction == Direction::Descending;
     std::sort(items.begin(), items.end(), [descending, keys, positions](const PackedKey& a, const PackedKey& b) {
         int c = 0;
-        for (qsizetype w = 0; c == 0 && w < PackedWords; ++w)
+        for (qsizetype w = 0; c == 0 && w < kPackedWords; ++w)
             c = a.units[w] < b.units[w] ? -1 : (a.units[w] > b.units[w] ? 1 : 0);
         if (c != 0)
             ;
-        else if (std::min<qsizetype>(a.length, b.length) <= PackedUnits)
+        else if (std::min<qsizetype>(a.length, b.length) <= kPackedUnits)
             c = a.length < b.length ? -1 : (a.length > b.length ? 1 : 0); // a prefix comes first
         else
-            c = compareKeys(keys[a.position].sliced(PackedUnits), keys[b.position].sliced(PackedUnits));
+            c = compareKeys(keys[a.position].sliced(kPackedUnits), keys[b.position].sliced(kPackedUnits));
         if (c != 0)
             return descending ? c > 0 : c < 0;
         return positions[a.position] > positions[b.position];

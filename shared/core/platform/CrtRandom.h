@@ -7,7 +7,7 @@
 class CrtRandom
 {
 public:
-    static constexpr int Max = 0x7FFF;
+    static constexpr int kMax = 0x7FFF;
 
     explicit CrtRandom(std::uint32_t seed = 1) : m_state(seed) {}
 

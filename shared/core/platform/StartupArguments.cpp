@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Longer arguments are outside what the program accepts.
-constexpr qsizetype MaxArgumentLength = 255;
+constexpr qsizetype kMaxArgumentLength = 255;
 
 } // namespace
 
@@ -16,7 +16,7 @@ StartupArguments StartupArguments::parse(const QStringList& args)
     StartupArguments result;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        if (arg.size() > MaxArgumentLength || arg.size() < 2)
+        if (arg.size() > kMaxArgumentLength || arg.size() < 2)
             continue;
         if (arg.front() != u'/' && arg.front() != u'-')
             continue;
@@ -25,7 +25,7 @@ StartupArguments StartupArguments::parse(const QStringList& args)
         if (i + 1 >= args.size())
             break;
         const QString& id = args.at(++i);
-        const std::int64_t pid = id.size() <= MaxArgumentLength ? runtimeInteger(id) : 0;
+        const std::int64_t pid = id.size() <= kMaxArgumentLength ? runtimeInteger(id) : 0;
         if (pid != 0)
             result.previousProcess = pid;
     }

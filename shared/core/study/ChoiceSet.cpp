@@ -17,7 +17,7 @@ bool acceptable(const WordList& words, const WordEntry& asked, int position)
 // them is acceptable the drawing would never end.
 bool anyAcceptable(const WordList& words, const WordEntry& asked)
 {
-    const int reachable = std::min(words.count(), CrtRandom::Max + 1);
+    const int reachable = std::min(words.count(), CrtRandom::kMax + 1);
     for (int k = 1; k <= reachable; ++k) {
         if (acceptable(words, asked, k))
             return true;

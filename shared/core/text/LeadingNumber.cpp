@@ -39,7 +39,7 @@ Scan scan(QStringView text, Blanks blanks, Digits digits)
         ++i;
     }
     // One past the largest magnitude, so that INT_MIN itself is no overflow.
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     Scan result;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
@@ -48,8 +48,8 @@ Scan scan(QStringView text, Blanks blanks, Digits digits)
             break;
         result.hasDigits = true;
         magnitude = magnitude * 10 + digit;
-        if (magnitude > limit) {
-            magnitude = limit;
+        if (magnitude > kLimit) {
+            magnitude = kLimit;
             result.overflow = true;
         }
     }

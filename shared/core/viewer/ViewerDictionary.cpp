@@ -69,13 +69,13 @@ std::int32_t toInt(std::u16string_view column)
         negative = column[i] == u'-';
         ++i;
     }
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t value = 0;
     for (; i < column.size(); ++i) {
         const int digit = digitValue(column[i]);
         if (digit < 0)
             break;
-        value = std::min(value * 10 + digit, limit);
+        value = std::min(value * 10 + digit, kLimit);
     }
     if (negative)
         value = -value;
@@ -139,17 +139,17 @@ QByteArray ViewerDictionary::plainBody(QByteArrayView image)
     }
     const DicHeader header = DicHeader::read(image); // the title is not used
     if (!header.encoded)
-        return image.sliced(DicHeader::Size).toByteArray();
-    if (header.decodedSize > DicHeader::MaxDecodedSize) {
+        return image.sliced(DicHeader::kSize).toByteArray();
+    if (header.decodedSize > DicHeader::kMaxDecodedSize) {
         showDamaged();
         return {};
     }
-    const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::DecodedSlack;
+    const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack;
     const auto decoded = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
     const qsizetype length = decodeBody(image.data(), image.size(), decoded.get(), capacity);
-    if (length <= DicHeader::Size)
+    if (length <= DicHeader::kSize)
         return {};
-    return QByteArray(decoded.get() + DicHeader::Size, length - DicHeader::Size);
+    return QByteArray(decoded.get() + DicHeader::kSize, length - DicHeader::kSize);
 }
 
 ViewerDictionary ViewerDictionary::fromBody(QByteArrayView body)
