@@ -60,7 +60,7 @@ DialogTemplate CDlgUserRec::dialogTemplate()
     for (int i = 0; i < UserProfile::kFieldCount; ++i) {
         const int y = 50 + 24 * i;
         t.controls.append({kUnnamedControl, ControlKind::StaticText,
-                           QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]), QRect(24, y + 2, 96, 12)});
+            QString::fromUtf16(kLabels[static_cast<std::size_t>(i)]), QRect(24, y + 2, 96, 12)});
         t.controls.append({fieldId(i), ControlKind::Edit, QString(), QRect(126, y, 138, 16)});
     }
     t.controls.append({kUnnamedControl, ControlKind::StaticText, u"＊の箇所は必須です。"_s, QRect(24, 196, 160, 12)});

@@ -41,17 +41,17 @@ QList<Command> commands()
         Command(kExit, u"アプリケーションの終了(&X)"_s, u"アプリケーションを終了します。\n終了"_s),
         // 表示
         Command(kToolBarList, u"＜プレースホルダー＞"_s, u"ツール バーの表示/非表示を切り替えます。\nツール バー"_s),
-        Command(kStatusBar, u"ステータス バー(&S)"_s,
-                u"ステータス バーの表示/非表示を切り替えます。\nステータス バー"_s),
+        Command(
+            kStatusBar, u"ステータス バー(&S)"_s, u"ステータス バーの表示/非表示を切り替えます。\nステータス バー"_s),
         Command(kResetScreen, u"画面リセット(&R)"_s, u"画面を初期状態にリセットします。\n画面リセット"_s),
         Command(kCustomize, u"カスタマイズ..."_s, u"ツール バーのボタンとツール バーを設定します。\nカスタマイズ"_s),
         // 並び替え
         button(kNumberAscending, u"番号の昇順(&N)"_s, u"番号の昇順に並べ替えます。\n番号昇順"_s),
         button(kNumberDescending, u"番号の降順(&M)"_s, u"番号の降順に並べ替えます。\n番号降順"_s),
         button(kAlphabetAscending, u"アルファベットの昇順(&U)"_s,
-               u"アルファベットの昇順に並べ替えます。\nアルファベット昇順"_s),
+            u"アルファベットの昇順に並べ替えます。\nアルファベット昇順"_s),
         button(kAlphabetDescending, u"アルファベットの降順(&D)"_s,
-               u"アルファベットの降順に並べ替えます。\nアルファベット降順"_s),
+            u"アルファベットの降順に並べ替えます。\nアルファベット降順"_s),
         button(kRandom1, u"ランダム１"_s, u"ランダムに並べ替えます。\nランダムソート１"_s),
         button(kRandom2, u"ランダム２"_s, u"ランダムに並べ替えます。\nランダムソート２"_s),
         button(kFrequencyHighFirst, u"頻出度の高い順(&H)"_s, u"頻出度の高い順に並べ替えます。\n頻出高順"_s),
@@ -59,10 +59,10 @@ QList<Command> commands()
         // ツール
         button(kWordSearch, u"単語検索(&F)"_s, u"単語の検索を行います。\n単語検索"_s),
         button(kResults, u"成績表示(&R)"_s, u"現辞書の成績を表示します。\n成績表示"_s),
-        button(kResultsViewer, u"成績表示(グラフ付)(&G)"_s,
-               u"グラフ付きの成績を表示します。\n成績表示（グラフ付き）"_s),
-        button(kRegisterUser, u"ユーザー登録、更新(&U)"_s,
-               u"ユーザーの登録または更新を行います。\nユーザー登録・更新"_s),
+        button(
+            kResultsViewer, u"成績表示(グラフ付)(&G)"_s, u"グラフ付きの成績を表示します。\n成績表示（グラフ付き）"_s),
+        button(
+            kRegisterUser, u"ユーザー登録、更新(&U)"_s, u"ユーザーの登録または更新を行います。\nユーザー登録・更新"_s),
         button(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
         Command(kAddDictionary, u"辞書の追加(&D)"_s, u"新しい辞書を追加セットします。\n辞書の追加"_s),
         Command(kAddWallpaper, u"壁紙の追加(&P)"_s, u"新しい壁紙を追加セットします。\n壁紙の追加"_s),
@@ -71,7 +71,8 @@ QList<Command> commands()
         button(kTestMode, u"テスト(&T)"_s, u"テストモードのON/OFFを切り替えます。\nテストモード"_s),
         button(kBuzzer, u"ブザー音 (&M)"_s, u"ブザー音のON/OFFを切り替えます。\nブザー音"_s),
         // ヘルプ
-        button(kAbout, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
+        button(
+            kAbout, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
         // Toolbar only
         button(kPrint, u"印刷(&P)...\tCtrl+P"_s, u"表示中の内容を印刷します。\n印刷"_s),
         // Accelerators only
@@ -90,17 +91,16 @@ QList<MenuItem> mainMenu()
     using M = MenuItem;
     return {
         M::popup(u"ファイル(&F)"_s, {M::command(kExit)}),
-        M::popup(u"表示(&V)"_s,
-                 {M::popup(u"ツールバーとドッキングウィンドウ(&T)"_s, {M::command(kToolBarList)}),
-                  M::command(kStatusBar), M::separator(), M::command(kResetScreen)}),
+        M::popup(u"表示(&V)"_s, {M::popup(u"ツールバーとドッキングウィンドウ(&T)"_s, {M::command(kToolBarList)}),
+                                    M::command(kStatusBar), M::separator(), M::command(kResetScreen)}),
         M::popup(u"並び替え(&S)"_s,
-                 {M::command(kNumberAscending), M::command(kNumberDescending), M::command(kAlphabetAscending),
-                  M::command(kAlphabetDescending), M::command(kRandom1), M::command(kRandom2), M::separator(),
-                  M::command(kFrequencyHighFirst), M::command(kFrequencyLowFirst)}),
+            {M::command(kNumberAscending), M::command(kNumberDescending), M::command(kAlphabetAscending),
+                M::command(kAlphabetDescending), M::command(kRandom1), M::command(kRandom2), M::separator(),
+                M::command(kFrequencyHighFirst), M::command(kFrequencyLowFirst)}),
         M::popup(u"ツール(&T)"_s,
-                 {M::command(kWordSearch), M::command(kResults), M::command(kResultsViewer), M::separator(),
-                  M::command(kRegisterUser), M::command(kChooseUser), M::separator(), M::command(kAddDictionary),
-                  M::command(kAddWallpaper), M::separator(), M::command(kOptions)}),
+            {M::command(kWordSearch), M::command(kResults), M::command(kResultsViewer), M::separator(),
+                M::command(kRegisterUser), M::command(kChooseUser), M::separator(), M::command(kAddDictionary),
+                M::command(kAddWallpaper), M::separator(), M::command(kOptions)}),
         M::popup(u"モード(&M)"_s, {M::command(kTestMode), M::command(kBuzzer)}),
         M::popup(u"ヘルプ(&H)"_s, {M::command(kAbout)}),
     };
@@ -110,10 +110,8 @@ QList<int> toolBarButtons()
 {
     constexpr int kBar = CommandTable::kSeparator;
     return {kNumberAscending, kNumberDescending, kAlphabetAscending, kAlphabetDescending, kRandom1, kRandom2, kBar,
-            kFrequencyHighFirst, kFrequencyLowFirst, kBar,
-            kWordSearch, kResults, kResultsViewer, kRegisterUser, kChooseUser, kOptions, kBar,
-            kTestMode, kBuzzer, kBar,
-            kPrint, kAbout};
+        kFrequencyHighFirst, kFrequencyLowFirst, kBar, kWordSearch, kResults, kResultsViewer, kRegisterUser,
+        kChooseUser, kOptions, kBar, kTestMode, kBuzzer, kBar, kPrint, kAbout};
 }
 
 QString toolBarTitle()

@@ -32,7 +32,7 @@ inline constexpr int kOptions = 32801;
 inline constexpr int kTestMode = 32784;
 inline constexpr int kBuzzer = 32786;
 // Keys without a menu item
-inline constexpr int kSpeak = 32826;        // Ctrl+T
+inline constexpr int kSpeak = 32826; // Ctrl+T
 inline constexpr int kShowWallpaper = 32828; // Ctrl+G
 // Frame and application
 inline constexpr int kResetScreen = 32855;

@@ -18,9 +18,8 @@ std::unique_ptr<CMainFrame> assembleMainWindow(CLexfolioDoc& document, const Vie
     // The document's learner commands; the view only decides when they are enabled.
     CMainFrame* window = frame.get();
     CommandTable& commands = frame->commands();
-    commands.setHandler(LexfolioCommands::kRegisterUser, [&document, window] {
-        registerLearner(document, window, false);
-    });
+    commands.setHandler(
+        LexfolioCommands::kRegisterUser, [&document, window] { registerLearner(document, window, false); });
     commands.setHandler(LexfolioCommands::kChooseUser, [&document, window] { chooseLearner(document, window); });
 
     view->attachFrame(*frame);

@@ -2,8 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QPair>
 #include <QPaintDevice>
+#include <QPair>
 
 #include <algorithm>
 #include <cmath>

@@ -34,7 +34,8 @@ DialogTemplate aboutTemplate()
 
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(aboutTemplate(), parent)
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : TemplateDialog(aboutTemplate(), parent)
 {
     if (auto* icon = control<QLabel>(kIconId)) {
         const QSize room = icon->size();

@@ -54,8 +54,8 @@ DialogTemplate CDlgFile::dialogTemplate()
     // The folder travels in a member, not in the hidden static 1001.
     t.controls = {
         {kUnnamedControl, ControlKind::StaticText,
-         u"削除したいファイルにチェックを付け、\u3000右の削除ボタンをクリックしてください。"_s,
-         QRect(7, 8, 236, 24)},
+            u"削除したいファイルにチェックを付け、\u3000右の削除ボタンをクリックしてください。"_s,
+            QRect(7, 8, 236, 24)},
         {kOkId, ControlKind::DefaultButton, u"閉じる"_s, QRect(252, 7, 57, 16)},
         {kDeleteId, ControlKind::Button, u"削除"_s, QRect(252, 27, 57, 16)},
         {kCancelId, ControlKind::Button, u"キャンセル"_s, QRect(252, 47, 57, 16), ControlFlag::Hidden},
@@ -124,8 +124,7 @@ void CDlgFile::deleteChecked()
         showMessage(u"チェックが付いていません。"_s, MessageIcon::Information);
         return;
     }
-    if (showMessage(u"削除してもよろしいですか？"_s, MessageIcon::Warning, MessageButtons::YesNo)
-        != MessageAnswer::Yes)
+    if (showMessage(u"削除してもよろしいですか？"_s, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     int row = 0;
     while (row < view->topLevelItemCount()) {

@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-CMainFrame::CMainFrame(QWidget* parent) : FrameBase(parent)
+CMainFrame::CMainFrame(QWidget* parent)
+    : FrameBase(parent)
 {
     // The view sets the title from the learner; the document's name is never added.
     setWindowTitle(u"Markscope"_s);

@@ -9,10 +9,10 @@
 #include "Markscope/CMarkscopeView.h"
 #include "Markscope/MarkscopeCommands.h"
 
-
 using namespace Qt::StringLiterals;
 
-CMarkscopeApp::CMarkscopeApp(int& argc, char** argv) : QApplication(argc, argv)
+CMarkscopeApp::CMarkscopeApp(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     // The viewer's own store: QSettings("Tessel", "Markscope"), its own "Workspace"; the learner
     // comes from the study program's store, through Regbox.

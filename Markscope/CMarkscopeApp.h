@@ -2,8 +2,8 @@
 
 #include "gui/QtMessageService.h"
 
-#include <QApplication>
 #include <memory>
+#include <QApplication>
 
 class CMainFrame;
 class CMarkscopeDoc;

@@ -8,7 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-CMarkscopeDoc::CMarkscopeDoc(QObject* parent) : QObject(parent) {}
+CMarkscopeDoc::CMarkscopeDoc(QObject* parent)
+    : QObject(parent)
+{
+}
 
 CMarkscopeDoc::~CMarkscopeDoc() = default;
 

@@ -14,8 +14,8 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -113,7 +113,7 @@ void CMarkscopeView::updateScrollBars()
 QPoint CMarkscopeView::scrollPositionTwips() const
 {
     return QPoint(static_cast<int>(horizontalScrollBar()->value() / pixelsPerTwipX()),
-                  static_cast<int>(verticalScrollBar()->value() / pixelsPerTwipY()));
+        static_cast<int>(verticalScrollBar()->value() / pixelsPerTwipY()));
 }
 
 void CMarkscopeView::resizeEvent(QResizeEvent* event)
@@ -139,14 +139,14 @@ void CMarkscopeView::paintEvent(QPaintEvent* event)
     painter.setTransform(BlockPainter::twipsTransform(*viewport()), true);
     const QRect exposed = event->rect().translated(scroll.toPoint());
     const QRect visible(static_cast<int>(exposed.x() / pixelsPerTwipX()) - 20,
-                        static_cast<int>(exposed.y() / pixelsPerTwipY()) - 20,
-                        static_cast<int>(exposed.width() / pixelsPerTwipX()) + 40,
-                        static_cast<int>(exposed.height() / pixelsPerTwipY()) + 40);
+        static_cast<int>(exposed.y() / pixelsPerTwipY()) - 20,
+        static_cast<int>(exposed.width() / pixelsPerTwipX()) + 40,
+        static_cast<int>(exposed.height() / pixelsPerTwipY()) + 40);
     paintBlocks(painter, m_document, visible, &m_textCache);
 }
 
-void CMarkscopeView::paintBlocks(QPainter& painter, const CMarkscopeDoc& document, const QRect& visibleTwips,
-                                 BlockTextCache* cache)
+void CMarkscopeView::paintBlocks(
+    QPainter& painter, const CMarkscopeDoc& document, const QRect& visibleTwips, BlockTextCache* cache)
 {
     const int count = document.recordFileCount();
     BlockPainter blocks(painter, BlockDevice::Screen, cache);
@@ -219,8 +219,8 @@ void CMarkscopeView::print()
     if (execDialog(dialog) != QDialog::Accepted)
         return;
     const bool printed = target.printRange() == QPrinter::PageRange
-        ? printDocument(target, m_document, target.fromPage(), target.toPage())
-        : printDocument(target, m_document);
+                             ? printDocument(target, m_document, target.fromPage(), target.toPage())
+                             : printDocument(target, m_document);
     if (!printed && count > 0)
         reportPrinterFailure(target);
 }
@@ -247,8 +247,8 @@ void CMarkscopeView::printPreview()
     dialog.setWindowTitle(u"印刷プレビュー"_s);
     // Room for a page at a readable size: most of the viewer's window.
     dialog.resize(window()->size() * 0.9);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { printDocument(*p, m_document); });
+    connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printDocument(*p, m_document); });
     execDialog(dialog);
 }
 
@@ -262,8 +262,7 @@ void CMarkscopeView::showEditMenu(const QPoint& globalPos)
 {
     if (!m_frame)
         return;
-    QMenu* menu = m_frame->commands().buildMenu(MarkscopeCommands::editMenuName(),
-                                                MarkscopeCommands::editMenu(), this);
+    QMenu* menu = m_frame->commands().buildMenu(MarkscopeCommands::editMenuName(), MarkscopeCommands::editMenu(), this);
     menu->setObjectName(u"menu119"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
@@ -274,4 +273,3 @@ void CMarkscopeView::contextMenuEvent(QContextMenuEvent* event)
     showEditMenu(event->globalPos());
     event->accept();
 }
-

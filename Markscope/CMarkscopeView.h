@@ -34,11 +34,10 @@ public:
 
     // Draws the blocks that meet visibleTwips (block coordinates, y down) with a painter already
     // in twips. The screen's drawing and the benchmarks share it.
-    static void paintBlocks(QPainter& painter, const CMarkscopeDoc& document, const QRect& visibleTwips,
-                            BlockTextCache* cache = nullptr);
+    static void paintBlocks(
+        QPainter& painter, const CMarkscopeDoc& document, const QRect& visibleTwips, BlockTextCache* cache = nullptr);
     // Draws page p (1-based) on a painter in twips; nothing when there is no record file.
-    static void paintPage(QPainter& painter, const CMarkscopeDoc& document, int page,
-                          BlockTextCache* cache = nullptr);
+    static void paintPage(QPainter& painter, const CMarkscopeDoc& document, int page, BlockTextCache* cache = nullptr);
     // Prints pages from to (1-based, inclusive; 0 and 0 for all) to printer, set to A4
     // landscape first. False when there is nothing to print or the printer could not start.
     static bool printDocument(QPrinter& printer, const CMarkscopeDoc& document, int from = 0, int to = 0);

@@ -46,15 +46,16 @@ QList<Command> commands()
         Command(kExit, u"アプリケーションの終了(&X)"_s, u"アプリケーションを終了します。\n終了"_s),
         // 表示
         Command(kToolBarList, u"＜プレースホルダー＞"_s, u"ツール バーの表示/非表示を切り替えます。\nツール バー"_s),
-        Command(kStatusBar, u"ステータス バー(&S)"_s,
-                u"ステータス バーの表示/非表示を切り替えます。\nステータス バー"_s),
+        Command(
+            kStatusBar, u"ステータス バー(&S)"_s, u"ステータス バーの表示/非表示を切り替えます。\nステータス バー"_s),
         Command(kCustomize, u"カスタマイズ..."_s, u"ツール バーのボタンとツール バーを設定します。\nカスタマイズ"_s),
         // ツール
         button(kFileList, u"テストファイル一覧(&S)"_s,
-               u"テストデーターが壊れていた場合、ここで削除します。\nテストデータ一覧"_s),
+            u"テストデーターが壊れていた場合、ここで削除します。\nテストデータ一覧"_s),
         button(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
         // ヘルプ
-        button(kAbout, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
+        button(
+            kAbout, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
         // Context menu 119: shown, never handled.
         Command(kCut, u"切り取り(&T)\tCtrl+X"_s, u"選択範囲を切り取ってクリップボードに移します。\n切り取り"_s),
         Command(kCopy, u"コピー(&C)\tCtrl+C"_s, u"選択範囲をコピーしてクリップボードに保存します。\nコピー"_s),
@@ -69,9 +70,9 @@ QList<MenuItem> mainMenu()
     using M = MenuItem;
     return {
         M::popup(u"ファイル(&F)"_s, {M::command(kPrint), M::command(kPrintPreview), M::command(kPrintSetup),
-                                     M::separator(), M::command(kExit)}),
+                                        M::separator(), M::command(kExit)}),
         M::popup(u"表示(&V)"_s, {M::popup(u"ツール バーとドッキング ウィンドウ(&T)"_s, {M::command(kToolBarList)}),
-                                 M::command(kStatusBar)}),
+                                    M::command(kStatusBar)}),
         M::popup(u"ツール(&T)"_s, {M::command(kFileList), M::command(kChooseUser)}),
         M::popup(u"ヘルプ(&H)"_s, {M::command(kAbout)}),
     };

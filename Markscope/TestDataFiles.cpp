@@ -21,8 +21,8 @@ QList<TestDataFile> listTestDataFiles(const QString& folder)
     if (folder.isEmpty())
         return files;
     const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList({u"*.dat"_s}, QDir::Files | QDir::Hidden | QDir::System,
-                                                    QDir::Name);
+    const QFileInfoList entries = dir.entryInfoList(
+        {u"*.dat"_s}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& info : entries) {
         TestDataFile file;
         file.fileName = info.fileName();

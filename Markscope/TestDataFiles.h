@@ -10,7 +10,7 @@ struct TestDataFile
 {
     QString fileName; // without folder
     QString timeText; // last write, local time, "yyyy/MM/dd HH:mm:ss"
-    qint64 size = 0;  // bytes
+    qint64 size = 0; // bytes
     bool sound = false; // size > 0 and a multiple of 16
 
     // "正常" or "異常".

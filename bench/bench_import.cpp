@@ -19,8 +19,8 @@ QByteArray kvtmlList()
         const QByteArray n = QByteArray::number(i);
         xml += "<entry id=\"" + n + "\"><inactive>false</inactive><translation id=\"0\"><text>word" + n
                + "</text><comment>a comment &amp; more</comment><example>An example of word" + n
-               + ".</example></translation><translation id=\"1\"><text>意味" + n
-               + "</text><example>例文" + n + "。</example></translation></entry>\n";
+               + ".</example></translation><translation id=\"1\"><text>意味" + n + "</text><example>例文" + n
+               + "。</example></translation></entry>\n";
     }
     return xml + "</entries>\n</kvtml>\n";
 }
@@ -79,4 +79,3 @@ BENCHMARK(BM_ImportAnki)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
-

@@ -6,12 +6,12 @@
 #include "core/learners/UserProfile.h"
 #include "core/platform/MessageService.h"
 
+#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -47,8 +47,8 @@ public:
             words.append(e);
         }
         for (int d = 0; d < kDictionaries; ++d)
-            writeDictionary(dictionaries + u"Dict%1.dic"_s.arg(d, 2, 10, QChar(u'0')), u"辞書"_s, words,
-                            DictionaryStorage::Plain);
+            writeDictionary(
+                dictionaries + u"Dict%1.dic"_s.arg(d, 2, 10, QChar(u'0')), u"辞書"_s, words, DictionaryStorage::Plain);
         std::uint32_t seed = 12345;
         for (int l = 0; l < kLearners; ++l) {
             const UserProfile p{u"Learner%1"_s.arg(l), {}, u"Class"_s, u"School"_s, u"1"_s, u"A"_s};

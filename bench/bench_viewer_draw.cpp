@@ -94,8 +94,7 @@ void BM_DrawFiftyBlocks(benchmark::State& state)
         screen.fill(Qt::white);
         QPainter painter(&screen);
         painter.setTransform(BlockPainter::twipsTransform(screen));
-        CMarkscopeView::paintBlocks(painter, f.doc, QRect(0, 0, kBlockWidthTwips, kFiles * kBlockHeightTwips),
-                                    &cache);
+        CMarkscopeView::paintBlocks(painter, f.doc, QRect(0, 0, kBlockWidthTwips, kFiles * kBlockHeightTwips), &cache);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
     }
@@ -114,8 +113,7 @@ void BM_DrawFiftyBlocksFirstPaint(benchmark::State& state)
         screen.fill(Qt::white);
         QPainter painter(&screen);
         painter.setTransform(BlockPainter::twipsTransform(screen));
-        CMarkscopeView::paintBlocks(painter, f.doc, QRect(0, 0, kBlockWidthTwips, kFiles * kBlockHeightTwips),
-                                    &cache);
+        CMarkscopeView::paintBlocks(painter, f.doc, QRect(0, 0, kBlockWidthTwips, kFiles * kBlockHeightTwips), &cache);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
     }
@@ -141,8 +139,8 @@ BENCHMARK(BM_PrintFiftyPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     registerFontSubstitutes();
     benchmark::Initialize(&argc, argv);

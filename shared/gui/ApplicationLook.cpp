@@ -148,11 +148,21 @@ QList<Command> applicationLookCommands()
     for (int id = ApplicationLook::kFirst; id <= ApplicationLook::kLast; ++id) {
         QString text;
         switch (id) {
-        case ApplicationLook::kOffice2007Blue: text = u"Office 2007 (ブルー スタイル)(&B)"_s; break;
-        case ApplicationLook::kOffice2007Black: text = u"Office 2007 (ブラック スタイル)(&L)"_s; break;
-        case ApplicationLook::kOffice2007Silver: text = u"Office 2007 (シルバー スタイル)(&S)"_s; break;
-        case ApplicationLook::kOffice2007Aqua: text = u"Office 2007 (アクア スタイル)(&A)"_s; break;
-        case ApplicationLook::kWindows7: text = u"Windows 7(&D)"_s; break;
+        case ApplicationLook::kOffice2007Blue:
+            text = u"Office 2007 (ブルー スタイル)(&B)"_s;
+            break;
+        case ApplicationLook::kOffice2007Black:
+            text = u"Office 2007 (ブラック スタイル)(&L)"_s;
+            break;
+        case ApplicationLook::kOffice2007Silver:
+            text = u"Office 2007 (シルバー スタイル)(&S)"_s;
+            break;
+        case ApplicationLook::kOffice2007Aqua:
+            text = u"Office 2007 (アクア スタイル)(&A)"_s;
+            break;
+        case ApplicationLook::kWindows7:
+            text = u"Windows 7(&D)"_s;
+            break;
         default: break;
         }
         list.append(Command(id, text)

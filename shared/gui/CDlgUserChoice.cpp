@@ -30,7 +30,6 @@ constexpr std::array<Column, CDlgUserChoice::kColumnCount> kColumns = {{
     {u"組、課", 7},
 }};
 
-
 } // namespace
 
 CDlgUserChoice::CDlgUserChoice(Program program, const QString& folder, QWidget* parent)
@@ -59,9 +58,9 @@ DialogTemplate CDlgUserChoice::dialogTemplate(Program program)
     // The folder, the chosen row and the chosen fields travel in members, not in hidden statics.
     t.controls = {
         {kUnnamedControl, ControlKind::StaticText, u"● 次の中から使用するユーザーを１つだけ選択してください。"_s,
-         QRect(10, 8, width, 11)},
+            QRect(10, 8, width, 11)},
         {kUnnamedControl, ControlKind::StaticText,
-         u"\u3000\u3000複数選択した場合は、上位の１つだけが対象となります。"_s, QRect(10, 21, width, 11)},
+            u"\u3000\u3000複数選択した場合は、上位の１つだけが対象となります。"_s, QRect(10, 21, width, 11)},
         {listId(program), ControlKind::ListView, QString(), QRect(10, 35, width, 104)},
         {kOkId, ControlKind::DefaultButton, u"OK"_s, QRect(right - 122, 146, 56, 16)},
         {kCancelId, ControlKind::Button, u"キャンセル"_s, QRect(right - 56, 146, 56, 16)},

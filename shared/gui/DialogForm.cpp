@@ -48,8 +48,8 @@ void keepSorted(QComboBox* combo)
                      [model](const QModelIndex&, int first, int last) {
                          for (int row = first; row <= last; ++row) {
                              const QModelIndex index = model->index(row, 0);
-                             model->setData(index, index.data(Qt::DisplayRole).toString().toCaseFolded(),
-                                            kComboSortKeyRole);
+                             model->setData(
+                                 index, index.data(Qt::DisplayRole).toString().toCaseFolded(), kComboSortKeyRole);
                          }
                          model->sort(0);
                      });

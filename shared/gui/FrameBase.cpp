@@ -453,7 +453,8 @@ void FrameBase::restorePlacement()
     const QPoint defaultPosition = m_description.defaultPosition;
     std::optional<Placement> saved;
     if (!m_description.placementKey.isEmpty())
-        saved = parsePlacement(SettingsStore::open(m_description.program)->value(m_description.placementKey).toString());
+        saved = parsePlacement(
+            SettingsStore::open(m_description.program)->value(m_description.placementKey).toString());
     // A placement off every screen (a monitor since removed) is not restored.
     if (saved && !onSomeScreen(QRect(saved->position, saved->size)))
         saved.reset();

@@ -97,13 +97,13 @@ private slots:
 
         // German as the meaning: the third entry has none, and the whole list is refused at it.
         const Run refused = lexdic({u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"German.dic"_s),
-                                    u"--meaning-lang"_s, u"de"_s, u"--title"_s, u"独"_s});
+            u"--meaning-lang"_s, u"de"_s, u"--title"_s, u"独"_s});
         QCOMPARE(refused.exitCode, 65);
         QVERIFY2(refused.err.contains(u"kitchen.kvtml:3:"_s), qPrintable(refused.err));
         QVERIFY(!QFile::exists(path(u"German.dic"_s)));
 
-        const Run unknown = lexdic({u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"X.dic"_s),
-                                    u"--word-lang"_s, u"fr"_s});
+        const Run unknown = lexdic(
+            {u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"X.dic"_s), u"--word-lang"_s, u"fr"_s});
         QCOMPARE(unknown.exitCode, 65);
         QVERIFY(unknown.err.contains(u"no language \"fr\""_s));
     }
@@ -130,19 +130,19 @@ private slots:
             notes += "<b>word" + QByteArray::number(i) + "</b>;Basic;意味" + QByteArray::number(i) + "<br>二行目\n";
         writeFile(path(u"deck.txt"_s), notes);
         const Run run = lexdic({u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"Deck.dic"_s), u"--meaning-field"_s,
-                                u"3"_s, u"--title"_s, u"Anki"_s});
+            u"3"_s, u"--title"_s, u"Anki"_s});
         QCOMPARE(run.exitCode, 0);
         const auto words = loadedColumns(path(u"Deck.dic"_s));
         QCOMPARE(words.size(), 9);
         QCOMPARE(words.at(8).at(1), u"word9"_s);
         QCOMPARE(words.at(8).at(3), u"意味9\n二行目"_s);
 
-        const Run tooFew = lexdic({u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D2.dic"_s), u"--meaning-field"_s,
-                                   u"4"_s});
+        const Run tooFew = lexdic(
+            {u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D2.dic"_s), u"--meaning-field"_s, u"4"_s});
         QCOMPARE(tooFew.exitCode, 65);
         QVERIFY2(tooFew.err.contains(u"deck.txt:3:"_s), qPrintable(tooFew.err));
-        const Run badOption = lexdic({u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D3.dic"_s), u"--word-lang"_s,
-                                      u"en"_s});
+        const Run badOption = lexdic(
+            {u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D3.dic"_s), u"--word-lang"_s, u"en"_s});
         QCOMPARE(badOption.exitCode, 64);
     }
 
@@ -152,8 +152,8 @@ private slots:
         QVERIFY(QFile::exists(sample));
         const Run exported = lexdic({u"export"_s, sample, u"-o"_s, path(u"sample.csv"_s)});
         QCOMPARE(exported.exitCode, 0);
-        const Run built = lexdic({u"build"_s, path(u"sample.csv"_s), u"-o"_s, path(u"Again.dic"_s), u"--title"_s,
-                                  u"サンプル英単語集"_s});
+        const Run built = lexdic(
+            {u"build"_s, path(u"sample.csv"_s), u"-o"_s, path(u"Again.dic"_s), u"--title"_s, u"サンプル英単語集"_s});
         QCOMPARE(built.exitCode, 0);
         QString title;
         const auto again = loadedColumns(path(u"Again.dic"_s), &title);

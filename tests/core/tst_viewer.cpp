@@ -32,8 +32,7 @@ QByteArray answer(std::int64_t time, std::int32_t word, std::int32_t result)
 }
 
 // One test block: answers (word, result) ten seconds apart, ended `duration` seconds after start.
-QByteArray block(std::int64_t start, const QList<std::pair<std::int32_t, std::int32_t>>& answers,
-                 std::int64_t duration)
+QByteArray block(std::int64_t start, const QList<std::pair<std::int32_t, std::int32_t>>& answers, std::int64_t duration)
 {
     QByteArray bytes = marker(start);
     std::int64_t t = start;
@@ -91,7 +90,7 @@ private:
     void writeWords(const QString& name, const QList<std::pair<std::int32_t, QString>>& words);
 
     std::unique_ptr<QTemporaryDir> m_root;
-    QString m_records;      // the learner's record folder, with '/'
+    QString m_records; // the learner's record folder, with '/'
     QString m_dictionaries; // the dictionary folder, with '/'
 };
 
@@ -123,7 +122,7 @@ void ViewerTest::writeWords(const QString& name, const QList<std::pair<std::int3
         entries.append(e);
     }
     QCOMPARE(writeDictionary(m_dictionaries + name + u".dic"_s, u"単語集"_s, entries, DictionaryStorage::Plain),
-             DictionaryWriteError::None);
+        DictionaryWriteError::None);
 }
 
 void ViewerTest::noRecordFiles_data()
@@ -332,8 +331,12 @@ void ViewerTest::missedWordsByCountThenFirstMiss()
     const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
     const qint32 header = MissedWordEntry::kHeaderCount;
     const QList<MissedWordEntry> expected = {
-        {u"d"_s, u""_s, u""_s, header},  {u"d"_s, u"8"_s, u"eight"_s, 3}, {u"d"_s, u"3"_s, u"three"_s, 2},
-        {u"d"_s, u"5"_s, u"five"_s, 2},  {u"d"_s, u"9"_s, u"nine"_s, 1},  {u"e"_s, u""_s, u""_s, header},
+        {u"d"_s, u""_s, u""_s, header},
+        {u"d"_s, u"8"_s, u"eight"_s, 3},
+        {u"d"_s, u"3"_s, u"three"_s, 2},
+        {u"d"_s, u"5"_s, u"five"_s, 2},
+        {u"d"_s, u"9"_s, u"nine"_s, 1},
+        {u"e"_s, u""_s, u""_s, header},
         {u"e"_s, u"8"_s, u"# No Word!"_s, 1},
     };
     QCOMPARE(r.missedWords, expected);

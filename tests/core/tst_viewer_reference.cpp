@@ -56,7 +56,7 @@ struct GeneratedFile
 // Reads the files in order: a last block left open closed as every reader closes it, then complete
 // blocks only, word texts by a search in file order.
 void referenceRead(const std::vector<GeneratedFile>& files, int& fileCount, QList<RecordEntry>& entries,
-                   QList<RecordFileSummary>& summaries)
+    QList<RecordFileSummary>& summaries)
 {
     fileCount = 0;
     for (const GeneratedFile& f : files) {
@@ -152,8 +152,8 @@ QList<ChartPoint> referenceChartPoints(const QList<TestEntry>& tests, QList<Reco
 {
     std::list<ChartPoint> points;
     for (const TestEntry& t : tests) {
-        points.push_back(ChartPoint{t.dictionaryName, 0, static_cast<std::int32_t>(t.accuracy * 10), t.duration,
-                                    t.questions});
+        points.push_back(
+            ChartPoint{t.dictionaryName, 0, static_cast<std::int32_t>(t.accuracy * 10), t.duration, t.questions});
         if (t.dictionaryName.isEmpty())
             continue;
         for (RecordFileSummary& s : summaries) {
@@ -192,7 +192,10 @@ QList<ChartPoint> referenceChartPoints(const QList<TestEntry>& tests, QList<Reco
 class Generator
 {
 public:
-    explicit Generator(unsigned seed) : m_random(seed) {}
+    explicit Generator(unsigned seed)
+        : m_random(seed)
+    {
+    }
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
     bool chance(int percent) { return pick(1, 100) <= percent; }
@@ -288,8 +291,9 @@ QString chanceText(std::mt19937& random, const QStringList& texts)
 
 QString describe(const RecordEntry& e)
 {
-    return u"%1|%2|%3|%4|%5|%6"_s.arg(e.dictionaryName).arg(e.time).arg(e.dateText, e.numberText, e.wordText,
-                                                                          e.resultMark);
+    return u"%1|%2|%3|%4|%5|%6"_s.arg(e.dictionaryName)
+        .arg(e.time)
+        .arg(e.dateText, e.numberText, e.wordText, e.resultMark);
 }
 
 bool sameEntries(const QList<RecordEntry>& a, const QList<RecordEntry>& b, QString& why)
@@ -308,9 +312,8 @@ bool sameEntries(const QList<RecordEntry>& a, const QList<RecordEntry>& b, QStri
 }
 
 // The ranges tile each list in file order, and every entry of a range carries its file's name.
-template <typename Entry>
-bool rangesTile(const QList<Entry>& list, const QList<ViewerFileRange>& files,
-                qsizetype ViewerFileRange::*first, qsizetype ViewerFileRange::*count)
+template <typename Entry> bool rangesTile(const QList<Entry>& list, const QList<ViewerFileRange>& files,
+    qsizetype ViewerFileRange::*first, qsizetype ViewerFileRange::*count)
 {
     qsizetype at = 0;
     for (const ViewerFileRange& f : files) {
@@ -369,14 +372,15 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
         QVERIFY2(fast.summaries == summaries, where.constData());
 
         QVERIFY2(fast.files.size() == fileCount, where.constData());
-        QVERIFY2(rangesTile(fast.recordEntries, fast.files, &ViewerFileRange::firstRecord,
-                            &ViewerFileRange::recordCount), where.constData());
-        QVERIFY2(rangesTile(fast.missedWords, fast.files, &ViewerFileRange::firstMissed,
-                            &ViewerFileRange::missedCount), where.constData());
-        QVERIFY2(rangesTile(fast.testEntries, fast.files, &ViewerFileRange::firstTest,
-                            &ViewerFileRange::testCount), where.constData());
-        QVERIFY2(rangesTile(fast.chartPoints, fast.files, &ViewerFileRange::firstPoint,
-                            &ViewerFileRange::pointCount), where.constData());
+        QVERIFY2(
+            rangesTile(fast.recordEntries, fast.files, &ViewerFileRange::firstRecord, &ViewerFileRange::recordCount),
+            where.constData());
+        QVERIFY2(rangesTile(fast.missedWords, fast.files, &ViewerFileRange::firstMissed, &ViewerFileRange::missedCount),
+            where.constData());
+        QVERIFY2(rangesTile(fast.testEntries, fast.files, &ViewerFileRange::firstTest, &ViewerFileRange::testCount),
+            where.constData());
+        QVERIFY2(rangesTile(fast.chartPoints, fast.files, &ViewerFileRange::firstPoint, &ViewerFileRange::pointCount),
+            where.constData());
 
         // Some sets also through the folders, where files are read ahead and made on threads.
         if (seed % 8 == 0) {
@@ -393,21 +397,22 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
                 for (int i = 1; i <= f.dictionary->count(); ++i)
                     words.append(f.dictionary->at(i));
                 QCOMPARE(writeDictionary(dictionaries + dictionaryNameOfRecordFile(f.fileName) + u".dic"_s, u"T"_s,
-                                         words, DictionaryStorage::Plain),
-                         DictionaryWriteError::None);
+                             words, DictionaryStorage::Plain),
+                    DictionaryWriteError::None);
             }
             const ViewerResults loaded = loadViewerResults(records, dictionaries);
-            QVERIFY2(sameEntries(loaded.recordEntries, fast.recordEntries, why), (where + ": " + why.toUtf8()).constData());
+            QVERIFY2(
+                sameEntries(loaded.recordEntries, fast.recordEntries, why), (where + ": " + why.toUtf8()).constData());
             QVERIFY2(loaded.missedWords == fast.missedWords && loaded.testEntries == fast.testEntries
                          && loaded.chartPoints == fast.chartPoints && loaded.summaries == fast.summaries
                          && loaded.recordFileCount == fast.recordFileCount,
-                     where.constData());
+                where.constData());
             for (qsizetype i = 0; i < fast.files.size(); ++i) {
                 QVERIFY2(loaded.files[i].fileName == fast.files[i].fileName
                              && loaded.files[i].firstRecord == fast.files[i].firstRecord
                              && loaded.files[i].missedCount == fast.files[i].missedCount
                              && loaded.files[i].pointCount == fast.files[i].pointCount,
-                         where.constData());
+                    where.constData());
             }
         }
     }
@@ -418,8 +423,8 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
 static QByteArray generatedDictionaryImage(std::mt19937& random)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const QStringList numbers = {u"12"_s, u" 7"_s, u"+3"_s, u"-4"_s, u"１２"_s, u"0"_s, u""_s, u"x"_s,
-                                 u"12ab"_s, u"99999999999"_s, u"\u3000 5"_s, u"007"_s};
+    const QStringList numbers = {u"12"_s, u" 7"_s, u"+3"_s, u"-4"_s, u"１２"_s, u"0"_s, u""_s, u"x"_s, u"12ab"_s,
+        u"99999999999"_s, u"\u3000 5"_s, u"007"_s};
     const QStringList words = {u"apple"_s, u""_s, u"日本"_s, u"a b"_s, u"Zebra"_s};
     const QStringList ends = {u"\r\n"_s, u"\r\n"_s, u"\r\n"_s, u"\r"_s, u"\n"_s, u""_s};
     QString body;

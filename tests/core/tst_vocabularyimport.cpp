@@ -110,8 +110,8 @@ private slots:
         QTest::addRow("by locale") << u"de"_s << u"ja"_s << u"犬"_s << QString();
         QTest::addRow("by name, any case") << u"german"_s << u"ENGLISH"_s << u"dog"_s << QString();
         QTest::addRow("by identifier id") << u"1"_s << u"0"_s << u"dog"_s << QString();
-        QTest::addRow("unknown language") << u"fr"_s << QString() << QString()
-                                          << u"the file has no language \"fr\" (it has: en, ja, de)"_s;
+        QTest::addRow("unknown language")
+            << u"fr"_s << QString() << QString() << u"the file has no language \"fr\" (it has: en, ja, de)"_s;
         QTest::addRow("the same twice") << u"en"_s << u"0"_s << QString()
                                         << u"the word and the meaning are the same language"_s;
     }
@@ -278,7 +278,8 @@ private slots:
         entries[0].spareText = u"a, \"quoted\" note "_s;
         entries[1].meaning = u"1行目\r\n2行目"_s;
         const QByteArray csv = toCsvTable(entries);
-        QVERIFY(csv.startsWith("\xEF\xBB\xBF" "number,"));
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"
+                               "number,"));
         QList<TableRow> back;
         const auto error = DictionaryTable::read(csv, DictionaryTable::Format::Csv, back);
         QVERIFY2(!error, qPrintable(error ? error->message : QString()));

@@ -145,8 +145,7 @@ QList<int> identitiesOf(const RefList& list)
 }
 
 constexpr SortOrder kAllSortOrders[] = {SortOrder::NumberAscending, SortOrder::NumberDescending,
-                                       SortOrder::AlphabetAscending, SortOrder::AlphabetDescending,
-                                       SortOrder::Random1, SortOrder::Random2};
+    SortOrder::AlphabetAscending, SortOrder::AlphabetDescending, SortOrder::Random1, SortOrder::Random2};
 
 } // namespace
 

@@ -358,8 +358,7 @@ void TestCommandTable::menusAndToolbarsFollowTheirDescriptions()
     QVERIFY(table.action(57664)->isEnabled());
     nested->hide();
 
-    QToolBar* bar = table.buildToolBar(u"標準"_s, {32777, 32778, CommandTable::kSeparator, 32784, 32786},
-                                       &window);
+    QToolBar* bar = table.buildToolBar(u"標準"_s, {32777, 32778, CommandTable::kSeparator, 32784, 32786}, &window);
     QCOMPARE(bar->windowTitle(), u"標準"_s);
 
     // A description that names an unknown command leaves it out instead of failing.

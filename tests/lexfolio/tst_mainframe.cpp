@@ -292,8 +292,8 @@ void TestMainFrame::toolBarHasTheButtonsInOrder()
     QToolBar* bar = frame->standardToolBar();
     QCOMPARE(bar->windowTitle(), u"標準"_s);
     constexpr int kS = CommandTable::kSeparator;
-    const QList<int> expected = {32777, 32778, 32779, 32780, 32789, 32790, kS, 32830, 32832, kS, 32781, 32791,
-                                 32793, 32798, 32796, 32801, kS, 32784, 32786, kS, 57607, 57664};
+    const QList<int> expected = {32777, 32778, 32779, 32780, 32789, 32790, kS, 32830, 32832, kS, 32781, 32791, 32793,
+        32798, 32796, 32801, kS, 32784, 32786, kS, 57607, 57664};
     QCOMPARE(frame->buttonsOf(bar), expected);
 
     frame->show();

@@ -453,9 +453,9 @@ private slots:
         QTest::addRow("ランダム１") << Cmd::kRandom1 << 0 << Cmd::kRandom1 << 0;
         QTest::addRow("ランダム２") << Cmd::kRandom2 << 0 << Cmd::kRandom2 << 0;
         QTest::addRow("頻出度の高い順") << Cmd::kFrequencyHighFirst << 2 << Cmd::kNumberAscending
-                                  << Cmd::kFrequencyHighFirst;
+                                        << Cmd::kFrequencyHighFirst;
         QTest::addRow("頻出度の低い順") << Cmd::kFrequencyLowFirst << 6 << Cmd::kNumberAscending
-                                  << Cmd::kFrequencyLowFirst;
+                                        << Cmd::kFrequencyLowFirst;
     }
     void orderingCommands()
     {
@@ -464,7 +464,7 @@ private slots:
         QFETCH(int, sortMark);
         QFETCH(int, frequencyMark);
         const int sortCommands[] = {Cmd::kNumberAscending, Cmd::kNumberDescending, Cmd::kAlphabetAscending,
-                                    Cmd::kAlphabetDescending, Cmd::kRandom1, Cmd::kRandom2};
+            Cmd::kAlphabetDescending, Cmd::kRandom1, Cmd::kRandom2};
         const int frequencyCommands[] = {Cmd::kFrequencyHighFirst, Cmd::kFrequencyLowFirst};
 
         for (const int id : sortCommands)

@@ -36,8 +36,8 @@ public:
             e.meaning = QStringLiteral("意味") + QString::number(k);
             words.append(e);
         }
-        writeDictionary(m_paths.dictionaryFolder + name + QStringLiteral(".dic"), name, words,
-                        DictionaryStorage::Plain);
+        writeDictionary(
+            m_paths.dictionaryFolder + name + QStringLiteral(".dic"), name, words, DictionaryStorage::Plain);
     }
 
     // One test's block: answers (number, right) a few seconds apart from start.

@@ -167,8 +167,8 @@ void BlockSceneTest::mostMissedAfterTheHeader()
     tree.dictionary(u"D"_s, 9);
     // 5 wrong three times in two tests, 7 twice, 2 twice after 7: 5, 7, 2.
     tree.records({}, u"D"_s,
-                 ViewerTree::block(1000, {{7, false}, {5, false}, {5, false}, {2, false}})
-                     + ViewerTree::block(2000, {{5, false}, {7, false}, {2, false}, {3, true}}));
+        ViewerTree::block(1000, {{7, false}, {5, false}, {5, false}, {2, false}})
+            + ViewerTree::block(2000, {{5, false}, {7, false}, {2, false}, {3, true}}));
     ScriptedMessages messages;
     const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
     const QList<BlockStep> steps = blockSteps(results, 0, context(BlockDevice::Printer));
@@ -196,7 +196,7 @@ void BlockSceneTest::dotsOnScreenAndPaper()
     // Time chart origin (12200, 12800); Tmax 1200 for 601 s; Qmax 100 for 4 questions.
     QCOMPARE(blue.at(2), QPoint(12900, 12800 - (601 * 220 / 1200) * 20));
     QCOMPARE(dots(screen, BlockPen::GreenDot), (QList<QPoint>{{19600, 9200}, {12900, 12800 - (4 * 220 / 100) * 20}}));
-    QVERIFY(textStep(screen, u"20"_s));    // Tmax / 60
+    QVERIFY(textStep(screen, u"20"_s)); // Tmax / 60
     QVERIFY(textStep(screen, u"  10"_s)); // N of one test, "%4d"
 
     // 100 % on the top grid line, 0 % on the x axis; paper scales 260 and 160.

@@ -1,8 +1,8 @@
+#include "core/platform/TreeFile.h"
 #include "gui/DialogForm.h"
 #include "gui/ScriptedDialogService.h"
 #include "Markscope/CDlgFile.h"
 #include "Markscope/TestDataFiles.h"
-#include "core/platform/TreeFile.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -95,7 +95,8 @@ void FileListTest::rowsJudgeEachFile()
     for (int i = 0; i < list->columnCount(); ++i)
         headers.append(list->headerItem()->text(i));
     QCOMPARE(headers, (QStringList{u"ファイル名"_s, u"更新日時"_s, u"サイズ(byte)"_s, u"判断"_s}));
-    QCOMPARE(rowNames(dialog), (QStringList{u"a16.dat"_s, u"b32.dat"_s, u"big.dat"_s, u"hundred.dat"_s, u"zero.dat"_s}));
+    QCOMPARE(
+        rowNames(dialog), (QStringList{u"a16.dat"_s, u"b32.dat"_s, u"big.dat"_s, u"hundred.dat"_s, u"zero.dat"_s}));
     QStringList judged, sizes;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         judged.append(list->topLevelItem(i)->text(3));
@@ -191,8 +192,8 @@ void FileListTest::neverDeletesOutsideTheFolder()
     QVERIFY(QDir().mkpath(folder + u"sub.dat"_s));
     writeFile(dir.path() + u"/outside.dat"_s, 16);
     writeFile(folder + u"inside.dat"_s, 16);
-    for (const QString& name : {u"../outside.dat"_s, u"sub.dat"_s, u""_s, u"."_s, u".."_s,
-                                dir.path() + u"/outside.dat"_s, u"missing.dat"_s})
+    for (const QString& name :
+        {u"../outside.dat"_s, u"sub.dat"_s, u""_s, u"."_s, u".."_s, dir.path() + u"/outside.dat"_s, u"missing.dat"_s})
         QVERIFY2(!deleteTestDataFile(folder, name), qPrintable(name));
     QVERIFY(!deleteTestDataFile(QString(), u"inside.dat"_s));
     QVERIFY(QFile::exists(dir.path() + u"/outside.dat"_s));

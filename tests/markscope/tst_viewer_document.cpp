@@ -3,9 +3,9 @@
 #include "gui/CDlgUserChoice.h"
 #include "gui/DialogForm.h"
 #include "gui/ScriptedDialogService.h"
-#include "markscope/ViewerTree.h"
 #include "Markscope/CDlgFile.h"
 #include "Markscope/CMarkscopeDoc.h"
+#include "markscope/ViewerTree.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>

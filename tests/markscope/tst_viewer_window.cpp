@@ -1,12 +1,12 @@
 #include "gui/ApplicationLook.h"
 #include "gui/FontSubstitutes.h"
-#include "Markscope/BlockPainter.h"
 #include "gui/ScriptedDialogService.h"
-#include "markscope/ViewerTree.h"
+#include "Markscope/BlockPainter.h"
 #include "Markscope/CMainFrame.h"
 #include "Markscope/CMarkscopeDoc.h"
 #include "Markscope/CMarkscopeView.h"
 #include "Markscope/MarkscopeCommands.h"
+#include "markscope/ViewerTree.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAction>
@@ -112,10 +112,10 @@ void ViewerWindowTest::frameMenusToolbarAndLook()
         titles.append(a->text());
     QCOMPARE(titles, (QStringList{u"ファイル(&F)"_s, u"表示(&V)"_s, u"ツール(&T)"_s, u"ヘルプ(&H)"_s}));
     QCOMPARE(describe(frame.menuBar()->actions().at(0)->menu()),
-             (QStringList{u"印刷(&P)...\tCtrl+P"_s, u"印刷プレビュー(&V)"_s, u"プリンターの設定..."_s, u"-"_s,
-                          u"アプリケーションの終了(&X)"_s}));
+        (QStringList{u"印刷(&P)...\tCtrl+P"_s, u"印刷プレビュー(&V)"_s, u"プリンターの設定..."_s, u"-"_s,
+            u"アプリケーションの終了(&X)"_s}));
     QCOMPARE(describe(frame.menuBar()->actions().at(2)->menu()),
-             (QStringList{u"テストファイル一覧(&S)"_s, u"ユーザー選択(&C)"_s}));
+        (QStringList{u"テストファイル一覧(&S)"_s, u"ユーザー選択(&C)"_s}));
     constexpr int kBar = CommandTable::kSeparator;
     QCOMPARE(frame.buttonsOf(frame.standardToolBar()), (QList<int>{57607, kBar, 32772, 32774, kBar, 57664}));
     QCOMPARE(frame.standardToolBar()->windowTitle(), u"標準"_s);
@@ -196,7 +196,8 @@ void ViewerWindowTest::contextMenu119()
     QMenu* menu = view->findChild<QMenu*>(u"menu119"_s);
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(describe(menu), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"コピー(&C)\tCtrl+C"_s, u"貼り付け(&P)\tCtrl+V"_s}));
+    QCOMPARE(
+        describe(menu), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"コピー(&C)\tCtrl+C"_s, u"貼り付け(&P)\tCtrl+V"_s}));
     // The view handles none of them.
     for (QAction* a : menu->actions())
         QVERIFY(!a->isEnabled());
@@ -220,7 +221,8 @@ void ViewerWindowTest::printsOneA4LandscapePagePerRecordFile()
 
     const QString info = run(u"pdfinfo"_s, {pdf});
     QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+3\\n"_s)), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(u"Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)"_s)),
+        qPrintable(info));
     const QStringList pages = run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}).split(u'\f');
     QVERIFY(pages.size() >= 3);
     const QStringList headings = {u"Animals のデータ"_s, u"Colours のデータ"_s, u"Sample のデータ"_s};
@@ -325,7 +327,8 @@ void ViewerWindowTest::printThroughTheDialogsFileField()
 void ViewerWindowTest::blockFontsAreTheIpaFaces()
 {
     // Without the substitutes every face falls to the default sans font.
-    const QString proportional = QFontInfo(BlockPainter::makeFont(blockFont(BlockFont::Large, BlockDevice::Screen))).family();
+    const QString proportional =
+        QFontInfo(BlockPainter::makeFont(blockFont(BlockFont::Large, BlockDevice::Screen))).family();
     const QString fixed = QFontInfo(BlockPainter::makeFont(blockFont(BlockFont::Small, BlockDevice::Printer))).family();
     QVERIFY2(proportional == u"IPAPMincho"_s || proportional.startsWith(u"Noto Serif CJK"_s), qPrintable(proportional));
     QVERIFY2(fixed == u"IPAMincho"_s || fixed.startsWith(u"Noto Serif CJK"_s), qPrintable(fixed));

@@ -70,11 +70,11 @@ private slots:
         m_dictionaries = m_dir.filePath(u"Lexfolio/Dictionary/"_s);
         QDir().mkpath(m_dictionaries);
         QCOMPARE(writeDictionary(m_dictionaries + u"Verbs.dic"_s, u"動詞"_s, numberedWords(10, u"verb"_s),
-                                 DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+                     DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         QCOMPARE(writeDictionary(m_dictionaries + u"Nouns.dic"_s, u"名詞"_s, numberedWords(10, u"noun"_s),
-                                 DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+                     DictionaryStorage::Plain),
+            DictionaryWriteError::None);
 
         writeProfile(m_data, {u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s});
         writeProfile(m_data, {u"太郎"_s, {}, u"山田"_s, u"North"_s, u"1"_s, u"B"_s});
@@ -96,7 +96,8 @@ private slots:
     {
         ScriptedMessages messages;
         QStringList problems;
-        const auto reports = buildClassReport(m_data, m_dictionaries, {}, [&](const QString& p) { problems.append(p); });
+        const auto reports = buildClassReport(
+            m_data, m_dictionaries, {}, [&](const QString& p) { problems.append(p); });
         QCOMPARE(reports.size(), 2);
         QCOMPARE(reports.at(0).dictionary, u"Nouns"_s);
         QCOMPARE(reports.at(1).dictionary, u"Verbs"_s);
@@ -134,7 +135,8 @@ private slots:
     {
         ScriptedMessages messages;
         const auto reports = buildClassReport(m_data, m_dictionaries, {}, [](const QString&) {});
-        const QString expected = QString(QChar(0xFEFF))
+        const QString expected =
+            QString(QChar(0xFEFF))
             + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"
               u"Nouns,山田 太郎,1,B,1,1,0.0,0.0,2026-12-10,noun9\r\n"
               u"Verbs,Ann Lee,1,A,6,12,66.7,60.0,2026-12-06,verb3 / verb5\r\n"
@@ -145,7 +147,8 @@ private slots:
 
     void pdfPagesAndTexts()
     {
-        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty() || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
             QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the PDF back");
         ScriptedMessages messages;
         QList<DictionaryReport> reports = buildClassReport(m_data, m_dictionaries, {}, [](const QString&) {});
@@ -172,7 +175,8 @@ private slots:
         QVERIFY(pages.size() >= 3);
         QVERIFY(pages.at(0).contains(u"Nouns"_s));
         QVERIFY(pages.at(0).contains(u"生徒00"_s));
-        QVERIFY2(pages.at(1).contains(u"Nouns"_s) && pages.at(1).contains(u"（2）"_s), qPrintable(pages.at(1).left(200)));
+        QVERIFY2(
+            pages.at(1).contains(u"Nouns"_s) && pages.at(1).contains(u"（2）"_s), qPrintable(pages.at(1).left(200)));
         QVERIFY(pages.at(2).contains(u"Verbs"_s));
         QVERIFY(pages.at(2).contains(u"山田 太郎"_s));
         QVERIFY(pages.at(2).contains(u"66.7%"_s));

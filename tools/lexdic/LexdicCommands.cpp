@@ -297,22 +297,23 @@ int LexdicCommands::build(const QStringList& arguments)
 int LexdicCommands::refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage)
 {
     if (title.size() > DicHeader::kMaxTitleUnits)
-        return fail(DataError, u"%1: the title is %2 characters long; the header holds at most %3"_s
-                                   .arg(command).arg(title.size()).arg(DicHeader::kMaxTitleUnits));
+        return fail(DataError, u"%1: the title is %2 characters long; the header holds at most %3"_s.arg(command)
+                                   .arg(title.size())
+                                   .arg(DicHeader::kMaxTitleUnits));
     if (title.contains(QChar(u'\0')))
         return fail(DataError, u"%1: the title holds a NUL character"_s.arg(command));
     if (storage == DictionaryStorage::Encoded) {
         CodexaLibrary library;
         if (!library.isLoaded())
-            return fail(Unavailable, u"%1: cannot load the decoding library %2 (%3)"_s
-                                         .arg(command, CodexaLibrary::fileName(), library.errorString()));
+            return fail(Unavailable, u"%1: cannot load the decoding library %2 (%3)"_s.arg(
+                                         command, CodexaLibrary::fileName(), library.errorString()));
     }
     return Ok;
 }
 
 int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::function<bool(TableRow&)>& next,
-                                        const std::function<std::optional<TableError>()>& sourceError,
-                                        const QString& outputPath, const QString& title, DictionaryStorage storage)
+    const std::function<std::optional<TableError>()>& sourceError, const QString& outputPath, const QString& title,
+    DictionaryStorage storage)
 {
     // Written beside the target and renamed over it only once it has loaded back as meant, so
     // that a refused or failed build leaves any earlier file as it was.
@@ -515,9 +516,9 @@ int LexdicCommands::import(const QStringList& arguments)
 {
     ParsedArguments parsed;
     if (auto error = parseArguments(arguments,
-                                    {u"--output"_s, u"--title"_s, u"--word-lang"_s, u"--meaning-lang"_s,
-                                     u"--word-field"_s, u"--meaning-field"_s},
-                                    {u"--encode"_s}, parsed))
+            {u"--output"_s, u"--title"_s, u"--word-lang"_s, u"--meaning-lang"_s, u"--word-field"_s,
+                u"--meaning-field"_s},
+            {u"--encode"_s}, parsed))
         return fail(UsageError, u"import: %1"_s.arg(*error));
     if (parsed.positional.size() != 1)
         return fail(UsageError, u"import: give exactly one word list (lexdic import FILE -o NAME.dic)"_s);
@@ -527,8 +528,8 @@ int LexdicCommands::import(const QStringList& arguments)
     const QString outputPath = parsed.values.value(u"--output"_s);
     const auto storage = parsed.flags.contains(u"--encode"_s) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
     AnkiChoice anki;
-    for (const auto& [option, field] : {std::pair{u"--word-field"_s, &anki.wordField},
-                                        std::pair{u"--meaning-field"_s, &anki.meaningField}}) {
+    for (const auto& [option, field] :
+        {std::pair{u"--word-field"_s, &anki.wordField}, std::pair{u"--meaning-field"_s, &anki.meaningField}}) {
         if (!parsed.values.contains(option))
             continue;
         const auto value = parseBoundedNumber(parsed.values.value(option), 1, 1000);
@@ -554,8 +555,9 @@ int LexdicCommands::import(const QStringList& arguments)
         if (auto error = importKvtml(bytes, choice, document))
             return fail(DataError, error->toString(sourcePath));
         if (document.readAsLatin1)
-            write(m_err, u"lexdic: %1: warning: the file is not the UTF-8 it says it is; read as ISO-8859-1\n"_s
-                             .arg(sourcePath).toUtf8());
+            write(m_err,
+                u"lexdic: %1: warning: the file is not the UTF-8 it says it is; read as ISO-8859-1\n"_s.arg(sourcePath)
+                    .toUtf8());
         rows = std::move(document.rows);
         ownTitle = document.title;
     } else {

@@ -3,11 +3,11 @@
 #include "core/authoring/DictionaryTable.h"
 #include "core/authoring/DictionaryWriter.h"
 
-#include <QString>
-#include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <QString>
+#include <QStringList>
 
 // The commands of lexdic, the dictionary tool:
 //   lexdic build TABLE -o NAME.dic --title TITLE [--encode]
@@ -49,8 +49,8 @@ private:
     // outputPath, loads the result back and puts it in place only when it reads back as written.
     // sourceName names the input in messages; sourceError() tells why next() stopped, if it failed.
     int writeDictionaryFile(const QString& sourceName, const std::function<bool(TableRow&)>& next,
-                            const std::function<std::optional<TableError>()>& sourceError,
-                            const QString& outputPath, const QString& title, DictionaryStorage storage);
+        const std::function<std::optional<TableError>()>& sourceError, const QString& outputPath, const QString& title,
+        DictionaryStorage storage);
     int dump(const QStringList& arguments);
     int check(const QStringList& arguments);
 

@@ -6,11 +6,11 @@
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerLoad.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QMap>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +51,7 @@ QString reportPercentText(double percent)
 }
 
 QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QString& dictionaryFolder,
-                                         const ClassReportOptions& options,
-                                         const std::function<void(const QString&)>& problem)
+    const ClassReportOptions& options, const std::function<void(const QString&)>& problem)
 {
     const QString data = withSlash(dataFolder);
     const QDir dir(data);
@@ -137,14 +136,22 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
 
 QByteArray classReportCsv(const QList<DictionaryReport>& reports)
 {
-    QString csv = QString(QChar(0xFEFF))
-                  + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"_s;
+    QString csv =
+        QString(QChar(0xFEFF))
+        + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"_s;
     for (const DictionaryReport& report : reports) {
         for (const LearnerFigures& f : report.learners) {
             const QStringList cells = {
-                report.dictionary, f.name, f.learner.grade, f.learner.className, QString::number(f.tests),
-                QString::number(f.answers), reportPercentText(f.accuracy()),
-                reportPercentText(f.lastFiveAccuracy()), reportDateText(f.lastTest), f.mostMissed.join(u" / "_s),
+                report.dictionary,
+                f.name,
+                f.learner.grade,
+                f.learner.className,
+                QString::number(f.tests),
+                QString::number(f.answers),
+                reportPercentText(f.accuracy()),
+                reportPercentText(f.lastFiveAccuracy()),
+                reportDateText(f.lastTest),
+                f.mostMissed.join(u" / "_s),
             };
             QStringList quoted;
             for (const QString& cell : cells)

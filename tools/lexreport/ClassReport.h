@@ -2,26 +2,26 @@
 
 #include "core/learners/UserProfile.h"
 
+#include <cstdint>
+#include <functional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-#include <functional>
 
 // One learner's figures for one dictionary, from the record file that the study program keeps for
 // them (through the results viewer's own computations).
 struct LearnerFigures
 {
     UserProfile learner;
-    QString name;               // the name order rule, one blank for an empty middle name
-    int tests = 0;              // complete tests
-    int answers = 0;            // answers in them
+    QString name; // the name order rule, one blank for an empty middle name
+    int tests = 0; // complete tests
+    int answers = 0; // answers in them
     int right = 0;
-    int lastFiveAnswers = 0;    // answers of the last five tests
+    int lastFiveAnswers = 0; // answers of the last five tests
     int lastFiveRight = 0;
-    std::int64_t lastTest = 0;  // start of the newest test, seconds since 1970 UTC; 0 with none
-    QStringList mostMissed;     // the words answered wrong most often, at most five, most first
+    std::int64_t lastTest = 0; // start of the newest test, seconds since 1970 UTC; 0 with none
+    QStringList mostMissed; // the words answered wrong most often, at most five, most first
 
     // Percent, or -1 with no answer.
     double accuracy() const { return answers > 0 ? right * 100.0 / answers : -1.0; }
@@ -36,7 +36,7 @@ struct DictionaryReport
 
 struct ClassReportOptions
 {
-    QString grade;     // empty: every grade
+    QString grade; // empty: every grade
     QString className; // empty: every class
 };
 
@@ -46,8 +46,7 @@ struct ClassReportOptions
 // (a profile or record file that cannot be read, a damaged dictionary) go to problem and the
 // file is skipped; dictionary messages of the viewer's reading arrive through the message service.
 QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QString& dictionaryFolder,
-                                         const ClassReportOptions& options,
-                                         const std::function<void(const QString&)>& problem);
+    const ClassReportOptions& options, const std::function<void(const QString&)>& problem);
 
 // "YYYY-MM-DD" in local time; empty for 0.
 QString reportDateText(std::int64_t time);

@@ -21,10 +21,14 @@ struct Column
 const QList<Column>& columns()
 {
     static const QList<Column> list = {
-        {u"名前"_s, 170, Qt::AlignLeft},         {u"学年"_s, 50, Qt::AlignHCenter},
-        {u"組"_s, 50, Qt::AlignHCenter},          {u"テスト数"_s, 65, Qt::AlignRight},
-        {u"解答数"_s, 65, Qt::AlignRight},        {u"正解率"_s, 70, Qt::AlignRight},
-        {u"直近5回"_s, 70, Qt::AlignRight},       {u"最終テスト日"_s, 100, Qt::AlignHCenter},
+        {u"名前"_s, 170, Qt::AlignLeft},
+        {u"学年"_s, 50, Qt::AlignHCenter},
+        {u"組"_s, 50, Qt::AlignHCenter},
+        {u"テスト数"_s, 65, Qt::AlignRight},
+        {u"解答数"_s, 65, Qt::AlignRight},
+        {u"正解率"_s, 70, Qt::AlignRight},
+        {u"直近5回"_s, 70, Qt::AlignRight},
+        {u"最終テスト日"_s, 100, Qt::AlignHCenter},
         {u"よく間違える単語"_s, 360, Qt::AlignLeft},
     };
     return list;
@@ -33,15 +37,8 @@ const QList<Column>& columns()
 QStringList cellsOf(const LearnerFigures& f)
 {
     const auto percent = [](double p) { return p < 0 ? QString() : reportPercentText(p) + u"%"_s; };
-    return {f.name,
-            f.learner.grade,
-            f.learner.className,
-            QString::number(f.tests),
-            QString::number(f.answers),
-            percent(f.accuracy()),
-            percent(f.lastFiveAccuracy()),
-            reportDateText(f.lastTest),
-            f.mostMissed.join(u", "_s)};
+    return {f.name, f.learner.grade, f.learner.className, QString::number(f.tests), QString::number(f.answers),
+        percent(f.accuracy()), percent(f.lastFiveAccuracy()), reportDateText(f.lastTest), f.mostMissed.join(u", "_s)};
 }
 
 } // namespace
@@ -49,8 +46,8 @@ QStringList cellsOf(const LearnerFigures& f)
 bool writeClassReportPdf(const QList<DictionaryReport>& reports, const QString& path, const QString& subtitle)
 {
     QPdfWriter writer(path);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
     writer.setResolution(300);
     writer.setTitle(u"クラス成績表"_s);
     writer.setCreator(u"lexreport"_s);
@@ -110,7 +107,8 @@ bool writeClassReportPdf(const QList<DictionaryReport>& reports, const QString& 
                 const QRect cell(x, y, w, lineHeight);
                 painter.drawRect(cell);
                 const QRect inner = cell.adjusted(padding, 0, -padding, 0);
-                const QString text = QFontMetrics(cellFont, &writer).elidedText(cells.at(i), Qt::ElideRight, inner.width());
+                const QString text =
+                    QFontMetrics(cellFont, &writer).elidedText(cells.at(i), Qt::ElideRight, inner.width());
                 painter.drawText(inner, c.alignment | Qt::AlignVCenter, text);
                 x += w;
             }

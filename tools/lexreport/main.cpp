@@ -5,11 +5,11 @@
 #include "core/platform/DataTree.h"
 #include "core/platform/MessageService.h"
 
+#include <cstdio>
 #include <QDate>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -64,8 +64,8 @@ int main(int argc, char* argv[])
                           : a == u"--pdf"_s   ? &pdfPath
                                               : nullptr;
         if (!target || i + 1 >= args.size()) {
-            std::fprintf(stderr, "lexreport: %s\n%s", target ? "a value is missing" : qPrintable(u"unknown argument "_s + a),
-                         kUsage);
+            std::fprintf(stderr, "lexreport: %s\n%s",
+                target ? "a value is missing" : qPrintable(u"unknown argument "_s + a), kUsage);
             return UsageError;
         }
         *target = args.at(++i);
@@ -77,8 +77,7 @@ int main(int argc, char* argv[])
 
     StderrMessages messages;
     MessageService::install(&messages);
-    const QList<DictionaryReport> reports = buildClassReport(
-        tree + u"Data/"_s, tree + u"Dictionary/"_s, options,
+    const QList<DictionaryReport> reports = buildClassReport(tree + u"Data/"_s, tree + u"Dictionary/"_s, options,
         [](const QString& problem) { std::fprintf(stderr, "lexreport: %s\n", qPrintable(problem)); });
     MessageService::install(nullptr);
 
@@ -86,7 +85,8 @@ int main(int argc, char* argv[])
     if (!csvPath.isEmpty()) {
         QSaveFile file(csvPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-            std::fprintf(stderr, "lexreport: %s: cannot write: %s\n", qPrintable(csvPath), qPrintable(file.errorString()));
+            std::fprintf(
+                stderr, "lexreport: %s: cannot write: %s\n", qPrintable(csvPath), qPrintable(file.errorString()));
             return CannotCreate;
         }
     }
@@ -102,8 +102,7 @@ int main(int argc, char* argv[])
             return CannotCreate;
         }
     }
-    if (csvPath.isEmpty() && pdfPath.isEmpty())
-    {
+    if (csvPath.isEmpty() && pdfPath.isEmpty()) {
         // A terminal or a pipe gets the table without the spreadsheet's byte-order mark.
         const QByteArray table = csv.startsWith("\xEF\xBB\xBF") ? csv.mid(3) : csv;
         std::fwrite(table.constData(), 1, static_cast<size_t>(table.size()), stdout);

@@ -103,7 +103,7 @@ std::optional<TableError> splitTsv(const QString& text, int firstLine, QList<Raw
             std::optional<QString> value = unescapeTsvCell(cell, problem);
             if (!value) {
                 const QString where = column < DictionaryTable::kColumnCount ? columnLabel(column)
-                                                                            : u"column %1"_s.arg(column + 1);
+                                                                             : u"column %1"_s.arg(column + 1);
                 return errorAt(line, u"%1 %2"_s.arg(where, problem));
             }
             record.cells.append(*value);

@@ -1,8 +1,8 @@
 #include "core/authoring/VocabularyImport.h"
 
 #include <QHash>
-#include <QVarLengthArray>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -167,8 +167,12 @@ struct AnkiHeader
 std::optional<QChar> separatorNamed(const QString& value)
 {
     static const QHash<QString, QChar> names = {
-        {u"tab"_s, u'\t'}, {u"comma"_s, u','}, {u"semicolon"_s, u';'},
-        {u"pipe"_s, u'|'}, {u"space"_s, u' '}, {u"colon"_s, u':'},
+        {u"tab"_s, u'\t'},
+        {u"comma"_s, u','},
+        {u"semicolon"_s, u';'},
+        {u"pipe"_s, u'|'},
+        {u"space"_s, u' '},
+        {u"colon"_s, u':'},
     };
     const QString key = value.trimmed().toLower();
     if (names.contains(key))
@@ -366,8 +370,8 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
         }
         index = findLanguage(identifiers, wanted);
         if (index < 0)
-            return TableError{0, u"the file has no language \"%1\" (it has: %2)"_s.arg(wanted,
-                                                                                        languageList(identifiers))};
+            return TableError{
+                0, u"the file has no language \"%1\" (it has: %2)"_s.arg(wanted, languageList(identifiers))};
         return std::nullopt;
     };
     qsizetype wordIndex = -1;
@@ -409,8 +413,8 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
 
 QString plainTextOfAnkiField(const QString& html)
 {
-    static const QRegularExpression lineBreaks(u"<\\s*br\\s*/?\\s*>|<\\s*/\\s*(div|p|li)\\s*>"_s,
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lineBreaks(
+        u"<\\s*br\\s*/?\\s*>|<\\s*/\\s*(div|p|li)\\s*>"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags(u"<[^>]*>"_s);
     static const QRegularExpression sounds(u"\\[sound:[^\\]]*\\]"_s);
     QString text = html;
@@ -432,16 +436,21 @@ QString plainTextOfAnkiField(const QString& html)
         }
         const QString name = text.mid(i + 1, semi - i - 1);
         static const QHash<QString, QString> named = {
-            {u"amp"_s, u"&"_s}, {u"lt"_s, u"<"_s}, {u"gt"_s, u">"_s}, {u"quot"_s, u"\""_s},
-            {u"apos"_s, u"'"_s}, {u"nbsp"_s, u" "_s},
+            {u"amp"_s, u"&"_s},
+            {u"lt"_s, u"<"_s},
+            {u"gt"_s, u">"_s},
+            {u"quot"_s, u"\""_s},
+            {u"apos"_s, u"'"_s},
+            {u"nbsp"_s, u" "_s},
         };
         QString replacement;
         if (named.contains(name)) {
             replacement = named.value(name);
         } else if (name.startsWith(u'#')) {
             bool ok = false;
-            const uint code = (name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X')) ? name.mid(2).toUInt(&ok, 16)
-                                                                                          : name.mid(1).toUInt(&ok, 10);
+            const uint code = (name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X'))
+                                  ? name.mid(2).toUInt(&ok, 16)
+                                  : name.mid(1).toUInt(&ok, 10);
             if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
                 replacement = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
         }

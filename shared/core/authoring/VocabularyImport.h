@@ -2,10 +2,10 @@
 
 #include "core/authoring/DictionaryTable.h"
 
+#include <optional>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <optional>
 
 // Word lists of other vocabulary trainers turned into dictionary rows: number = position in the
 // file (1, 2, ...), frequency 0, every other column empty unless said below. TableRow::line is the

@@ -19,7 +19,7 @@ struct Pos
 // and top.
 struct Geometry
 {
-    QRect dateLine, nameBox;   // left, top, right, bottom as QRect(QPoint, QPoint)
+    QRect dateLine, nameBox; // left, top, right, bottom as QRect(QPoint, QPoint)
     int recentLeft, recentRight, missedLeft, missedRight, listTop;
     QRect accuracyChart, timeChart;
 
@@ -27,13 +27,13 @@ struct Geometry
     int recentNumberRight, recentWordX, recentMarkX;
     int missedCountRight, missedNumberRight, missedWordX;
     std::array<int, 2> missedLines;
-    int charStep;        // twips per character of right-aligned numbers
-    int smallDy;         // the smaller font's offset below a row's line
+    int charStep; // twips per character of right-aligned numbers
+    int smallDy; // the smaller font's offset below a row's line
 
-    Pos origin;          // chart origin relative to the chart's left and top
+    Pos origin; // chart origin relative to the chart's left and top
     int plotWidth, plotHeight, stepX, stepY;
     int arrowBack, arrowHalf, arrowTip; // arrowheads: length, half width, y of the y-axis strokes' ends
-    int xScale, yScale;  // dot x = (position × xScale / 1000) × 20, d = (value × yScale / scale) × 20
+    int xScale, yScale; // dot x = (position × xScale / 1000) × 20, d = (value × yScale / scale) × 20
 
     Pos accuracyTitle, countCaption, zero, hundred, testCount, percentUnit, countUnit;
     std::array<int, 3> accuracyCaptionD;
@@ -114,7 +114,10 @@ const Geometry& geometry(BlockDevice device)
 class StepList
 {
 public:
-    explicit StepList(QList<BlockStep>& steps) : m_steps(steps) {}
+    explicit StepList(QList<BlockStep>& steps)
+        : m_steps(steps)
+    {
+    }
 
     void text(int x, int d, const QString& text, BlockFont font)
     {
@@ -143,8 +146,8 @@ private:
 };
 
 // One list's box: the title, the outline below the title row and the red dotted grid.
-void listFrame(StepList& out, int left, int top, int right, int lh, const QString& title,
-               const int* lines, int lineCount)
+void listFrame(
+    StepList& out, int left, int top, int right, int lh, const QString& title, const int* lines, int lineCount)
 {
     const int bottom = top + 35 * lh;
     out.text(left + 40, top + 40, title, BlockFont::Large);
@@ -272,9 +275,9 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
     out.text(g.dateLine.left() + 40, g.dateLine.top() + 40, blockDateLine(context.now), BlockFont::Large);
     out.rect(g.nameBox.left(), g.nameBox.top(), g.nameBox.right(), g.nameBox.bottom(), BlockPen::NameBox);
     out.text(g.nameBox.left() + 40, g.nameBox.top() + 40,
-             context.learner.grade + u"学年\u3000"_s + context.learner.className + u"組\u3000"_s
-                 + learnerDisplayName(context.learner),
-             BlockFont::Name);
+        context.learner.grade + u"学年\u3000"_s + context.learner.className + u"組\u3000"_s
+            + learnerDisplayName(context.learner),
+        BlockFont::Name);
 
     // Recent answers, newest first, from the record before the file's last (its end marker).
     listFrame(out, g.recentLeft, g.listTop, g.recentRight, lh, u"最近の成績"_s, g.recentLines.data(), 3);
@@ -289,7 +292,7 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
             const int dk = g.listTop + row * lh;
             out.text(g.recentLeft + 40, dk + 40, r.dateText, BlockFont::Large);
             out.text(g.recentLeft + rightAligned(g.recentNumberRight, g.charStep, r.numberText), dk + g.smallDy,
-                     r.numberText, BlockFont::Small);
+                r.numberText, BlockFont::Small);
             out.text(g.recentLeft + g.recentWordX, dk + 40, r.wordText, BlockFont::Large);
             out.text(g.recentLeft + g.recentMarkX, dk + g.smallDy, r.resultMark, BlockFont::Small);
         }
@@ -307,9 +310,9 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
             const int dk = g.listTop + row * lh;
             const QString count = QString::number(m.count);
             out.text(g.missedLeft + rightAligned(g.missedCountRight, g.charStep, count), dk + g.smallDy, count,
-                     BlockFont::Small);
+                BlockFont::Small);
             out.text(g.missedLeft + rightAligned(g.missedNumberRight, g.charStep, m.numberText), dk + g.smallDy,
-                     m.numberText, BlockFont::Small);
+                m.numberText, BlockFont::Small);
             out.text(g.missedLeft + g.missedWordX, dk + 40, m.wordText, BlockFont::Large);
         }
     }

@@ -26,8 +26,8 @@ inline constexpr int kBlockDotTwips = 120;
 enum class BlockFont {
     Large, // "ＭＳ Ｐ明朝" 320 [220]
     Small, // "ＭＳ 明朝" 280 [200], fixed pitch
-    Name,  // "ＭＳ Ｐ明朝" 400 on both devices
-    Base,  // "ＭＳ Ｐ明朝" 320 [240]: its height + 50 is the line height
+    Name, // "ＭＳ Ｐ明朝" 400 on both devices
+    Base, // "ＭＳ Ｐ明朝" 320 [240]: its height + 50 is the line height
 };
 struct BlockFontSpec
 {
@@ -38,10 +38,10 @@ BlockFontSpec blockFont(BlockFont font, BlockDevice device);
 
 // Pen roles.
 enum class BlockPen {
-    Outline,  // black, width 1 [20]: the lists' grids and the chart frames and axes
-    NameBox,  // black, width 1
-    Grid,     // red, dotted, width 1
-    BlueDot,  // blue pen and blue fill
+    Outline, // black, width 1 [20]: the lists' grids and the chart frames and axes
+    NameBox, // black, width 1
+    Grid, // red, dotted, width 1
+    BlueDot, // blue pen and blue fill
     GreenDot, // green pen and green fill
 };
 // The pen's width in twips; 1 stands for the thinnest line the device draws.
@@ -50,10 +50,10 @@ int blockPenWidth(BlockPen pen, BlockDevice device);
 struct BlockStep
 {
     enum class Kind {
-        Text,    // text with its top-left corner at a, opaque background
-        Line,    // from a to b
-        Rect,    // outlined rectangle from a to b, filled white
-        Dot,     // circle of 120 × 120 centred at a
+        Text, // text with its top-left corner at a, opaque background
+        Line, // from a to b
+        Rect, // outlined rectangle from a to b, filled white
+        Dot, // circle of 120 × 120 centred at a
     };
 
     Kind kind = Kind::Text;
@@ -70,8 +70,8 @@ struct BlockStep
 struct BlockContext
 {
     BlockDevice device = BlockDevice::Screen;
-    int lineHeight = 0;       // the base font's text height + 50
-    QDateTime now;            // for the date line
+    int lineHeight = 0; // the base font's text height + 50
+    QDateTime now; // for the date line
     UserProfile learner;
 };
 

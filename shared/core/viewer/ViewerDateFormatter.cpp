@@ -69,8 +69,8 @@ QString ViewerDateFormatter::text(std::uint32_t time)
         std::tm last{};
         if (localTime(start, first) && localTime(start + 3599, last) && first.tm_gmtoff == tm.tm_gmtoff
             && last.tm_gmtoff == tm.tm_gmtoff && first.tm_hour == tm.tm_hour && last.tm_hour == tm.tm_hour
-            && first.tm_mday == tm.tm_mday && last.tm_mday == tm.tm_mday && first.tm_min == 0
-            && first.tm_sec == 0 && last.tm_min == 59 && last.tm_sec == 59) {
+            && first.tm_mday == tm.tm_mday && last.tm_mday == tm.tm_mday && first.tm_min == 0 && first.tm_sec == 0
+            && last.tm_min == 59 && last.tm_sec == 59) {
             m_hourStart = start;
             m_hourEnd = start + 3600;
             for (int i = 0; i < 9; ++i)

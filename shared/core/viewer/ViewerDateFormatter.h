@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 // viewerDateText's text ("%02d/%02d　%02d:%02d:%02d" in local time), made without QDateTime for
 // the speed of large loads. The local time of one hour is asked of the C library once and the
@@ -15,7 +15,7 @@ public:
 private:
     std::int64_t m_hourStart = 1; // [m_hourStart, m_hourEnd): one local hour of one offset
     std::int64_t m_hourEnd = 0;
-    char16_t m_prefix[9] = {};    // "MM/DD　HH:" of that hour
+    char16_t m_prefix[9] = {}; // "MM/DD　HH:" of that hour
     bool m_hasLast = false;
     std::uint32_t m_lastTime = 0;
     QString m_lastText;

@@ -166,7 +166,8 @@ void ViewerDictionary::addBody(const char* bytes, qsizetype length)
         return;
     std::vector<char16_t> copy;
     const char16_t* body = nullptr;
-    if (std::endian::native == std::endian::little && reinterpret_cast<std::uintptr_t>(bytes) % alignof(char16_t) == 0) {
+    if (std::endian::native == std::endian::little
+        && reinterpret_cast<std::uintptr_t>(bytes) % alignof(char16_t) == 0) {
         body = reinterpret_cast<const char16_t*>(bytes);
     } else {
         copy.resize(static_cast<std::size_t>(units));
@@ -186,8 +187,8 @@ void ViewerDictionary::addBody(const char* bytes, qsizetype length)
             takeColumn(p, end);
         skipLastColumn(p, end);
         if (!m_words.contains(number))
-            m_words.insert(number, word.empty() ? QString()
-                                                : QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size())));
+            m_words.insert(number,
+                word.empty() ? QString() : QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size())));
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
-#include <cstdint>
-#include <optional>
 
 class WordList;
 

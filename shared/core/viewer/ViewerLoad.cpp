@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -56,8 +56,7 @@ std::optional<std::int32_t> canonicalNumber(QStringView text)
     return static_cast<std::int32_t>(value);
 }
 
-template <typename Key>
-qsizetype& slotOf(QHash<Key, qsizetype>& hash, const Key& key)
+template <typename Key> qsizetype& slotOf(QHash<Key, qsizetype>& hash, const Key& key)
 {
     auto it = hash.find(key);
     if (it == hash.end())
@@ -73,9 +72,8 @@ QString withSlash(const QString& folder)
 }
 
 // Assigns the k-th run of equal dictionary names of a list to the k-th file.
-template <typename Entry>
-void assignRanges(const QList<Entry>& list, QList<ViewerFileRange>& files,
-                  qsizetype ViewerFileRange::*first, qsizetype ViewerFileRange::*count)
+template <typename Entry> void assignRanges(const QList<Entry>& list, QList<ViewerFileRange>& files,
+    qsizetype ViewerFileRange::*first, qsizetype ViewerFileRange::*count)
 {
     qsizetype file = -1;
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -129,7 +127,7 @@ namespace {
 // The entries of a file's first `complete` records, written to out[0 .. complete). Touches no
 // shared state, so that files are made on several threads at once.
 void makeEntries(RecordEntry* out, const std::vector<ParsedRecord>& records, qsizetype complete,
-                 const QString& dictionaryName, const ViewerDictionary& dictionary)
+    const QString& dictionaryName, const ViewerDictionary& dictionary)
 {
     ViewerDateFormatter dates;
     // (number text, word text) per word number, so that repeated words share their texts.
@@ -157,12 +155,12 @@ void makeEntries(RecordEntry* out, const std::vector<ParsedRecord>& records, qsi
 bool hasFileOf(const ViewerResults& results, const QString& dictionaryName)
 {
     return std::any_of(results.files.cbegin(), results.files.cend(),
-                       [&](const ViewerFileRange& f) { return f.dictionaryName == dictionaryName; });
+        [&](const ViewerFileRange& f) { return f.dictionaryName == dictionaryName; });
 }
 
 // Counts a file whose entries start at firstRecord.
-void addFile(ViewerResults& results, const QString& fileName, const QString& dictionaryName,
-             qsizetype firstRecord, qsizetype complete)
+void addFile(ViewerResults& results, const QString& fileName, const QString& dictionaryName, qsizetype firstRecord,
+    qsizetype complete)
 {
     ViewerFileRange range;
     range.fileName = fileName;
@@ -176,8 +174,8 @@ void addFile(ViewerResults& results, const QString& fileName, const QString& dic
 
 } // namespace
 
-bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArrayView bytes,
-                      const ViewerDictionary& dictionary)
+bool appendRecordFile(
+    ViewerResults& results, const QString& fileName, QByteArrayView bytes, const ViewerDictionary& dictionary)
 {
     // A last block that a killed writer left open reads as closed at its last answer.
     const std::vector<ParsedRecord> records = parseTestRecords(withClosedTail(bytes));
@@ -200,9 +198,9 @@ QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries)
     struct Group
     {
         QList<MissedWordEntry> words;
-        qsizetype header = -1;                   // the markers' entry
+        qsizetype header = -1; // the markers' entry
         QHash<std::int32_t, qsizetype> byNumber; // texts that are QString::number of a number
-        QHash<QString, qsizetype> byText;        // any other text
+        QHash<QString, qsizetype> byText; // any other text
     };
     std::vector<Group> groups;
     QHash<QString, std::size_t> groupOf;
@@ -244,7 +242,7 @@ QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries)
         }
         // Stable: equal counts keep the order of their first wrong answer.
         std::stable_sort(g.words.begin(), g.words.end(),
-                         [](const MissedWordEntry& a, const MissedWordEntry& b) { return a.count > b.count; });
+            [](const MissedWordEntry& a, const MissedWordEntry& b) { return a.count > b.count; });
         missed.append(std::move(g.words));
     }
     return missed;
@@ -398,8 +396,8 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
             f.records = {};
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>({files.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    const std::size_t threads = std::min<std::size_t>(
+        {files.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
         helpers.emplace_back(work);

@@ -41,8 +41,8 @@ qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records);
 // file (its ViewerFileRange and RecordFileSummary). Returns false, leaving results as it was,
 // when the bytes hold no complete block or a file of the same dictionary name was appended
 // already (each file's part of the lists is known by that name).
-bool appendRecordFile(ViewerResults& results, const QString& fileName, QByteArrayView bytes,
-                      const ViewerDictionary& dictionary);
+bool appendRecordFile(
+    ViewerResults& results, const QString& fileName, QByteArrayView bytes, const ViewerDictionary& dictionary);
 // Computes the missed words, test entries, chart points, summaries' maxima and the ranges from
 // results.recordEntries; run once after the last appendRecordFile.
 void finishViewerResults(ViewerResults& results);

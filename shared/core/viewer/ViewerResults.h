@@ -2,10 +2,10 @@
 
 #include "core/records/RecordEntry.h"
 
-#include <QList>
-#include <QString>
 #include <cstdint>
 #include <limits>
+#include <QList>
+#include <QString>
 
 // The results viewer's lists for one learner, as loadViewerResults (ViewerLoad.h) computes them
 // from the learner's record files and their dictionaries. Every list runs file after file in
@@ -20,7 +20,7 @@ struct MissedWordEntry
 
     QString dictionaryName;
     QString numberText; // the word number in decimal; empty in the header entry
-    QString wordText;   // the dictionary's word, "# No Word!" when it lacks the number; empty in the header
+    QString wordText; // the dictionary's word, "# No Word!" when it lacks the number; empty in the header
     std::int32_t count = 0; // how often the word was answered wrong; kHeaderCount in the header entry
 
     bool isHeader() const { return numberText.isEmpty(); }
@@ -31,10 +31,10 @@ struct MissedWordEntry
 struct TestEntry
 {
     QString dictionaryName;
-    std::int64_t startTime = 0;  // the start marker's time, seconds since 1970 UTC
-    std::int32_t questions = 0;  // right + wrong answers
-    double accuracy = 0.0;       // right × 100.0 / questions, percent; 0.0 with no right answer
-    std::int32_t duration = 0;   // end marker's time − start marker's time, low 32 bits, seconds
+    std::int64_t startTime = 0; // the start marker's time, seconds since 1970 UTC
+    std::int32_t questions = 0; // right + wrong answers
+    double accuracy = 0.0; // right × 100.0 / questions, percent; 0.0 with no right answer
+    std::int32_t duration = 0; // end marker's time − start marker's time, low 32 bits, seconds
 
     bool operator==(const TestEntry&) const = default;
 };
@@ -45,10 +45,10 @@ struct ChartPoint
     static constexpr int kMaxPointsPerFile = 1000;
 
     QString dictionaryName;
-    std::int32_t position = 0;       // 1 … 1000, per mille of the chart's width: 1000 × k / D for the
-                                     // k-th kept point, D = n rounded up to a multiple of 10
+    std::int32_t position = 0; // 1 … 1000, per mille of the chart's width: 1000 × k / D for the
+                               // k-th kept point, D = n rounded up to a multiple of 10
     std::int32_t accuracyTenths = 0; // accuracy × 10 truncated, 0 … 1000 (tenths of a percent)
-    std::int32_t duration = 0;       // seconds, as in the TestEntry
+    std::int32_t duration = 0; // seconds, as in the TestEntry
     std::int32_t questions = 0;
 
     bool operator==(const ChartPoint&) const = default;
@@ -60,7 +60,7 @@ struct RecordFileSummary
 {
     QString dictionaryName;
     std::int32_t longestDuration = 0; // longest test in seconds; 0 with no test
-    std::int32_t mostQuestions = 0;   // most questions in one test; 0 with no test
+    std::int32_t mostQuestions = 0; // most questions in one test; 0 with no test
 
     bool operator==(const RecordFileSummary&) const = default;
 };
@@ -68,12 +68,12 @@ struct RecordFileSummary
 // Where one record file's part lies in each list: [first, first + count).
 struct ViewerFileRange
 {
-    QString fileName;       // the record file's name in the record folder, e.g. "update.dat"
+    QString fileName; // the record file's name in the record folder, e.g. "update.dat"
     QString dictionaryName; // the file name without ".dat", e.g. "update"
     qsizetype firstRecord = 0, recordCount = 0; // recordEntries
     qsizetype firstMissed = 0, missedCount = 0; // missedWords (the header entry first)
-    qsizetype firstTest = 0, testCount = 0;     // testEntries
-    qsizetype firstPoint = 0, pointCount = 0;   // chartPoints (at most kMaxPointsPerFile)
+    qsizetype firstTest = 0, testCount = 0; // testEntries
+    qsizetype firstPoint = 0, pointCount = 0; // chartPoints (at most kMaxPointsPerFile)
 };
 
 struct ViewerResults
