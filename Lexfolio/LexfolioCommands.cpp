@@ -15,23 +15,6 @@ static void registerArt()
 
 namespace LexfolioCommands {
 
-namespace {
-
-QIcon toolBarIcon(int id)
-{
-    QIcon icon;
-    const QString number = QString::number(id);
-    icon.addFile(u":/art/tb_"_s + number + u".png"_s, QSize(16, 16));
-    icon.addFile(u":/art/tb24_"_s + number + u".png"_s, QSize(24, 24));
-    return icon;
-}
-
-Command button(int id, const QString& text, const QString& prompt)
-{
-    return Command(id, text, prompt).withIcon(toolBarIcon(id));
-}
-
-} // namespace
 
 QList<Command> commands()
 {
@@ -46,35 +29,35 @@ QList<Command> commands()
         Command(kResetScreen, u"画面リセット(&R)"_s, u"画面を初期状態にリセットします。\n画面リセット"_s),
         Command(kCustomize, u"カスタマイズ..."_s, u"ツール バーのボタンとツール バーを設定します。\nカスタマイズ"_s),
         // 並び替え
-        button(kNumberAscending, u"番号の昇順(&N)"_s, u"番号の昇順に並べ替えます。\n番号昇順"_s),
-        button(kNumberDescending, u"番号の降順(&M)"_s, u"番号の降順に並べ替えます。\n番号降順"_s),
-        button(kAlphabetAscending, u"アルファベットの昇順(&U)"_s,
+        toolBarButton(kNumberAscending, u"番号の昇順(&N)"_s, u"番号の昇順に並べ替えます。\n番号昇順"_s),
+        toolBarButton(kNumberDescending, u"番号の降順(&M)"_s, u"番号の降順に並べ替えます。\n番号降順"_s),
+        toolBarButton(kAlphabetAscending, u"アルファベットの昇順(&U)"_s,
             u"アルファベットの昇順に並べ替えます。\nアルファベット昇順"_s),
-        button(kAlphabetDescending, u"アルファベットの降順(&D)"_s,
+        toolBarButton(kAlphabetDescending, u"アルファベットの降順(&D)"_s,
             u"アルファベットの降順に並べ替えます。\nアルファベット降順"_s),
-        button(kRandom1, u"ランダム１"_s, u"ランダムに並べ替えます。\nランダムソート１"_s),
-        button(kRandom2, u"ランダム２"_s, u"ランダムに並べ替えます。\nランダムソート２"_s),
-        button(kFrequencyHighFirst, u"頻出度の高い順(&H)"_s, u"頻出度の高い順に並べ替えます。\n頻出高順"_s),
-        button(kFrequencyLowFirst, u"頻出度の低い順(&L)"_s, u"頻出度の低い順に並べ替えます。\n頻出低順"_s),
+        toolBarButton(kRandom1, u"ランダム１"_s, u"ランダムに並べ替えます。\nランダムソート１"_s),
+        toolBarButton(kRandom2, u"ランダム２"_s, u"ランダムに並べ替えます。\nランダムソート２"_s),
+        toolBarButton(kFrequencyHighFirst, u"頻出度の高い順(&H)"_s, u"頻出度の高い順に並べ替えます。\n頻出高順"_s),
+        toolBarButton(kFrequencyLowFirst, u"頻出度の低い順(&L)"_s, u"頻出度の低い順に並べ替えます。\n頻出低順"_s),
         // ツール
-        button(kWordSearch, u"単語検索(&F)"_s, u"単語の検索を行います。\n単語検索"_s),
-        button(kResults, u"成績表示(&R)"_s, u"現辞書の成績を表示します。\n成績表示"_s),
-        button(
+        toolBarButton(kWordSearch, u"単語検索(&F)"_s, u"単語の検索を行います。\n単語検索"_s),
+        toolBarButton(kResults, u"成績表示(&R)"_s, u"現辞書の成績を表示します。\n成績表示"_s),
+        toolBarButton(
             kResultsViewer, u"成績表示(グラフ付)(&G)"_s, u"グラフ付きの成績を表示します。\n成績表示（グラフ付き）"_s),
-        button(
+        toolBarButton(
             kRegisterUser, u"ユーザー登録、更新(&U)"_s, u"ユーザーの登録または更新を行います。\nユーザー登録・更新"_s),
-        button(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
+        toolBarButton(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
         Command(kAddDictionary, u"辞書の追加(&D)"_s, u"新しい辞書を追加セットします。\n辞書の追加"_s),
         Command(kAddWallpaper, u"壁紙の追加(&P)"_s, u"新しい壁紙を追加セットします。\n壁紙の追加"_s),
-        button(kOptions, u"オプション(&O)"_s, u"各種設定を行います。\nオプション"_s),
+        toolBarButton(kOptions, u"オプション(&O)"_s, u"各種設定を行います。\nオプション"_s),
         // モード
-        button(kTestMode, u"テスト(&T)"_s, u"テストモードのON/OFFを切り替えます。\nテストモード"_s),
-        button(kBuzzer, u"ブザー音 (&M)"_s, u"ブザー音のON/OFFを切り替えます。\nブザー音"_s),
+        toolBarButton(kTestMode, u"テスト(&T)"_s, u"テストモードのON/OFFを切り替えます。\nテストモード"_s),
+        toolBarButton(kBuzzer, u"ブザー音 (&M)"_s, u"ブザー音のON/OFFを切り替えます。\nブザー音"_s),
         // ヘルプ
-        button(
+        toolBarButton(
             kAbout, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
         // Toolbar only
-        button(kPrint, u"印刷(&P)...\tCtrl+P"_s, u"表示中の内容を印刷します。\n印刷"_s),
+        toolBarButton(kPrint, u"印刷(&P)...\tCtrl+P"_s, u"表示中の内容を印刷します。\n印刷"_s),
         // Accelerators only
         Command(kSpeak).withShortcut(QKeySequence(Qt::CTRL | Qt::Key_T)),
         Command(kShowWallpaper).withShortcut(QKeySequence(Qt::CTRL | Qt::Key_G)),

@@ -15,30 +15,13 @@ static void registerArt()
 
 namespace MarkscopeCommands {
 
-namespace {
-
-QIcon toolBarIcon(int id)
-{
-    QIcon icon;
-    const QString number = QString::number(id);
-    icon.addFile(u":/art/tb_"_s + number + u".png"_s, QSize(16, 16));
-    icon.addFile(u":/art/tb24_"_s + number + u".png"_s, QSize(24, 24));
-    return icon;
-}
-
-Command button(int id, const QString& text, const QString& prompt)
-{
-    return Command(id, text, prompt).withIcon(toolBarIcon(id));
-}
-
-} // namespace
 
 QList<Command> commands()
 {
     registerArt();
     QList<Command> list = {
         // ファイル
-        button(kPrint, u"印刷(&P)...\tCtrl+P"_s, u"表示中の内容を印刷します。\n印刷"_s)
+        toolBarButton(kPrint, u"印刷(&P)...\tCtrl+P"_s, u"表示中の内容を印刷します。\n印刷"_s)
             .withShortcut(QKeySequence(Qt::CTRL | Qt::Key_P)),
         Command(kPrintDirect, u"直接印刷"_s, u"現在の設定で印刷します。\n直接印刷"_s),
         Command(kPrintPreview, u"印刷プレビュー(&V)"_s, u"印刷イメージを表示します。\n印刷プレビュー"_s),
@@ -50,11 +33,11 @@ QList<Command> commands()
             kStatusBar, u"ステータス バー(&S)"_s, u"ステータス バーの表示/非表示を切り替えます。\nステータス バー"_s),
         Command(kCustomize, u"カスタマイズ..."_s, u"ツール バーのボタンとツール バーを設定します。\nカスタマイズ"_s),
         // ツール
-        button(kFileList, u"テストファイル一覧(&S)"_s,
+        toolBarButton(kFileList, u"テストファイル一覧(&S)"_s,
             u"テストデーターが壊れていた場合、ここで削除します。\nテストデータ一覧"_s),
-        button(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
+        toolBarButton(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
         // ヘルプ
-        button(
+        toolBarButton(
             kAbout, u"バージョン情報(&A)"_s, u"プログラムの名前、バージョン、著作権を表示します。\nバージョン情報"_s),
         // Context menu 119: shown, never handled.
         Command(kCut, u"切り取り(&T)\tCtrl+X"_s, u"選択範囲を切り取ってクリップボードに移します。\n切り取り"_s),

@@ -10,6 +10,15 @@
 
 using namespace Qt::StringLiterals;
 
+Command toolBarButton(int id, const QString& text, const QString& prompt)
+{
+    QIcon icon;
+    const QString number = QString::number(id);
+    icon.addFile(u":/art/tb_"_s + number + u".png"_s, QSize(16, 16));
+    icon.addFile(u":/art/tb24_"_s + number + u".png"_s, QSize(24, 24));
+    return Command(id, text, prompt).withIcon(icon);
+}
+
 CommandTable::CommandTable(QWidget* owner)
     : QObject(owner)
     , m_owner(owner)

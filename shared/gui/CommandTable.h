@@ -53,6 +53,10 @@ struct Command
     QIcon icon;
 };
 
+// A command with a toolbar button whose pictures the program's art holds as ":/art/tb_<id>.png"
+// (16 pixels) and ":/art/tb24_<id>.png" (24 pixels).
+Command toolBarButton(int id, const QString& text, const QString& prompt);
+
 // One entry of a menu description: a command, a separator or a nested pop-up.
 struct MenuItem
 {
