@@ -15,7 +15,6 @@ static void registerArt()
 
 namespace LexfolioCommands {
 
-
 QList<Command> commands()
 {
     registerArt();

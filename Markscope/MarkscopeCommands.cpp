@@ -15,7 +15,6 @@ static void registerArt()
 
 namespace MarkscopeCommands {
 
-
 QList<Command> commands()
 {
     registerArt();

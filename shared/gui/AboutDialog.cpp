@@ -18,7 +18,7 @@ DialogTemplate aboutTemplate(const QString& programName)
     t.controls = {
         {AboutDialog::kIconId, ControlKind::Picture, {}, QRect(14, 14, 21, 20)},
         {AboutDialog::kVersionId, ControlKind::StaticText, AboutDialog::versionText(programName),
-         QRect(42, 14, 122, 8)},
+            QRect(42, 14, 122, 8)},
         {AboutDialog::kCopyrightId, ControlKind::StaticText, AboutDialog::copyrightText(), QRect(42, 26, 122, 8)},
         {TemplateDialog::kOkId, ControlKind::DefaultButton, u"OK"_s, QRect(113, 41, 50, 14)},
     };
