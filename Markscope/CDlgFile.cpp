@@ -3,6 +3,7 @@
 #include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
 #include "gui/GridLineDelegate.h"
+#include "gui/HeaderWidths.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -87,18 +88,15 @@ void CDlgFile::setVisible(bool visible)
 void CDlgFile::fillList()
 {
     QTreeWidget* view = list();
-    view->clear();
     QStringList headers;
-    for (const Column& c : kColumns)
+    QList<int> percents;
+    QList<Qt::Alignment> alignments;
+    for (const Column& c : kColumns) {
         headers.append(QString::fromUtf16(c.header));
-    view->setHeaderLabels(headers);
-    // The client width before any row is in, so without a scroll bar.
-    const int clientWidth = view->maximumViewportSize().width();
-    for (int i = 0; i < kColumnCount; ++i) {
-        const Column& c = kColumns[static_cast<std::size_t>(i)];
-        view->headerItem()->setTextAlignment(i, c.alignment | Qt::AlignVCenter);
-        view->setColumnWidth(i, clientWidth * c.percent / 100);
+        percents.append(c.percent);
+        alignments.append(c.alignment);
     }
+    setUpReportColumns(*view, headers, percents, alignments);
     for (const TestDataFile& file : std::as_const(m_files)) {
         auto* item = new QTreeWidgetItem(view);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

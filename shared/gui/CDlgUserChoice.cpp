@@ -122,19 +122,13 @@ void CDlgUserChoice::listLearners()
 void CDlgUserChoice::fillList()
 {
     QTreeWidget* view = list();
-    view->clear();
     QStringList headers;
-    for (const Column& c : kColumns)
-        headers.append(QString::fromUtf16(c.header));
-    view->setHeaderLabels(headers);
-    // The client width before any row is in, so without a scroll bar.
-    const int clientWidth = view->maximumViewportSize().width();
     QList<int> percents;
-    for (int i = 0; i < kColumnCount; ++i) {
-        view->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
-        percents.append(kColumns[static_cast<std::size_t>(i)].percent);
+    for (const Column& c : kColumns) {
+        headers.append(QString::fromUtf16(c.header));
+        percents.append(c.percent);
     }
-    setHeaderFittingWidths(*view, percents, clientWidth);
+    setUpReportColumns(*view, headers, percents, {});
     for (const UserProfile& learner : std::as_const(m_learners)) {
         auto* item = new QTreeWidgetItem(view);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

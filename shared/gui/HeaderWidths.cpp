@@ -51,3 +51,14 @@ void setHeaderFittingWidths(QTreeWidget& list, const QList<int>& percents, int c
     for (qsizetype i = 0; i < widths.size(); ++i)
         list.setColumnWidth(static_cast<int>(i), widths[i]);
 }
+
+void setUpReportColumns(QTreeWidget& list, const QStringList& headers, const QList<int>& percents,
+                        const QList<Qt::Alignment>& alignments)
+{
+    list.clear();
+    list.setHeaderLabels(headers);
+    const int clientWidth = list.maximumViewportSize().width();
+    for (int i = 0; i < headers.size(); ++i)
+        list.headerItem()->setTextAlignment(i, alignments.value(i, Qt::AlignLeft) | Qt::AlignVCenter);
+    setHeaderFittingWidths(list, percents, clientWidth);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
+#include <Qt>
 
 class QTreeWidget;
 
@@ -13,3 +15,9 @@ QList<int> widthsAtLeast(const QList<int>& wanted, const QList<int>& minimum, in
 
 // Sets the columns of list to clientWidth * percent / 100 each, widened to their header texts.
 void setHeaderFittingWidths(QTreeWidget& list, const QList<int>& percents, int clientWidth);
+
+// A report list emptied and given its columns: headers, their alignments (vertically centred) and
+// their shares of the client width the list has before any row is in (so without a scroll bar),
+// never narrower than the header texts.
+void setUpReportColumns(QTreeWidget& list, const QStringList& headers, const QList<int>& percents,
+                        const QList<Qt::Alignment>& alignments);

@@ -90,6 +90,17 @@ int openParentFolder(const QString& root, const QList<QByteArray>& parts, bool m
     return dir.release();
 }
 
+// The folder that holds root/relative, opened as openParentFolder does, with relative's components
+// in parts; -1 with errno set for a bad path or a folder that cannot be opened.
+int openHoldingFolder(const QString& root, const QString& relative, bool makeFolders, QList<QByteArray>& parts)
+{
+    if (!splitRelative(relative, parts)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return openParentFolder(root, parts, makeFolders);
+}
+
 // errno for a file that was opened but is not a plain, singly linked regular file; 0 when it is.
 int unwantedKind(const struct stat& info)
 {
@@ -207,9 +218,7 @@ TreeFile TreeFile::failed(int error)
 TreeFile TreeFile::openForWrite(const QString& root, const QString& relative, Mode mode, bool makeFolders)
 {
     QList<QByteArray> parts;
-    if (!splitRelative(relative, parts))
-        return failed(EINVAL);
-    const Descriptor dir(openParentFolder(root, parts, makeFolders));
+    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts));
     if (dir.get() < 0)
         return failed(errno);
     const int flags = mode == Mode::Append ? O_CREAT | O_APPEND : mode == Mode::Truncate ? O_CREAT : 0;
@@ -229,9 +238,7 @@ TreeFile TreeFile::openForWrite(const QString& root, const QString& relative, Mo
 TreeFile TreeFile::createExclusive(const QString& root, const QString& relative, bool makeFolders)
 {
     QList<QByteArray> parts;
-    if (!splitRelative(relative, parts))
-        return failed(EINVAL);
-    const Descriptor dir(openParentFolder(root, parts, makeFolders));
+    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts));
     if (dir.get() < 0)
         return failed(errno);
     TreeFile file(openTarget(dir.get(), parts.constLast(), O_CREAT | O_EXCL));
@@ -241,9 +248,7 @@ TreeFile TreeFile::createExclusive(const QString& root, const QString& relative,
 TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteArrayView bytes)
 {
     QList<QByteArray> parts;
-    if (!splitRelative(relative, parts))
-        return failed(EINVAL);
-    const Descriptor dir(openParentFolder(root, parts, true));
+    const Descriptor dir(openHoldingFolder(root, relative, true, parts));
     if (dir.get() < 0)
         return failed(errno);
     const QByteArray& name = parts.constLast();
@@ -299,9 +304,7 @@ TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming 
     const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders)
 {
     QList<QByteArray> parts;
-    if (!splitRelative(relative, parts))
-        return failed(EINVAL);
-    const Descriptor dir(openParentFolder(root, parts, makeFolders));
+    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts));
     if (dir.get() < 0)
         return failed(errno);
     const QByteArray& name = parts.constLast();
@@ -389,9 +392,7 @@ TreeFile TreeFile::moveInto(const QString& source, const QString& root, const QS
 int TreeFile::remove(const QString& root, const QString& relative)
 {
     QList<QByteArray> parts;
-    if (!splitRelative(relative, parts))
-        return EINVAL;
-    const Descriptor dir(openParentFolder(root, parts, false));
+    const Descriptor dir(openHoldingFolder(root, relative, false, parts));
     if (dir.get() < 0)
         return errno;
     const QByteArray& name = parts.constLast();
