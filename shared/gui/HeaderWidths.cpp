@@ -52,8 +52,8 @@ void setHeaderFittingWidths(QTreeWidget& list, const QList<int>& percents, int c
         list.setColumnWidth(static_cast<int>(i), widths[i]);
 }
 
-void setUpReportColumns(QTreeWidget& list, const QStringList& headers, const QList<int>& percents,
-                        const QList<Qt::Alignment>& alignments)
+void setUpReportColumns(
+    QTreeWidget& list, const QStringList& headers, const QList<int>& percents, const QList<Qt::Alignment>& alignments)
 {
     list.clear();
     list.setHeaderLabels(headers);

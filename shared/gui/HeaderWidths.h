@@ -19,5 +19,5 @@ void setHeaderFittingWidths(QTreeWidget& list, const QList<int>& percents, int c
 // A report list emptied and given its columns: headers, their alignments (vertically centred) and
 // their shares of the client width the list has before any row is in (so without a scroll bar),
 // never narrower than the header texts.
-void setUpReportColumns(QTreeWidget& list, const QStringList& headers, const QList<int>& percents,
-                        const QList<Qt::Alignment>& alignments);
+void setUpReportColumns(
+    QTreeWidget& list, const QStringList& headers, const QList<int>& percents, const QList<Qt::Alignment>& alignments);
