@@ -18,9 +18,9 @@ BlockPainter::BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache
     const qreal scale = painter.worldTransform().m22();
     for (BlockFont role : {BlockFont::Large, BlockFont::Small, BlockFont::Name, BlockFont::Base}) {
         const auto i = static_cast<std::size_t>(role);
-        const BlockFontSpec spec = blockFont(role, device);
+        const BlockFontSpec font = blockFont(role, device);
         QFont& f = m_deviceFonts[i];
-        f = makeFont(spec);
+        f = makeFont(font);
         f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale))));
         f.setHintingPreference(QFont::PreferDefaultHinting);
     }
@@ -33,16 +33,16 @@ QTransform BlockPainter::twipsTransform(const QPaintDevice& device)
     return QTransform::fromScale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
 }
 
-QFont BlockPainter::makeFont(const BlockFontSpec& spec)
+QFont BlockPainter::makeFont(const BlockFontSpec& font)
 {
-    QFont f(spec.family);
+    QFont f(font.family);
     f.setWeight(QFont::Normal);
-    f.setStyleHint(spec.family.contains(u"Ｐ"_s) ? QFont::Serif : QFont::TypeWriter);
-    if (!spec.family.contains(u"Ｐ"_s))
+    f.setStyleHint(font.family.contains(u"Ｐ"_s) ? QFont::Serif : QFont::TypeWriter);
+    if (!font.family.contains(u"Ｐ"_s))
         f.setFixedPitch(true);
     // Hinting at twip sizes would distort the glyphs once scaled down.
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setPixelSize(emSizeForCellHeight(f, spec.height));
+    f.setPixelSize(emSizeForCellHeight(f, font.height));
     return f;
 }
 

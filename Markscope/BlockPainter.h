@@ -30,8 +30,8 @@ public:
 
     // The scale from twips to the device's pixels at its logical resolution.
     static QTransform twipsTransform(const QPaintDevice& device);
-    // The face of spec at the pixel size whose character cell is spec.height high.
-    static QFont makeFont(const BlockFontSpec& spec);
+    // The face of font at the pixel size whose character cell is font.height high.
+    static QFont makeFont(const BlockFontSpec& font);
     static int emSizeForCellHeight(const QFont& font, int height);
 
 private:
