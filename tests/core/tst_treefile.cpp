@@ -42,9 +42,9 @@ QString getfacl(const QString& path)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-bool setfacl(const QString& spec, const QString& path)
+bool setfacl(const QString& entry, const QString& path)
 {
-    return QProcess::execute(u"setfacl"_s, {u"-m"_s, spec, path}) == 0;
+    return QProcess::execute(u"setfacl"_s, {u"-m"_s, entry, path}) == 0;
 }
 
 UserProfile ann()
