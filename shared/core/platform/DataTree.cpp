@@ -2,6 +2,7 @@
 
 #include "core/platform/FileImport.h"
 #include "core/platform/RegboxClient.h"
+#include "core/platform/TreeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,7 +83,9 @@ EnsureFoldersResult ensureDataFolders(const QString& companyFolder)
     if (!QFileInfo(companyFolder).isDir()) {
         if (dir.mkpath(companyFolder)) {
             result.companyFolderCreated = true;
-            grantUsersAccess(companyFolder);
+            // Granted on the folder opened without following links, never by path.
+            const QFileInfo company(QDir::cleanPath(companyFolder));
+            TreeFile::grantUsersAccessOnFolder(company.absolutePath(), company.fileName());
         }
     }
     static const char16_t* const subfolders[] = {u"Lexfolio/", u"Lexfolio/Dictionary/", u"Lexfolio/Pic/",
