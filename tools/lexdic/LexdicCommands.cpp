@@ -419,6 +419,21 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
     return Ok;
 }
 
+int LexdicCommands::loadForTool(const QString& path, WordList& words)
+{
+    if (!QFileInfo(path).isFile())
+        return fail(NoInput, u"%1: no such dictionary"_s.arg(path));
+    QString title;
+    int result = 0;
+    {
+        PrintedMessages messages(m_err);
+        result = loadDictionary(path, words, title);
+    }
+    if (result != 0)
+        return fail(result, u"%1: the loader refused the dictionary (result %2)"_s.arg(path).arg(result));
+    return Ok;
+}
+
 int LexdicCommands::dump(const QStringList& arguments)
 {
     ParsedArguments parsed;
@@ -449,18 +464,10 @@ int LexdicCommands::dump(const QStringList& arguments)
         seed = static_cast<std::uint32_t>(*value);
     }
     const QString path = parsed.positional.front();
-    if (!QFileInfo(path).isFile())
-        return fail(NoInput, u"%1: no such dictionary"_s.arg(path));
-
     WordList words;
-    QString title;
-    int result = 0;
-    {
-        PrintedMessages messages(m_err);
-        result = loadDictionary(path, words, title);
-    }
-    if (result != 0)
-        return fail(result, u"%1: the loader refused the dictionary (result %2)"_s.arg(path).arg(result));
+    if (const int refused = loadForTool(path, words))
+        return refused;
+
 
     // A load leaves the list in file order, taken as number order, with no frequency ordering.
     words.setSortOrder(SortOrder::NumberAscending);
@@ -597,17 +604,9 @@ int LexdicCommands::exportTable(const QStringList& arguments)
         return fail(UsageError, u"export: -o FILE.csv is missing"_s);
     const QString path = parsed.positional.front();
     const QString outputPath = parsed.values.value(u"--output"_s);
-    if (!QFileInfo(path).isFile())
-        return fail(NoInput, u"%1: no such dictionary"_s.arg(path));
     WordList words;
-    QString title;
-    int result = 0;
-    {
-        PrintedMessages messages(m_err);
-        result = loadDictionary(path, words, title);
-    }
-    if (result != 0)
-        return fail(result, u"%1: the loader refused the dictionary (result %2)"_s.arg(path).arg(result));
+    if (const int refused = loadForTool(path, words))
+        return refused;
     // A load leaves the words in file order, which the table keeps.
     const QByteArray table = toCsvTable(entriesOf(words));
     QSaveFile out(outputPath);

@@ -3,11 +3,13 @@
 #include "core/authoring/DictionaryTable.h"
 #include "core/authoring/DictionaryWriter.h"
 
+#include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <QString>
-#include <QStringList>
+
+class WordList;
 
 // The commands of lexdic, the dictionary tool:
 //   lexdic build TABLE -o NAME.dic --title TITLE [--encode]
@@ -42,6 +44,9 @@ private:
     int runCommand(const QStringList& arguments);
     int build(const QStringList& arguments);
     int import(const QStringList& arguments);
+    // Loads a dictionary as the study program does, printing the loader's messages; Ok, or the exit
+    // code after saying why (no such file, or the loader's result).
+    int loadForTool(const QString& path, WordList& words);
     int exportTable(const QStringList& arguments);
     // The title and, for an encoded body, the decoding library; Ok or the exit code after saying why.
     int refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage);
