@@ -468,7 +468,6 @@ int LexdicCommands::dump(const QStringList& arguments)
     if (const int refused = loadForTool(path, words))
         return refused;
 
-
     // A load leaves the list in file order, taken as number order, with no frequency ordering.
     words.setSortOrder(SortOrder::NumberAscending);
     words.setFrequencyOrder(FrequencyOrder::None);

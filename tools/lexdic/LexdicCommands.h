@@ -3,11 +3,11 @@
 #include "core/authoring/DictionaryTable.h"
 #include "core/authoring/DictionaryWriter.h"
 
-#include <QString>
-#include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <QString>
+#include <QStringList>
 
 class WordList;
 
