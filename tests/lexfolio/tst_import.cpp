@@ -7,6 +7,7 @@
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
+#include "lexfolio/StudyFixture.h"
 #include "support/AclProbe.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
@@ -87,9 +88,7 @@ private slots:
         QVERIFY(m_dir->isValid());
         m_messages = std::make_unique<ScriptedMessages>();
         m_dialogs = std::make_unique<ScriptedDialogService>();
-        const QString start = m_dir->path() + u"/program/"_s;
-        QDir().mkpath(start + u"Pic"_s);
-        m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
+        m_doc = makeStudyDocument(*m_dir);
         m_sources = m_dir->path() + u"/Downloads/"_s;
         QDir().mkpath(m_sources);
         m_messages->clear();

@@ -7,6 +7,7 @@
 #include "Lexfolio/CmyFindDlg.h"
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/SearchResultsModel.h"
+#include "lexfolio/StudyFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAction>
@@ -117,19 +118,13 @@ private slots:
         QVERIFY(m_dir->isValid());
         m_messages = std::make_unique<ScriptedMessages>();
         m_dialogs = std::make_unique<ScriptedDialogService>();
-        const QString start = m_dir->path() + u"/program/"_s;
-        QDir().mkpath(start + u"Pic"_s);
-        m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
+        m_doc = makeStudyDocument(*m_dir);
         QCOMPARE(writeDictionary(
                      m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"単語"_s, words(), DictionaryStorage::Plain),
             DictionaryWriteError::None);
         QCOMPARE(m_doc->loadDictionaryByName(u"Words"_s), CLexfolioDoc::LoadOutcome::Loaded);
         m_frame = std::make_unique<QMainWindow>();
-        m_commands = new CommandTable(m_frame.get());
-        m_commands->add(Cmd::commands());
-        m_view = new CLexfolioView(*m_doc, {}, m_frame.get());
-        m_frame->setCentralWidget(m_view);
-        m_view->registerCommands(*m_commands);
+        m_view = viewInPlainWindow<CLexfolioView>(*m_frame, *m_doc, m_commands);
         m_messages->clear();
     }
 

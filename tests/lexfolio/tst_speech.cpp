@@ -6,6 +6,7 @@
 #include "Lexfolio/CLexfolioView.h"
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/QtSpeechOutput.h"
+#include "lexfolio/StudyFixture.h"
 #include "support/RecordingSpeech.h"
 #include "support/ScriptedMessages.h"
 
@@ -164,18 +165,12 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_messages = std::make_unique<ScriptedMessages>();
-        const QString start = m_dir->path() + u"/program/"_s;
-        QDir().mkpath(start + u"Pic"_s);
-        m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
+        m_doc = makeStudyDocument(*m_dir);
         QCOMPARE(writeDictionary(
                      m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"辞書"_s, words(), DictionaryStorage::Plain),
             DictionaryWriteError::None);
         m_frame = std::make_unique<QMainWindow>();
-        m_commands = new CommandTable(m_frame.get());
-        m_commands->add(Cmd::commands());
-        m_view = new View(*m_doc, {}, m_frame.get());
-        m_frame->setCentralWidget(m_view);
-        m_view->registerCommands(*m_commands);
+        m_view = viewInPlainWindow<View>(*m_frame, *m_doc, m_commands);
         m_speech = RecordingSpeech();
         m_view->setSpeechOutput(m_speech.factory(), false);
         m_messages->clear();

@@ -8,6 +8,7 @@
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CLexfolioView.h"
 #include "Lexfolio/LexfolioCommands.h"
+#include "lexfolio/StudyFixture.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
@@ -90,13 +91,7 @@ class TestView final : public QObject
     void makeView(QSize clientArea = {})
     {
         m_frame = std::make_unique<QMainWindow>();
-        m_commands = new CommandTable(m_frame.get());
-        m_commands->add(Cmd::commands());
-        m_commands->setHandler(Cmd::kRegisterUser, [] {});
-        m_commands->setHandler(Cmd::kChooseUser, [] {});
-        m_view = new View(*m_doc, clientArea, m_frame.get());
-        m_frame->setCentralWidget(m_view);
-        m_view->registerCommands(*m_commands);
+        m_view = viewInPlainWindow<View>(*m_frame, *m_doc, m_commands, clientArea);
     }
 
     QString text(int id) const
@@ -154,9 +149,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_messages = std::make_unique<ScriptedMessages>();
-        const QString start = m_dir->path() + u"/program/"_s;
-        QDir().mkpath(start + u"Pic"_s);
-        m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
+        m_doc = makeStudyDocument(*m_dir);
         writeDictionary(u"Alpha"_s, sampleWords());
         makeView();
         // Whatever the data tree's creation had to say is not the view's.

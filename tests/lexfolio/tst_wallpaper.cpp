@@ -7,6 +7,7 @@
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
+#include "lexfolio/StudyFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -91,14 +92,9 @@ private slots:
         QVERIFY(m_dir->isValid());
         m_messages = std::make_unique<ScriptedMessages>();
         m_dialogs = std::make_unique<ScriptedDialogService>();
-        const QString start = m_dir->path() + u"/program/"_s;
-        QDir().mkpath(start + u"Pic"_s);
-        m_doc = std::make_unique<CLexfolioDoc>(m_dir->path() + u"/public"_s, start);
+        m_doc = makeStudyDocument(*m_dir);
         // The main window as the program puts it together.
-        m_frame = assembleMainWindow(*m_doc, [this](CLexfolioDoc& doc, QSize area) {
-            m_view = new CLexfolioView(doc, area);
-            return m_view;
-        });
+        m_frame = assembleWithView(*m_doc, m_view);
         m_commands = &m_frame->commands();
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
