@@ -7,10 +7,10 @@
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
 
+#include <memory>
 #include <QDir>
 #include <QMainWindow>
 #include <QTemporaryDir>
-#include <memory>
 
 // What the study program's GUI tests start from.
 
@@ -26,8 +26,7 @@ inline std::unique_ptr<CLexfolioDoc> makeStudyDocument(const QTemporaryDir& dir)
 
 // The main window as the program puts it together, with its view (a View, CLexfolioView or a
 // test's subclass) left in view.
-template <class View>
-std::unique_ptr<CMainFrame> assembleWithView(CLexfolioDoc& document, View*& view)
+template <class View> std::unique_ptr<CMainFrame> assembleWithView(CLexfolioDoc& document, View*& view)
 {
     return assembleMainWindow(document, [&view](CLexfolioDoc& doc, QSize area) {
         view = new View(doc, area);
