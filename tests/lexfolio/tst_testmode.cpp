@@ -342,6 +342,47 @@ private slots:
         expectNoSurprises();
     }
 
+    // A time-out belongs to its run: the first answer after the run is stopped (in the next run
+    // or in practice) is shown, sounded and, in a run, recorded.
+    void timeoutDoesNotOutliveItsRun_data()
+    {
+        QTest::addColumn<bool>("nextRun");
+        QTest::addColumn<QByteArray>("secondRun");
+
+        QTest::addRow("the next run's first answer") << true << marker(0) + record(0, 2, 1, 2) + marker(0);
+        QTest::addRow("a practice answer") << false << QByteArray();
+    }
+    void timeoutDoesNotOutliveItsRun()
+    {
+        QFETCH(bool, nextRun);
+        QFETCH(QByteArray, secondRun);
+
+        startRun();
+        answerPopup();
+        clickChoice(true);
+        answerPopup();
+        steps(QuestionTimer::kTimeoutSteps);
+        QCOMPARE(m_popups.size(), 2);
+        trigger(Cmd::kTestMode);
+        const QByteArray firstRun = marker(0) + record(0, 1, 1, 2) + record(0, 2, 0, 2) + marker(0);
+        QCOMPARE(recordFile(), firstRun);
+
+        if (nextRun)
+            trigger(Cmd::kTestMode);
+        QCOMPARE(m_view->testMode(), nextRun);
+        m_sounds.clear();
+        answerPopup();
+        clickChoice(true);
+        QCOMPARE(m_popups.size(), 3);
+        QCOMPARE(m_popups.last().judgement, 1);
+        QCOMPARE(m_sounds.names(), QStringList{u"Quiz_Right01.wav"_s});
+        QCOMPARE(currentWord(), 3);
+        if (nextRun)
+            trigger(Cmd::kTestMode);
+        QCOMPARE(recordFile(), firstRun + secondRun);
+        expectNoSurprises();
+    }
+
     void closingDuringARun_data()
     {
         QTest::addColumn<bool>("timedQuestionOpen");

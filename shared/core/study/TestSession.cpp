@@ -13,6 +13,8 @@ void TestSession::StartTest()
     if (m_flags.testMode)
         return;
     m_flags.testMode = true;
+    // A time-out of an earlier run is settled and belongs to it: the new run's first answer counts.
+    m_flags.timedOut = false;
     m_recorder.BeginTestRecord();
     m_frontEnd.showTestControls(true);
     if (!m_flags.closing)
@@ -30,6 +32,8 @@ void TestSession::StopTest()
         m_frontEnd.showTestControls(false);
     // A pop-up still open belongs to this run: its answer goes in before the run is closed.
     m_timer.settleTimeout();
+    // The time-out went into this run; a practice answer after it is answered as any other.
+    m_flags.timedOut = false;
     settleOpenAnswer();
     m_recorder.EndTestRecord();
     if (!m_flags.closing)
