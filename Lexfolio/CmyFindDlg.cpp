@@ -2,9 +2,11 @@
 
 #include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
+#include "gui/HeaderWidths.h"
 #include "Lexfolio/SearchResultsModel.h"
 
 #include <QBitmap>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -97,12 +99,32 @@ void CmyFindDlg::replaceListControl()
     setColumnWidths();
 }
 
+// The number column is never narrower than its widest number with the ball beside it, so that
+// numbers of any length stay whole; the other columns give up what it takes.
 void CmyFindDlg::setColumnWidths()
 {
     m_list->ensurePolished();
     const int clientWidth = m_list->contentsRect().width();
+    QList<int> wanted;
     for (int c = 0; c < SearchResultsModel::ColumnCount; ++c)
-        m_list->setColumnWidth(c, clientWidth * kColumnPercent[c] / 100);
+        wanted.append(clientWidth * kColumnPercent[c] / 100);
+    QList<int> minimum(SearchResultsModel::ColumnCount, 0);
+    const QFontMetrics metrics(m_list->font());
+    int widest = -1;
+    int widestText = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const int width = metrics.horizontalAdvance(m_results.at(row).numberText());
+        if (width > widestText) {
+            widestText = width;
+            widest = row;
+        }
+    }
+    if (widest >= 0)
+        minimum[SearchResultsModel::NumberColumn] =
+            m_list->sizeHintForIndex(m_model->index(widest, SearchResultsModel::NumberColumn)).width();
+    const QList<int> widths = widthsAtLeast(wanted, minimum, clientWidth);
+    for (int c = 0; c < SearchResultsModel::ColumnCount; ++c)
+        m_list->setColumnWidth(c, widths[c]);
 }
 
 void CmyFindDlg::showValues()
@@ -112,6 +134,7 @@ void CmyFindDlg::showValues()
     m_model->setResults(&m_results, m_resultCount, m_smallImages);
     const int icon = m_smallImages.isEmpty() ? 16 : m_smallImages.front().width();
     m_list->setIconSize(QSize(icon, icon));
+    setColumnWidths();
 }
 
 void CmyFindDlg::okPressed()

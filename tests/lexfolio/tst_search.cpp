@@ -100,6 +100,7 @@ class TestSearch final : public QObject
     std::unique_ptr<QMainWindow> m_frame;
     CommandTable* m_commands = nullptr;
     CLexfolioView* m_view = nullptr;
+    QList<Shown> m_log;
 
     void search()
     {
@@ -126,6 +127,7 @@ private slots:
         m_frame = std::make_unique<QMainWindow>();
         m_view = viewInPlainWindow<CLexfolioView>(*m_frame, *m_doc, m_commands);
         m_messages->clear();
+        m_log.clear();
     }
 
     void cleanup()
@@ -274,6 +276,53 @@ private slots:
         QCOMPARE(m_dialogs->pendingHandlers(), 0);
         QCOMPARE(log[1].rows.size(), 6);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The number column keeps its share while the numbers fit, and widens to the widest number
+    // with its ball when they do not; the three columns still fill the list's width.
+    void numberColumnFitsItsNumbers_data()
+    {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addRow("short numbers") << QList<int>{7, 12};
+        QTest::addRow("thousands") << QList<int>{999, 1000, 4321};
+        QTest::addRow("a hundred thousand among small ones") << QList<int>{3, 123456, 88};
+    }
+    void numberColumnFitsItsNumbers()
+    {
+        QFETCH(QList<int>, numbers);
+        WordList list;
+        for (int number : numbers) {
+            WordEntry& entry = list.appendEntry();
+            entry.number = number;
+            entry.word = u"word%1"_s.arg(number);
+            entry.meaning = u"意味"_s;
+        }
+        int share = 0;
+        int width = 0;
+        int needed = 0;
+        int total = 0;
+        int client = 0;
+        int rows = 0;
+        m_dialogs->onNextDialog(step(m_log, u"word"_s));
+        m_dialogs->onNextDialog([&](QDialog& shown) {
+            QTreeView* view = static_cast<CmyFindDlg&>(shown).list();
+            client = view->contentsRect().width();
+            share = client * CmyFindDlg::kColumnPercent[0] / 100;
+            width = view->columnWidth(0);
+            // What the view itself needs for each row's number and ball.
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                needed = std::max(needed, view->sizeHintForIndex(view->model()->index(r, 0)).width());
+            for (int c = 0; c < 3; ++c)
+                total += view->columnWidth(c);
+            rows = view->model()->rowCount();
+            return int(QDialog::Rejected);
+        });
+        CmyFindDlg::runSearchLoop(list, nullptr);
+        QCOMPARE(m_dialogs->pendingHandlers(), 0);
+        QCOMPARE(rows, numbers.size());
+        QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_s.arg(width).arg(needed)));
+        QCOMPARE(width, std::max(share, needed));
+        QVERIFY2(total <= client, qPrintable(u"%1 > %2"_s.arg(total).arg(client)));
     }
 
     // Long words and meanings, and line breaks inside them, stay whole in their cells.
