@@ -112,6 +112,14 @@ void CDlgUserRec::okPressed()
             showMessage(clash, MessageIcon::Warning);
             return;
         }
+        // Records and settings are kept per first name: a learner who keeps theirs is not asked.
+        const bool newFirstName = m_mode == Mode::New || !m_current || m_current->firstName != typed.firstName;
+        const QString ownKey = m_mode == Mode::Update && m_current ? UserKey(*m_current) : QString();
+        if (const QString clash = newFirstName ? learnerFirstNameClash(m_dataFolder, typed, ownKey) : QString();
+            !clash.isEmpty()) {
+            showMessage(clash, MessageIcon::Warning);
+            return;
+        }
     }
     m_profile = typed;
     accept();

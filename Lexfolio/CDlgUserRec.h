@@ -5,11 +5,13 @@
 
 #include <QPixmap>
 
+#include <optional>
+
 // Registers a new learner or updates the current one: six edits over our own background
 // picture. The fields are exchanged with the edits on every opening and on OK; Esc and the
 // close box leave them as they were. OK refuses names that can't serve as file and folder
-// names (or can't be stored), or that would take another learner's profile file, with a
-// message and keeps the dialog open.
+// names (or can't be stored), that would take another learner's profile file, or whose first
+// name another learner already has, with a message and keeps the dialog open.
 class CDlgUserRec final : public TemplateDialog
 {
     Q_OBJECT
@@ -46,6 +48,9 @@ public:
     // Where the learners' profile files are: OK refuses names whose key another learner's
     // profile there already has. Empty: not checked.
     void setDataFolder(const QString& dataFolder) { m_dataFolder = dataFolder; }
+    // Update mode: the learner being updated. OK refuses a first name that another learner
+    // already has when the first name is new (the learner's own profile is not another's).
+    void setCurrentLearner(const UserProfile& learner) { m_current = learner; }
 
     void setVisible(bool visible) override;
     // The last opening ended by the window's close box (or Alt+F4), not by Esc or OK.
@@ -60,6 +65,7 @@ private:
     Mode m_mode;
     UserProfile m_profile;
     QString m_dataFolder;
+    std::optional<UserProfile> m_current;
     bool m_closedByCloseBox = false;
     QPixmap m_background;
 };

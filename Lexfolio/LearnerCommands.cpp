@@ -7,21 +7,44 @@
 #include "Lexfolio/CDlgUserRec.h"
 #include "Lexfolio/CLexfolioDoc.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
 
 enum class Registration { Done, WriteFailed, Left };
 
+// An update that gave the learner a new key leaves one learner with two profiles, listed twice
+// and reported twice: the old one goes once the new one is written. Their records stay where
+// they are. On a file system that ignores case the two names may be one file, which stays.
+void removeReplacedProfile(const QString& dataFolder, const UserProfile& before, const UserProfile& after)
+{
+    if (before.firstName.isEmpty() || before.lastName.isEmpty())
+        return;
+    const QString oldKey = UserKey(before);
+    const QString newKey = UserKey(after);
+    if (oldKey == newKey)
+        return;
+    const QString oldPath = profileFilePath(dataFolder, oldKey);
+    const QString oldFile = QFileInfo(oldPath).canonicalFilePath();
+    if (oldFile.isEmpty() || oldFile == QFileInfo(profileFilePath(dataFolder, newKey)).canonicalFilePath())
+        return;
+    QFile::remove(oldPath);
+}
+
 // closeBoxLeaves: the first start's dialog, whose close box ends the program instead of
 // opening the dialog again.
 Registration runRegistration(CLexfolioDoc& doc, QWidget* parent, bool newMode, bool closeBoxLeaves)
 {
     CDlgUserRec dialog(newMode ? CDlgUserRec::Mode::New : CDlgUserRec::Mode::Update, parent);
+    const UserProfile previous = doc.profile;
     const QString previousFirstName = doc.profile.firstName;
     dialog.setDataFolder(doc.paths().dataFolder);
-    if (!newMode)
+    if (!newMode) {
         dialog.setProfile(doc.profile);
+        dialog.setCurrentLearner(doc.profile);
+    }
 
     // How the dialog was closed does not matter: Esc keeps the fields it was opened with.
     do {
@@ -38,6 +61,8 @@ Registration runRegistration(CLexfolioDoc& doc, QWidget* parent, bool newMode, b
         resetUserSettings(*store, doc.profile.firstName, doc.settings);
     if (!writeProfileFile(doc.paths().dataFolder, doc.profile))
         return Registration::WriteFailed;
+    if (!newMode)
+        removeReplacedProfile(doc.paths().dataFolder, previous, doc.profile);
     doc.updateAllViews();
     return Registration::Done;
 }

@@ -9,8 +9,8 @@ class QWidget;
 // "ユーザー登録、更新": registration of a new learner (newMode) or update of the current one.
 // The dialog opens again until the first and the last name are filled in; then "LastUserName",
 // the settings (reset only for a new first name), the profile file and its access rights, and
-// the views. False when the profile file could not be written (the message has been shown,
-// the views are not updated).
+// the views. An update that gives the learner a new key removes the old profile file. False when the profile file could
+// not be written (the message has been shown, the views are not updated).
 bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode);
 
 // "ユーザー選択": the learner chosen in the selection dialog becomes current, "LastUserName"

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -196,6 +197,8 @@ private slots:
     void refusedNamesKeepTheDialogOpen_data();
     void refusedNamesKeepTheDialogOpen();
     void underscoreNamesAndKeyClashes();
+    void firstNameOfAnotherLearner_data();
+    void firstNameOfAnotherLearner();
     void profileFileThatCannotBeCreated();
     void registrationDialogLook();
     void registrationLabelsStayDarkInADarkLook();
@@ -341,6 +344,9 @@ void TestLearners::updateMode()
     const QString oldPath = doc->paths().dataFolder + u"Ann_Lee.ini"_s;
     const QByteArray oldBytes = asciiProfile(current) + "old\r\n";
     writeBytes(oldPath, oldBytes);
+    const QString records = doc->paths().dataFolder + u"Ann/Alpha.dat"_s;
+    QVERIFY(QDir().mkpath(doc->paths().dataFolder + u"Ann"_s));
+    writeBytes(records, "6B274ADDFFFFFF00");
 
     QStringList shown;
     QString modeText;
@@ -357,8 +363,10 @@ void TestLearners::updateMode()
     QCOMPARE(shown, current);
     QCOMPARE(modeText, u"● ユーザーのデータ更新を行います。氏名もしくは姓名を変更すると新規登録となります。"_s);
     QCOMPARE(fileBytes(doc->paths().dataFolder + key + u".ini"_s), asciiProfile(typed));
-    if (key != u"Ann_Lee"_s)
-        QCOMPARE(fileBytes(oldPath), oldBytes);
+    // A new key replaces the learner's profile: one learner, one profile. The records stay.
+    QCOMPARE(QFile::exists(oldPath), key == u"Ann_Lee"_s);
+    QCOMPARE(QDir(doc->paths().dataFolder).entryList({u"*.ini"_s}), QStringList{key + u".ini"_s});
+    QCOMPARE(fileBytes(records), QByteArray("6B274ADDFFFFFF00"));
     QCOMPARE(doc->profile, profileOf(typed));
     QSettings s = store();
     QCOMPARE(readLastUserName(s), key);
@@ -458,6 +466,85 @@ void TestLearners::underscoreNamesAndKeyClashes()
     QCOMPARE(messages.icons().last(), MessageIcon::Warning);
     QCOMPARE(fileBytes(dataFolder + u"Mary_Ann_Lee.ini"_s), before);
     QVERIFY(QFile::exists(dataFolder + u"Mary_Ann_Leigh.ini"_s));
+}
+
+void TestLearners::firstNameOfAnotherLearner_data()
+{
+    QTest::addColumn<QStringList>("current"); // empty: a new registration
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("refused");
+
+    const QStringList taro{u"太郎"_s, {}, u"山田"_s};
+    const QStringList hanako{u"花子"_s, {}, u"佐藤"_s};
+    QTest::addRow("new learner of a taken first name")
+        << QStringList() << QStringList{u"太郎"_s, {}, u"田中"_s} << true;
+    QTest::addRow("taken first name in other capitals")
+        << QStringList() << QStringList{u"ann"_s, {}, u"Kato"_s} << true;
+    QTest::addRow("update to a taken first name") << hanako << QStringList{u"太郎"_s, {}, u"佐藤"_s} << true;
+    QTest::addRow("the same learner registered again") << QStringList() << taro << false;
+    QTest::addRow("a first name of one's own") << QStringList() << QStringList{u"太郎2"_s, {}, u"田中"_s} << false;
+    QTest::addRow("update keeping the first name") << taro << QStringList{u"太郎"_s, {}, u"田中"_s} << false;
+}
+
+// Records and settings are kept per first name: a second learner of one first name is asked for
+// a name that tells them apart, and the profiles already there stay as they are.
+void TestLearners::firstNameOfAnotherLearner()
+{
+    QFETCH(QStringList, current);
+    QFETCH(QStringList, typed);
+    QFETCH(bool, refused);
+
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    auto doc = makeDoc();
+    const QString data = doc->paths().dataFolder;
+    QVERIFY(QDir().mkpath(data));
+    QMap<QString, QByteArray> before;
+    for (const QStringList& learner : {QStringList{u"太郎"_s, {}, u"山田"_s}, QStringList{u"花子"_s, {}, u"佐藤"_s},
+             QStringList{u"Ann"_s, {}, u"Lee"_s}}) {
+        const UserProfile p = profileOf(learner);
+        QVERIFY(writeProfileFile(data, p));
+        before.insert(UserKey(p), fileBytes(profileFilePath(data, UserKey(p))));
+    }
+    const bool update = !current.isEmpty();
+    if (update)
+        doc->profile = profileOf(current);
+
+    bool openAfterRefusal = false;
+    dialogs.onNextDialog([&](QDialog& dialog) {
+        type(dialog, typed);
+        pressOk(dialog);
+        openAfterRefusal = dialog.isVisible();
+        if (openAfterRefusal)
+            type(dialog, {typed.at(0) + u'2', {}, typed.at(2)});
+        return openAfterRefusal ? pressOk(dialog) : dialog.result();
+    });
+    messages.clear();
+    QVERIFY(registerLearner(*doc, nullptr, !update));
+
+    QCOMPARE(openAfterRefusal, refused);
+    const QStringList shown = flowMessages(messages);
+    if (refused) {
+        QCOMPARE(shown.size(), 1);
+        // Says whose first name it is, why that matters, and how to tell them apart.
+        QVERIFY2(shown.first().contains(u"「%1」"_s.arg(typed.at(0))) && shown.first().contains(u"記録"_s)
+                     && shown.first().contains(u"「"_s + typed.at(0) + u"2」"_s),
+            qPrintable(shown.first()));
+        QCOMPARE(messages.icons().first(), MessageIcon::Warning);
+        QCOMPARE(doc->profile.firstName, typed.at(0) + u'2');
+    } else {
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(doc->profile, profileOf(typed));
+    }
+    // The other learners' profiles are as they were; an update replaced only its own.
+    const QString ownKey = update ? UserKey(profileOf(current)) : QString();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == ownKey)
+            QCOMPARE(QFile::exists(profileFilePath(data, it.key())), UserKey(doc->profile) == ownKey);
+        else
+            QCOMPARE(fileBytes(profileFilePath(data, it.key())), it.value());
+    }
+    QVERIFY(QFile::exists(profileFilePath(data, UserKey(doc->profile))));
 }
 
 void TestLearners::profileFileThatCannotBeCreated()

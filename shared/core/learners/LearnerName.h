@@ -35,3 +35,10 @@ QString learnerDisplayName(const UserProfile& learner);
 // in dataFolder (names that join to the same key: "A_B" + "C" and "A" + "B" + "C"), or empty.
 // The learner with the same three names is not another learner.
 QString learnerKeyClash(const QString& dataFolder, const UserProfile& profile);
+
+// The message when the profile's first name is already the first name of another learner's
+// profile file in dataFolder, or empty. Records and settings are kept per first name, so two
+// learners of one first name would share them. First names are compared without regard to case,
+// as Windows compares folder names. The learner with the same three names is not another
+// learner, nor is the profile ownKey names (the learner being updated).
+QString learnerFirstNameClash(const QString& dataFolder, const UserProfile& profile, const QString& ownKey = {});
