@@ -7,10 +7,12 @@
 #include "core/platform/FileImport.h"
 #include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
+#include "core/platform/SettingsStore.h"
 #include "gui/DialogService.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -140,12 +142,19 @@ QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& 
     FileDialogRequest request;
     request.parent = parent;
     request.caption = caption;
-    // No folder of ours to start in: the dialog's usual one.
+    // Where the last import took its files from, else the home folder: never the program's
+    // own folder, the process's current one.
+    const std::unique_ptr<QSettings> store = SettingsStore::own();
+    const QString last = store->value(QString::fromUtf16(SettingsStore::kImportFolder)).toString();
+    request.directory = !last.isEmpty() && QDir(last).exists() ? last : QDir::homePath();
     request.fileName = u"."_s + suffix;
     request.filter = kind + u" (*."_s + suffix + u')';
     request.defaultSuffix = suffix;
     request.multiple = true;
-    return DialogService::current().openFiles(request);
+    const QStringList files = DialogService::current().openFiles(request);
+    if (!files.isEmpty())
+        store->setValue(QString::fromUtf16(SettingsStore::kImportFolder), QFileInfo(files.front()).absolutePath());
+    return files;
 }
 
 void showSummary(const CLexfolioDoc::ImportTally& tally)

@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -24,6 +28,14 @@ public:
             dialog.selectFile(request.fileName);
         if (dialog.exec() != QDialog::Accepted)
             return {};
+        // Qt's own dialog returns the rows its typed names selected in the list, which drops a
+        // name the filter hides: the name field says what the person asked for.
+        if (const auto* nameField = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s)) {
+            const QStringList typed = typedFileNames(
+                nameField->text(), dialog.directory().absolutePath(), request.defaultSuffix);
+            if (!typed.isEmpty())
+                return typed;
+        }
         return dialog.selectedFiles();
     }
 
@@ -46,6 +58,29 @@ DialogService& DialogService::current()
 void DialogService::install(DialogService* service)
 {
     g_service = service ? service : &g_qt;
+}
+
+QStringList typedFileNames(const QString& text, const QString& folder, const QString& defaultSuffix)
+{
+    QStringList names;
+    if (text.contains(u'"')) {
+        // "a" "b" "c": every second piece is a name.
+        const QStringList pieces = text.split(u'"');
+        for (qsizetype i = 1; i < pieces.size(); i += 2)
+            if (!pieces[i].isEmpty())
+                names.append(pieces[i]);
+    } else if (!text.trimmed().isEmpty()) {
+        names.append(text);
+    }
+    QStringList files;
+    for (QString name : std::as_const(names)) {
+        name = QDir::fromNativeSeparators(name);
+        const QFileInfo info(QDir(folder), name);
+        if (!defaultSuffix.isEmpty() && !info.isDir() && !info.fileName().contains(u'.'))
+            name += u'.' + defaultSuffix;
+        files.append(QDir::cleanPath(QDir(folder).absoluteFilePath(name)));
+    }
+    return files;
 }
 
 int execDialog(QDialog& dialog)

@@ -39,5 +39,10 @@ public:
     static void install(DialogService* service);
 };
 
+// The files named in a file dialog's name field, as Qt's own file dialog reads it: one name, or
+// several each in double quotes; relative names are in folder; a name without any dot gets the
+// default suffix. Every name typed counts, also one that the dialog's filter does not show.
+QStringList typedFileNames(const QString& text, const QString& folder, const QString& defaultSuffix);
+
 // Shorthand for DialogService::current().exec(dialog).
 int execDialog(QDialog& dialog);

@@ -12,15 +12,23 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -216,6 +224,75 @@ private slots:
         QVERIFY(!m_doc->importWallpapers());
         QVERIFY(m_messages->shown().isEmpty());
         QCOMPARE(m_dialogs->fileRequests().size(), 2);
+    }
+
+    // Through Qt's own file dialog: names typed into its name field reach the import, also one
+    // its filter hides, and the dialog opens in the home folder, then where the last import was.
+    void typedNamesInTheRealDialog()
+    {
+        const QString a = source(u"A.dic"_s, "A-bytes");
+        const QString bad = source(u"bad.txt"_s);
+        const QString b = source(u"B.dic"_s, "B-bytes");
+        m_dialogs.reset();
+        QStringList folders;
+        QString problem = u"no file dialog"_s;
+        // Acts once on the next file dialog that shows: notes its folder, then answer().
+        const auto onNextFileDialog = [&](std::function<void(QFileDialog&)> answer) {
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [&, poll, answer] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible())
+                    return;
+                poll->deleteLater();
+                poll->stop();
+                folders.append(dialog->directory().absolutePath());
+                answer(*dialog);
+            });
+            poll->start(20);
+        };
+        const auto typeAndEnter = [](QFileDialog& dialog, const QString& text) {
+            auto* nameField = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s);
+            nameField->clear();
+            QTest::keyClicks(nameField, text);
+            // What the completer offers is not taken.
+            if (QCompleter* completer = nameField->completer(); completer && completer->popup())
+                completer->popup()->hide();
+            QTest::keyClick(nameField, Qt::Key_Return);
+        };
+        onNextFileDialog([&](QFileDialog& dialog) {
+            [&] {
+                QVERIFY(dialog.findChild<QLineEdit*>(u"fileNameEdit"_s));
+                dialog.setDirectory(m_sources);
+                // The folder's listing comes from a thread: its files are in view before the
+                // names are typed, as they would be for a person.
+                auto* list = dialog.findChild<QListView*>(u"listView"_s);
+                QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+                typeAndEnter(dialog, u"\"A.dic\" \"bad.txt\" \"B.dic\""_s);
+                problem.clear();
+            }();
+            if (dialog.isVisible()) {
+                problem += u" (the dialog stayed open)"_s;
+                dialog.reject();
+            }
+        });
+        const auto tally = m_doc->importDictionaries();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(tally);
+        QCOMPARE(tally->succeeded, 2);
+        QCOMPARE(tally->failed, 1);
+        QCOMPARE(m_messages->texts(),
+            (QStringList{u"辞書ファイル(*.dic)を選択してください。\r\n"_s + bad, kSummary.arg(2).arg(1)}));
+        QCOMPARE(readFile(dictionaryFolder() + u"A.dic"_s), QByteArray("A-bytes"));
+        QCOMPARE(readFile(dictionaryFolder() + u"B.dic"_s), QByteArray("B-bytes"));
+        QVERIFY(!QFileInfo::exists(a));
+        QVERIFY(!QFileInfo::exists(b));
+
+        // The next import opens where this one took its files from; Esc cancels it quietly.
+        m_messages->clear();
+        onNextFileDialog([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QVERIFY(!m_doc->importWallpapers());
+        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(folders, (QStringList{QDir::homePath(), QDir::cleanPath(m_sources)}));
     }
 
     // Two imports racing for one name: exactly one wins, the file holds the winner's bytes

@@ -36,6 +36,8 @@ inline constexpr char16_t kToolBars[] = u"Workspace/ToolBars";
 inline constexpr char16_t kDockState[] = u"Workspace/DockState";
 inline constexpr char16_t kStatusBar[] = u"Workspace/StatusBar";
 inline constexpr char16_t kMainWindowRect[] = u"Workspace/WindowPlacement/MainWindowRect";
+// The folder the last import took its files from, where the next import's dialog opens.
+inline constexpr char16_t kImportFolder[] = u"Workspace/ImportFolder";
 
 // ---- Keys of the study program's store ----
 // The section of the learners; a learner's ten settings are in "User/<first name>". The value
