@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,7 @@ constexpr int kClockIntervalMs = 1000;
 // How long a note of the view stays in the status bar's prompt pane.
 constexpr int kStatusNoteMs = 15000;
 const QString kSamplesRestored = u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s;
+const QString kNoJapaneseVoice = u"日本語の音声がインストールされていないため、日本語は読み上げません。"_s;
 // Below this the form's texts would no longer be legible; the form is then clipped instead.
 constexpr int kSmallestPointSize = 8;
 
@@ -175,8 +177,20 @@ CLexfolioView::CLexfolioView(CLexfolioDoc& document, QSize clientArea, QWidget* 
     OnInitialUpdate();
 }
 
+// The reading worker may outlive the view (stuck in the speech service): it posts its notices
+// to the view only while the view is there.
+struct CLexfolioView::NoticeTarget
+{
+    std::mutex mutex;
+    CLexfolioView* view = nullptr;
+};
+
 CLexfolioView::~CLexfolioView()
 {
+    {
+        const std::lock_guard lock(m_notices->mutex);
+        m_notices->view = nullptr;
+    }
     MessageService::removeOpenListener(this);
     // A sentence still being read is cut short: closing never waits for it.
     m_reader.reset();
@@ -886,7 +900,26 @@ void CLexfolioView::setSpeechOutput(std::function<std::unique_ptr<SpeechOutput>(
 {
     if (!makeOutput)
         makeOutput = [] { return std::make_unique<QtSpeechOutput>(); };
-    m_reader = std::make_unique<ReadAloud>(std::move(makeOutput), japaneseReadings);
+    if (!m_notices) {
+        m_notices = std::make_shared<NoticeTarget>();
+        m_notices->view = this;
+    }
+    // Said once, in the status bar: a learner without a Japanese voice should know why the
+    // meanings stay silent, without a message box at every card.
+    auto noVoice = [notices = m_notices](SpeechLanguage language) {
+        if (language != SpeechLanguage::Japanese)
+            return;
+        const std::lock_guard lock(notices->mutex);
+        if (CLexfolioView* view = notices->view)
+            QMetaObject::invokeMethod(
+                view,
+                [view] {
+                    if (auto* frame = qobject_cast<QMainWindow*>(view->window()))
+                        frame->statusBar()->showMessage(kNoJapaneseVoice, kStatusNoteMs);
+                },
+                Qt::QueuedConnection);
+    };
+    m_reader = std::make_unique<ReadAloud>(std::move(makeOutput), japaneseReadings, std::move(noVoice));
 }
 
 void CLexfolioView::setManualQuestionSteps(bool manual)

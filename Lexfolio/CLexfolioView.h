@@ -223,6 +223,9 @@ private:
     int m_openMessageBoxes = 0;
     std::unique_ptr<JudgementSound> m_sound;
     std::unique_ptr<ReadAloud> m_reader;
+    // Where the reading worker's notices go; cleared before the view goes.
+    struct NoticeTarget;
+    std::shared_ptr<NoticeTarget> m_notices;
 
     QTimer m_clock;
     bool m_drawQueued = false;

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +109,7 @@ int peak(const QByteArray& pcm)
 
 Q_DECLARE_METATYPE(QList<Heard>)
 Q_DECLARE_METATYPE(SpeechLanguage)
+Q_DECLARE_METATYPE(QList<QtSpeechOutput::VoiceOffer>)
 
 class TestSpeech final : public QObject
 {
@@ -307,30 +309,67 @@ private slots:
         QVERIFY(clock.elapsed() < 1000);
     }
 
+    // The voice lists below are what the engines offer: espeak-ng through speech-dispatcher
+    // files its Caribbean voice under en-US and lists it first.
     void voicesByLanguage_data()
     {
-        QTest::addColumn<QList<QLocale>>("available");
+        using Offers = QList<QtSpeechOutput::VoiceOffer>;
+        QTest::addColumn<Offers>("voices");
         QTest::addColumn<Lang>("language");
-        QTest::addColumn<QString>("chosen"); // empty: the default voice
+        QTest::addColumn<QString>("chosen"); // empty: none
 
         const QLocale us(QLocale::English, QLocale::UnitedStates);
         const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
         const QLocale jp(QLocale::Japanese, QLocale::Japan);
         const QLocale de(QLocale::German, QLocale::Germany);
-        QTest::addRow("US English among others") << QList<QLocale>{gb, de, us, jp} << Lang::English << u"en_US"_s;
-        QTest::addRow("Japanese") << QList<QLocale>{gb, de, us, jp} << Lang::Japanese << u"ja_JP"_s;
-        QTest::addRow("English of another country") << QList<QLocale>{de, gb} << Lang::English << u"en_GB"_s;
-        QTest::addRow("no Japanese voice") << QList<QLocale>{de, gb, us} << Lang::Japanese << QString();
-        QTest::addRow("no voices at all") << QList<QLocale>{} << Lang::English << QString();
+        const Offers espeak{{u"English (Great Britain)"_s, gb}, {u"English (Great Britain)+Adam"_s, gb},
+            {u"English (Scotland)"_s, gb}, {u"Japanese"_s, jp}, {u"English (Caribbean)"_s, us},
+            {u"English (Caribbean)+Adam"_s, us}, {u"English (America)+Adam"_s, us}, {u"English (America)"_s, us},
+            {u"English (America, New York City)"_s, us}, {u"German"_s, de}};
+        QTest::addRow("espeak-ng: America, not the Caribbean") << espeak << Lang::English << u"English (America)"_s;
+        QTest::addRow("espeak-ng: Japanese") << espeak << Lang::Japanese << u"Japanese"_s;
+        QTest::addRow("SAPI names") << Offers{{u"Microsoft Hazel Desktop - English (Great Britain)"_s, gb},
+            {u"Microsoft Zira Desktop - English (United States)"_s, us}, {u"Microsoft Haruka Desktop - Japanese"_s, jp}}
+                                    << Lang::English << u"Microsoft Zira Desktop - English (United States)"_s;
+        QTest::addRow("en-US voice not named for the country")
+            << Offers{{u"English (Great Britain)"_s, gb}, {u"kal"_s, us}} << Lang::English << u"kal"_s;
+        QTest::addRow("another English country only without en-US")
+            << Offers{{u"German"_s, de}, {u"English (Scotland)+Adam"_s, gb}, {u"English (Scotland)"_s, gb}}
+            << Lang::English << u"English (Scotland)"_s;
+        QTest::addRow("no Japanese voice")
+            << Offers{{u"German"_s, de}, {u"English (America)"_s, us}} << Lang::Japanese << QString();
+        QTest::addRow("no English voice")
+            << Offers{{u"German"_s, de}, {u"Japanese"_s, jp}} << Lang::English << QString();
+        QTest::addRow("no voices at all") << Offers{} << Lang::English << QString();
     }
 
     void voicesByLanguage()
     {
-        QFETCH(QList<QLocale>, available);
+        QFETCH(QList<QtSpeechOutput::VoiceOffer>, voices);
         QFETCH(Lang, language);
         QFETCH(QString, chosen);
-        const std::optional<QLocale> locale = QtSpeechOutput::voiceLocale(available, language);
-        QCOMPARE(locale ? locale->name() : QString(), chosen);
+        const std::optional<qsizetype> index = QtSpeechOutput::voiceFor(voices, language);
+        QCOMPARE(index ? voices.at(*index).name : QString(), chosen);
+    }
+
+    // Without a Japanese voice the Japanese texts are skipped, English still read, and the status
+    // bar says why, once.
+    void noJapaneseVoice()
+    {
+        m_doc->settings = switches(1, 1, 1, 1);
+        m_speech.setVoiceless({Lang::Japanese});
+        load();
+        QVERIFY(idle());
+        QCOMPARE(m_speech.texts(), (QStringList{u"school"_s, u"Open the school now."_s}));
+        const QString note = u"日本語の音声がインストールされていないため、日本語は読み上げません。"_s;
+        QTRY_COMPARE(m_frame->statusBar()->currentMessage(), note);
+        m_frame->statusBar()->clearMessage();
+        click(View::kNextId);
+        QVERIFY(idle());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_frame->statusBar()->currentMessage(), QString());
+        QCOMPARE(m_speech.texts().size(), 4);
+        QVERIFY2(m_messages->shown().isEmpty(), qPrintable(messages()));
     }
 
     // Through speech-dispatcher into a sound server of the test's own with a sink that

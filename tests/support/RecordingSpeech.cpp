@@ -12,6 +12,7 @@ struct RecordingSpeech::Log
     int destroyed = 0;
     bool hold = false;
     int releases = 0;
+    QList<SpeechLanguage> voiceless;
 };
 
 namespace {
@@ -31,22 +32,24 @@ public:
         ++m_log->destroyed;
     }
 
-    void say(const Utterance& utterance, const std::function<bool()>& cancelled) override
+    SpeechOutcome say(const Utterance& utterance, const std::function<bool()>& cancelled) override
     {
         std::unique_lock lock(m_log->mutex);
+        if (m_log->voiceless.contains(utterance.language))
+            return SpeechOutcome::NoVoice;
         m_log->said.append(utterance);
         if (!m_log->hold)
-            return;
+            return SpeechOutcome::Done;
         const int releases = m_log->releases;
         for (;;) {
             if (m_log->releases != releases)
-                return;
+                return SpeechOutcome::Done;
             lock.unlock();
             const bool cut = cancelled();
             lock.lock();
             if (cut) {
                 ++m_log->cutShort;
-                return;
+                return SpeechOutcome::Done;
             }
             m_log->changed.wait_for(lock, std::chrono::milliseconds(10));
         }
@@ -113,4 +116,10 @@ void RecordingSpeech::release()
         ++m_log->releases;
     }
     m_log->changed.notify_all();
+}
+
+void RecordingSpeech::setVoiceless(QList<SpeechLanguage> languages)
+{
+    const std::lock_guard lock(m_log->mutex);
+    m_log->voiceless = std::move(languages);
 }

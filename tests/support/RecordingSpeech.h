@@ -29,6 +29,9 @@ public:
     int made() const;
     int destroyed() const;
 
+    // Languages no voice reads: their texts are not said, and say() tells so.
+    void setVoiceless(QList<SpeechLanguage> languages);
+
     void hold(bool on);
     void release(); // ends the reading being held
 

@@ -118,10 +118,11 @@ struct ReadAloud::Shared
     }
 };
 
-ReadAloud::ReadAloud(OutputFactory makeOutput, bool japaneseReadings)
+ReadAloud::ReadAloud(OutputFactory makeOutput, bool japaneseReadings, NoVoiceNotice noVoice)
     : m_shared(std::make_shared<Shared>())
     , m_makeOutput(std::move(makeOutput))
     , m_japaneseReadings(japaneseReadings)
+    , m_noVoice(std::move(noVoice))
 {
 }
 
@@ -151,47 +152,54 @@ void ReadAloud::start(const ReadingCopy& copy)
     if (m_worker)
         return;
 
-    m_worker = QThread::create([shared = m_shared, makeOutput = m_makeOutput, japanese = m_japaneseReadings] {
-        std::unique_ptr<SpeechOutput> output;
-        std::unique_ptr<JapaneseReading> kana;
-        for (;;) {
-            ReadingCopy job;
-            unsigned long long mine = 0;
-            {
-                std::unique_lock lock(shared->mutex);
-                shared->reading = false;
-                shared->idle.notify_all();
-                shared->wake.wait(lock, [&] { return shared->closing || shared->pending; });
-                if (shared->closing)
-                    break;
-                job = std::move(*shared->pending);
-                shared->pending.reset();
-                mine = shared->request;
-                shared->reading = true;
-            }
-            if (!output && makeOutput)
-                output = makeOutput();
-            if (!output)
-                continue;
-            const auto cancelled = [&] { return shared->superseded(mine); };
-            for (Utterance utterance : readings(job)) {
-                if (cancelled())
-                    break;
-                if (utterance.language == SpeechLanguage::Japanese && japanese) {
-                    if (!kana)
-                        kana = std::make_unique<JapaneseReading>();
-                    utterance.text = kana->reading(utterance.text);
-                    utterance.timeLimitMs = timeLimitMs(utterance.text, utterance.rate);
+    m_worker = QThread::create(
+        [shared = m_shared, makeOutput = m_makeOutput, japanese = m_japaneseReadings, noVoice = m_noVoice] {
+            std::unique_ptr<SpeechOutput> output;
+            std::unique_ptr<JapaneseReading> kana;
+            QList<SpeechLanguage> voiceless; // told already
+            for (;;) {
+                ReadingCopy job;
+                unsigned long long mine = 0;
+                {
+                    std::unique_lock lock(shared->mutex);
+                    shared->reading = false;
+                    shared->idle.notify_all();
+                    shared->wake.wait(lock, [&] { return shared->closing || shared->pending; });
+                    if (shared->closing)
+                        break;
+                    job = std::move(*shared->pending);
+                    shared->pending.reset();
+                    mine = shared->request;
+                    shared->reading = true;
                 }
-                output->say(utterance, cancelled);
+                if (!output && makeOutput)
+                    output = makeOutput();
+                if (!output)
+                    continue;
+                const auto cancelled = [&] { return shared->superseded(mine); };
+                for (Utterance utterance : readings(job)) {
+                    if (cancelled())
+                        break;
+                    if (utterance.language == SpeechLanguage::Japanese && japanese) {
+                        if (!kana)
+                            kana = std::make_unique<JapaneseReading>();
+                        utterance.text = kana->reading(utterance.text);
+                        utterance.timeLimitMs = timeLimitMs(utterance.text, utterance.rate);
+                    }
+                    if (output->say(utterance, cancelled) == SpeechOutcome::NoVoice
+                        && !voiceless.contains(utterance.language)) {
+                        voiceless.append(utterance.language);
+                        if (noVoice)
+                            noVoice(utterance.language);
+                    }
+                }
             }
-        }
-        // Made on this thread, so destroyed on it.
-        output.reset();
-        const std::lock_guard lock(shared->mutex);
-        shared->reading = false;
-        shared->idle.notify_all();
-    });
+            // Made on this thread, so destroyed on it.
+            output.reset();
+            const std::lock_guard lock(shared->mutex);
+            shared->reading = false;
+            shared->idle.notify_all();
+        });
     m_worker->start();
 }
 

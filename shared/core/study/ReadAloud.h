@@ -40,10 +40,12 @@ class ReadAloud
 {
 public:
     using OutputFactory = std::function<std::unique_ptr<SpeechOutput>()>;
+    // Called on the worker thread, once for each language, the first time no voice reads it.
+    using NoVoiceNotice = std::function<void(SpeechLanguage)>;
 
     // makeOutput runs on the worker thread. With japaneseReadings off, Japanese texts reach the
     // output as they are written.
-    explicit ReadAloud(OutputFactory makeOutput, bool japaneseReadings = true);
+    explicit ReadAloud(OutputFactory makeOutput, bool japaneseReadings = true, NoVoiceNotice noVoice = {});
     // Cuts the reading under way short and waits briefly for the worker; a worker stuck inside
     // the speech service is left behind rather than holding up the program's end.
     ~ReadAloud();
@@ -68,5 +70,6 @@ private:
     std::shared_ptr<Shared> m_shared;
     OutputFactory m_makeOutput;
     bool m_japaneseReadings;
+    NoVoiceNotice m_noVoice;
     QThread* m_worker = nullptr;
 };

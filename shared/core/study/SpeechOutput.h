@@ -19,15 +19,19 @@ struct Utterance
     bool operator==(const Utterance&) const = default;
 };
 
+// How a reading ended. NoVoice: no installed voice reads the text's language, so nothing was
+// said (a voice of another language would only garble it).
+enum class SpeechOutcome { Done, NoVoice };
+
 // The machine's speech synthesiser, or a stand-in.
 class SpeechOutput
 {
 public:
     virtual ~SpeechOutput() = default;
 
-    // Reads one text with a voice of its language, the default voice when the language has
-    // none, and returns once it has been spoken, has failed, has run for its time limit, or
-    // `cancelled` says true (asked every few tens of milliseconds). Failures say nothing.
-    // Runs on the reading worker's thread, which also makes and destroys the object.
-    virtual void say(const Utterance& utterance, const std::function<bool()>& cancelled) = 0;
+    // Reads one text with a voice of its language and returns once it has been spoken, has
+    // failed, has run for its time limit, or `cancelled` says true (asked every few tens of
+    // milliseconds). Failures say nothing. Runs on the reading worker's thread, which also makes
+    // and destroys the object.
+    virtual SpeechOutcome say(const Utterance& utterance, const std::function<bool()>& cancelled) = 0;
 };
