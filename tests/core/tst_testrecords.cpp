@@ -16,9 +16,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <future>
 #include <limits>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -85,10 +91,12 @@ int runWriterChild(const QString& dataFolder, int id)
     return 0;
 }
 
-// Whole blocks only: start marker, answers of the start marker's writer, end marker.
-QString blockProblem(const QByteArray& bytes, int* blocks)
+// Whole blocks only: start marker, answers of the start marker's writer, end marker. With
+// tornTail the last block may be cut anywhere (a reader that came while it was being written),
+// but what there is of it is its writer's alone.
+QString blockProblem(const QByteArray& bytes, int* blocks, bool tornTail = false)
 {
-    if (bytes.size() % 16 != 0)
+    if (bytes.size() % 16 != 0 && !tornTail)
         return u"length %1"_s.arg(bytes.size());
     const std::vector<ParsedRecord> records = parseTestRecords(bytes);
     *blocks = 0;
@@ -102,7 +110,7 @@ QString blockProblem(const QByteArray& bytes, int* blocks)
             if (records[j].wordNumber / 10000 != static_cast<std::int32_t>(writer))
                 return u"foreign answer at %1"_s.arg(j);
         if (j >= records.size())
-            return u"block without end marker at %1"_s.arg(i);
+            return tornTail ? QString() : u"block without end marker at %1"_s.arg(i);
         if (j - i - 1 != kChildAnswers)
             return u"block of %1 answers at %2"_s.arg(j - i - 1).arg(i);
         ++*blocks;
@@ -138,6 +146,7 @@ private slots:
     void openFailureDiscardsTheTest();
     void answersFromTwoThreadsAreAllKept();
     void twoProgramsAppendAndReadAtOnce();
+    void readersNeverWaitForAWriter();
 
     void parsedFields_data();
     void parsedFields();
@@ -336,7 +345,8 @@ void TestRecordsTest::twoProgramsAppendAndReadAtOnce()
         writers.append(p);
     }
 
-    // Read while both append: every snapshot holds whole blocks only.
+    // Read while both append: every snapshot holds whole blocks, but for the last one when a
+    // reader came while it was being written.
     int reads = 0;
     int blocks = 0;
     const auto running = [&writers] {
@@ -347,7 +357,7 @@ void TestRecordsTest::twoProgramsAppendAndReadAtOnce()
     timer.start();
     while (running() && timer.elapsed() < 60000) {
         if (const std::optional<QByteArray> bytes = readRecordFile(file)) {
-            const QString problem = blockProblem(*bytes, &blocks);
+            const QString problem = blockProblem(*bytes, &blocks, true);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             ++reads;
         }
@@ -368,6 +378,55 @@ void TestRecordsTest::twoProgramsAppendAndReadAtOnce()
     const QString problem = blockProblem(*all, &blocks);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(blocks, 2 * kChildBlocks);
+}
+
+void TestRecordsTest::readersNeverWaitForAWriter()
+{
+    // A study program stopped in the middle of its one write: the exclusive lock held on its own
+    // descriptor, half of the block on the disk.
+    QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
+    const QString path = m_dataFolder + u"Ann/update.dat"_s;
+    const QByteArray whole = formatTestRecord({0x6B274ADD, kMarker, 0, 0}) + formatTestRecord({0x6B274AE0, 42, 1, 2})
+                             + formatTestRecord({0x6B274AF0, kMarker, 0, 0});
+    const QByteArray half = formatTestRecord({0x6B274B00, kMarker, 0, 0}) + formatTestRecord({0x6B274B05, 7, 0, 2})
+                            + QByteArray("6B274B");
+    QFile writer(path);
+    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    auto lock = std::make_unique<RecordFileLock>(writer.handle(), true);
+    QVERIFY(lock->locked());
+    QCOMPARE(writer.write(whole + half), whole.size() + half.size());
+
+    // The writer lets go after a while (or when the test is over); every read must be over
+    // long before.
+    std::atomic<bool> released{false};
+    std::promise<void> over;
+    std::thread letGo([&, overFuture = over.get_future()] {
+        overFuture.wait_for(std::chrono::seconds(20));
+        released = true;
+        lock.reset();
+    });
+    const auto joinWriter = qScopeGuard([&] {
+        over.set_value();
+        letGo.join();
+    });
+
+    const std::optional<QByteArray> bytes = readRecordFile(path);
+    QVERIFY(!released);
+    QVERIFY(bytes);
+    QCOMPARE(*bytes, whole + half);
+
+    // Both readers close the torn block at its last answer.
+    ScriptedMessages messages;
+    const std::optional<QList<RecordEntry>> entries = readViewerRecordFile(path, {});
+    QVERIFY(!released);
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), 6);
+    QVERIFY(entries->at(5).isMarker());
+    QCOMPARE(entries->at(5).time, std::int64_t(0x6B274B05));
+    QByteArray raw;
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw), 6);
+    QVERIFY(!released);
+    QVERIFY(messages.shown().isEmpty());
 }
 
 void TestRecordsTest::parsedFields_data()

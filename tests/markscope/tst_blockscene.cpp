@@ -70,6 +70,8 @@ private slots:
     void recentAnswersNewestFirstWithoutMarkers();
     void mostMissedAfterTheHeader();
     void dotsOnScreenAndPaper();
+    void dotsStayInsideTheirCharts_data();
+    void dotsStayInsideTheirCharts();
     void elementsOfEachDevice_data();
     void elementsOfEachDevice();
 };
@@ -205,6 +207,56 @@ void BlockSceneTest::dotsOnScreenAndPaper()
     const int ox = 9600 + 600, od = 2000 + 3600;
     QCOMPARE(paperBlue.at(0), QPoint(ox + (100 * 260 / 1000) * 20, od - 3200));
     QCOMPARE(paperBlue.at(1), QPoint(ox + (200 * 260 / 1000) * 20, od));
+}
+
+void BlockSceneTest::dotsStayInsideTheirCharts_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<QRect>("accuracyChart");
+    QTest::addColumn<QRect>("timeChart");
+    QTest::addRow("screen") << int(BlockDevice::Screen) << QRect(QPoint(11400, 2000), QPoint(20000, 7600))
+                            << QRect(QPoint(11400, 8000), QPoint(20000, 13600));
+    QTest::addRow("printer") << int(BlockDevice::Printer) << QRect(QPoint(9600, 2000), QPoint(16000, 6200))
+                             << QRect(QPoint(9600, 6600), QPoint(16000, 10800));
+}
+
+void BlockSceneTest::dotsStayInsideTheirCharts()
+{
+    QFETCH(int, device);
+    QFETCH(QRect, accuracyChart);
+    QFETCH(QRect, timeChart);
+    ViewerTree tree;
+    tree.dictionary(u"D"_s, 9);
+    // A test of 100 s, then one during which the clock was set back an hour: it ends before it
+    // started; then a long one.
+    const QByteArray setBack = formatTestRecord({50000, kMarkerNumber, 0, 0}) + formatTestRecord({50005, 1, 1, 2})
+                               + formatTestRecord({50000 - 3600, kMarkerNumber, 0, 0});
+    const QByteArray longest = formatTestRecord({100000, kMarkerNumber, 0, 0}) + formatTestRecord({100005, 2, 0, 2})
+                               + formatTestRecord({100000 + 5000, kMarkerNumber, 0, 0});
+    tree.records({}, u"D"_s, ViewerTree::block(1000, {{1, true}, {2, false}}, 100) + setBack + longest);
+    ScriptedMessages messages;
+    const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
+    QCOMPARE(results.testEntries.size(), 3);
+    QVERIFY(results.testEntries.at(1).duration < 0);
+
+    const QList<BlockStep> steps = blockSteps(results, 0, context(BlockDevice(device)));
+    const QList<QPoint> blue = dots(steps, BlockPen::BlueDot);
+    const QList<QPoint> green = dots(steps, BlockPen::GreenDot);
+    QCOMPARE(blue.size(), 3 + 1 + 3);
+    QCOMPARE(green.size(), 1 + 3);
+    // Each dot whole inside its chart: the accuracy dots, then the legend and the durations.
+    const auto inside = [](const QRect& chart, const QPoint& centre) {
+        constexpr int r = kBlockDotTwips / 2;
+        return chart.contains(QRect(centre.x() - r, centre.y() - r, kBlockDotTwips, kBlockDotTwips));
+    };
+    for (int i = 0; i < blue.size(); ++i)
+        QVERIFY2(inside(i < 3 ? accuracyChart : timeChart, blue.at(i)), qPrintable(QString::number(i)));
+    for (const QPoint& p : green)
+        QVERIFY(inside(timeChart, p));
+    // The test that lasted less than nothing is drawn at 0, on the x axis.
+    const int axis = timeChart.top() + (device == int(BlockDevice::Screen) ? 4800 : 3600);
+    QCOMPARE(blue.at(5).y(), axis);
+    QVERIFY(blue.at(4).y() < axis);
 }
 
 void BlockSceneTest::elementsOfEachDevice_data()

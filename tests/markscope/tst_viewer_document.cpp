@@ -9,9 +9,12 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -58,6 +61,7 @@ private slots:
     void withoutLearnerTheDataFolderIsRead();
     void firstNameThatLeavesTheDataFolderReadsNothing();
     void choosingALearnerReloads();
+    void neverWaitsForAStalledWriter();
     void documentFileIsRefused();
     void fileListShowsTheRecordFolder();
 };
@@ -177,6 +181,46 @@ void ViewerDocumentTest::choosingALearnerReloads()
     QCOMPARE(doc.recordFileCount(), 3);
     QCOMPARE(redraws.count(), 2);
     QCOMPARE(dialogs.unexpectedDialogs(), 0);
+}
+
+void ViewerDocumentTest::neverWaitsForAStalledWriter()
+{
+    if (QStandardPaths::findExecutable(u"flock"_s).isEmpty())
+        QSKIP("flock (util-linux) is not installed");
+    ViewerTree tree;
+    tree.profile(learner(u"Ann"_s, u"Lee"_s));
+    tree.records(u"Ann"_s, u"A"_s, ViewerTree::block(1000, {{1, true}}));
+    // A study program stopped in its append: its exclusive lock held, half a block written.
+    tree.records(u"Ann"_s, u"A"_s, ViewerTree::block(2000, {{2, false}, {3, true}}).first(32));
+    const QString path = tree.paths().dataFolder + u"Ann/A.dat"_s;
+    QProcess writer;
+    writer.start(u"flock"_s, {u"-x"_s, path, u"-c"_s, u"echo locked; sleep 60"_s});
+    QVERIFY(writer.waitForReadyRead(10000));
+    const auto stop = qScopeGuard([&] {
+        writer.kill();
+        writer.waitForFinished();
+    });
+
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    CMarkscopeDoc doc;
+    doc.setPathsForTesting(tree.paths());
+    doc.setLearner(learner(u"Ann"_s, u"Lee"_s));
+    doc.reload();
+    QCOMPARE(writer.state(), QProcess::Running);
+    // The whole test, and the torn one up to its last answer that reached the disk.
+    QCOMPARE(doc.results().testEntries.size(), 2);
+    QCOMPARE(doc.results().testEntries.at(1).questions, 1);
+
+    // The learner-choice reload reads it the same way.
+    dialogs.onNextDialog([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return d.result();
+    });
+    doc.chooseLearner(nullptr);
+    QCOMPARE(writer.state(), QProcess::Running);
+    QCOMPARE(doc.recordFileCount(), 1);
+    QVERIFY(messages.shown().isEmpty());
 }
 
 void ViewerDocumentTest::documentFileIsRefused()

@@ -42,7 +42,9 @@ std::optional<QByteArray> readRecordFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    const RecordFileLock lock(file, false);
+    // A writer that stalls (or was stopped) while holding its lock must not stop a reader: if the
+    // lock is held the file is read as it stands, and a block still being written reads as torn.
+    const RecordFileLock lock(file.handle(), false, RecordFileLock::Wait::DontWait);
     return file.readAll();
 }
 

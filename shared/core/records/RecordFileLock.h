@@ -8,7 +8,8 @@ class QFile;
 
 // The lock that record writers, readers and the viewer's deleter take: advisory, on the open
 // file, so it goes with the descriptor and the kernel drops it if the process dies. Writers take
-// it exclusively, readers shared, so a block being appended is seen whole or not at all.
+// it exclusively, so two writers never interleave their blocks; readers try it shared and read
+// on without it when a writer holds it.
 class RecordFileLock
 {
 public:
@@ -28,5 +29,6 @@ private:
     bool m_locked = false;
 };
 
-// Reads a whole record file under a shared lock. nullopt when it can't be opened.
+// Reads a whole record file, under a shared lock when it is free; never waits for a writer (a
+// block being appended may then be read in part). nullopt when it can't be opened.
 std::optional<QByteArray> readRecordFile(const QString& path);

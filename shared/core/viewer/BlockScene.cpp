@@ -2,6 +2,7 @@
 
 #include "core/learners/LearnerName.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -186,11 +187,13 @@ int dotX(const Geometry& g, int originX, const ChartPoint& p)
 }
 
 // d of a value on a scale, in 64 bits: a duration near the 32-bit limit times the plot's
-// scale does not fit 32 bits.
+// scale does not fit 32 bits. A test whose clock was set back while it ran lasts less than
+// nothing: it is drawn at 0, on the axis, and never below it in the next block.
 int dotD(const Geometry& g, int originD, qint64 value, qint64 scale)
 {
-    if (scale == 0)
+    if (scale <= 0)
         return originD;
+    value = std::clamp<qint64>(value, 0, scale);
     return originD - static_cast<int>((value * g.yScale / scale) * 20);
 }
 
