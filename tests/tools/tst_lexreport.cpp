@@ -47,6 +47,44 @@ void writeProfile(const QString& data, const UserProfile& p)
     writeFile(profileFilePath(data, UserKey(p)), *bytes);
 }
 
+// A data tree of its own for one behaviour: Data/ and Dictionary/ with the Verbs dictionary.
+struct SmallTree
+{
+    QTemporaryDir dir;
+    QString data = dir.filePath(u"Data/"_s);
+    QString dictionaries = dir.filePath(u"Dictionary/"_s);
+    QStringList problems;
+
+    SmallTree()
+    {
+        QVERIFY(dir.isValid());
+        QDir().mkpath(dictionaries);
+        QCOMPARE(writeDictionary(
+                     dictionaries + u"Verbs.dic"_s, u"動詞"_s, numberedWords(10, u"verb"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
+    }
+    // A learner with one test of Verbs.
+    void addLearner(const UserProfile& p)
+    {
+        writeProfile(data, p);
+        writeFile(data + p.firstName + u"/Verbs.dat"_s, test(kDay0, {{1, 1}}));
+    }
+    QList<DictionaryReport> report(const ClassReportOptions& options = {})
+    {
+        ScriptedMessages messages;
+        return buildClassReport(data, dictionaries, options, [this](const QString& p) { problems.append(p); });
+    }
+};
+
+QStringList namesIn(const QList<DictionaryReport>& reports)
+{
+    QStringList names;
+    for (const DictionaryReport& r : reports)
+        for (const LearnerFigures& f : r.learners)
+            names.append(f.name);
+    return names;
+}
+
 } // namespace
 
 // A class small enough to count by hand:
@@ -100,7 +138,9 @@ private slots:
             m_data, m_dictionaries, {}, [&](const QString& p) { problems.append(p); });
         QCOMPARE(reports.size(), 2);
         QCOMPARE(reports.at(0).dictionary, u"Nouns"_s);
+        QCOMPARE(reports.at(0).title, u"名詞"_s);
         QCOMPARE(reports.at(1).dictionary, u"Verbs"_s);
+        QCOMPARE(reports.at(1).title, u"動詞"_s);
         QCOMPARE(problems.size(), 1);
         QVERIFY(problems.front().contains(u"Bob/Nouns.dat"_s));
 
@@ -129,6 +169,124 @@ private slots:
         QCOMPARE(classB.size(), 2);
         QCOMPARE(classB.at(1).learners.size(), 1);
         QCOMPARE(classB.at(1).learners.front().name, u"山田 太郎"_s);
+    }
+
+    void gradeAndClassAsAnInputMethodTypesThem_data()
+    {
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QStringList>("names");
+        const QStringList classOneA = {u"Ann Ito"_s, u"Ken Ono"_s, u"Sue Abe"_s};
+        QTest::addRow("half-width capital") << u"1"_s << u"A"_s << classOneA;
+        QTest::addRow("full-width") << u"１"_s << u"Ａ"_s << classOneA;
+        QTest::addRow("full-width small") << u"１"_s << u"ａ"_s << classOneA;
+        QTest::addRow("grade only") << u"2"_s << QString() << QStringList{u"Tom Oda"_s};
+        QTest::addRow("class only") << QString() << u"b"_s << QStringList{u"Eri Mori"_s};
+    }
+    void gradeAndClassAsAnInputMethodTypesThem()
+    {
+        QFETCH(QString, grade);
+        QFETCH(QString, className);
+        QFETCH(QStringList, names);
+        SmallTree tree;
+        tree.addLearner({u"Ann"_s, {}, u"Ito"_s, {}, u"１"_s, u"Ａ"_s});
+        tree.addLearner({u"Ken"_s, {}, u"Ono"_s, {}, u"1"_s, u"a"_s});
+        tree.addLearner({u"Sue"_s, {}, u"Abe"_s, {}, u"1"_s, u"A"_s});
+        tree.addLearner({u"Eri"_s, {}, u"Mori"_s, {}, u"1"_s, u"Ｂ"_s});
+        tree.addLearner({u"Tom"_s, {}, u"Oda"_s, {}, u"２"_s, u"A"_s});
+        const auto reports = tree.report({grade, className});
+        QCOMPARE(namesIn(reports), names);
+        QVERIFY(tree.problems.isEmpty());
+        // Printed as the learners typed them.
+        if (names == QStringList{u"Ann Ito"_s, u"Ken Ono"_s, u"Sue Abe"_s}) {
+            const QString csv = QString::fromUtf8(classReportCsv(reports));
+            QVERIFY2(csv.contains(u"Verbs,Ann Ito,１,Ａ,"_s), qPrintable(csv));
+            QVERIFY(csv.contains(u"Verbs,Ken Ono,1,a,"_s));
+        }
+    }
+
+    // A first name that is not one folder name would read another folder's files as the learner's.
+    void firstNamesThatNameNoFolderAreSkipped_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addRow("dot") << u"."_s;
+        QTest::addRow("dot dot") << u".."_s;
+        QTest::addRow("backslash") << u"a\\b"_s;
+    }
+    void firstNamesThatNameNoFolderAreSkipped()
+    {
+        QFETCH(QString, firstName);
+        SmallTree tree;
+        tree.addLearner({u"Ann"_s, {}, u"Ito"_s, {}, u"1"_s, u"A"_s});
+        const UserProfile odd{firstName, {}, u"Lee"_s, {}, u"1"_s, u"A"_s};
+        writeProfile(tree.data, odd);
+        // Record files where the name would lead: the Data folder itself, or a folder named so.
+        writeFile(tree.data + u"Verbs.dat"_s, test(kDay0, {{2, 0}}));
+        if (firstName != u"."_s && firstName != u".."_s)
+            writeFile(tree.data + firstName + u"/Verbs.dat"_s, test(kDay0, {{2, 0}}));
+        const auto reports = tree.report();
+        QCOMPARE(namesIn(reports), QStringList{u"Ann Ito"_s});
+        QCOMPARE(tree.problems.size(), 1);
+        QVERIFY2(tree.problems.front().contains(profileFilePath(tree.data, UserKey(odd)))
+                     && tree.problems.front().contains(u"skipped"_s),
+            qPrintable(tree.problems.front()));
+    }
+
+    // Every file named like a record file is either in the report or named on the problem channel
+    // with its reason; a test's journal is no record file.
+    void everySkippedRecordFileIsNamed()
+    {
+        SmallTree tree;
+        const UserProfile ann{u"Ann"_s, {}, u"Ito"_s, {}, u"1"_s, u"A"_s};
+        writeProfile(tree.data, ann);
+        const QString folder = tree.data + u"Ann/"_s;
+        const QByteArray good = test(kDay0, {{1, 1}});
+        writeFile(folder + u"Verbs.dat"_s, good);
+        writeFile(folder + u"Empty.dat"_s, {});
+        writeFile(folder + u"Odd.dat"_s, good + "x");
+        writeFile(folder + u"Short.dat"_s, good.left(20));
+        writeFile(folder + u"NoStart.dat"_s, recordBytes(kDay0, 1, 1, 2) + markerBytes(kDay0));
+        writeFile(folder + u"Upper.DAT"_s, good);
+        writeFile(folder + u"Verbs.journal"_s, recordBytes(kDay0, 1, 1, 2));
+        const auto reports = tree.report();
+        QStringList reported;
+        for (const DictionaryReport& r : reports)
+            reported.append(r.dictionary);
+        QVERIFY(reported.contains(u"Verbs"_s));
+
+        const auto problemOf = [&](const QString& file) {
+            for (const QString& p : std::as_const(tree.problems))
+                if (p.startsWith(folder + file + u':'))
+                    return p;
+            return QString();
+        };
+        QVERIFY2(problemOf(u"Empty.dat"_s).contains(u"empty"_s), qPrintable(tree.problems.join(u'\n')));
+        QVERIFY(problemOf(u"Odd.dat"_s).contains(u"length (49 bytes)"_s));
+        QVERIFY(problemOf(u"Short.dat"_s).contains(u"length (20 bytes)"_s));
+        QVERIFY(!problemOf(u"NoStart.dat"_s).isEmpty());
+        QVERIFY(problemOf(u"Verbs.journal"_s).isEmpty());
+        QCOMPARE(reported.contains(u"Upper"_s), problemOf(u"Upper.DAT"_s).isEmpty());
+        QCOMPARE(tree.problems.size(), 4 + (reported.contains(u"Upper"_s) ? 0 : 1));
+    }
+
+    // Names and words come from files anyone may write; a spreadsheet must not run them.
+    void csvCellsNeverBecomeFormulas()
+    {
+        LearnerFigures f;
+        f.learner.grade = u"-1"_s;
+        f.learner.className = u"@A"_s;
+        f.name = u"=HYPERLINK(\"http://x.invalid\",\"a\")"_s;
+        f.mostMissed = {u"+plus"_s};
+        LearnerFigures tab = f;
+        tab.name = u"\tTab"_s;
+        tab.learner.grade = u"\r1"_s;
+        tab.learner.className = u"A=B"_s;
+        tab.mostMissed = {u"x"_s, u"=y"_s};
+        const QString csv = QString::fromUtf8(classReportCsv({DictionaryReport{u"=Verbs"_s, {}, {f, tab}}}));
+        const QStringList lines = csv.split(u"\r\n"_s);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(1), u"'=Verbs,\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"a\"\")\",'-1,'@A,0,0,,,,'+plus"_s);
+        QCOMPARE(lines.at(2), u"'=Verbs,'\tTab,\"'\r1\",A=B,0,0,,,,x / =y"_s);
     }
 
     void csvBytes()
@@ -173,11 +331,11 @@ private slots:
         QVERIFY(text.waitForFinished(20000));
         const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
         QVERIFY(pages.size() >= 3);
-        QVERIFY(pages.at(0).contains(u"Nouns"_s));
+        QVERIFY2(pages.at(0).contains(u"名詞（Nouns.dic）"_s), qPrintable(pages.at(0).left(200)));
         QVERIFY(pages.at(0).contains(u"生徒00"_s));
         QVERIFY2(
             pages.at(1).contains(u"Nouns"_s) && pages.at(1).contains(u"（2）"_s), qPrintable(pages.at(1).left(200)));
-        QVERIFY(pages.at(2).contains(u"Verbs"_s));
+        QVERIFY(pages.at(2).contains(u"動詞（Verbs.dic）"_s));
         QVERIFY(pages.at(2).contains(u"山田 太郎"_s));
         QVERIFY(pages.at(2).contains(u"66.7%"_s));
         QVERIFY(pages.at(2).contains(u"verb3, verb5"_s));
@@ -187,9 +345,14 @@ private slots:
     {
         const QString tool = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
         QProcess p;
+        // As a teacher's cron job or ssh session runs it: no runtime folder, and no warning for it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(u"XDG_RUNTIME_DIR"_s);
+        p.setProcessEnvironment(env);
         p.start(tool, {u"--tree"_s, m_dir.filePath(u"Lexfolio"_s), u"--grade"_s, u"1"_s, u"--class"_s, u"A"_s});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY(out.contains(u"Verbs,Ann Lee,1,A,6,12,66.7,60.0"_s));
         QVERIFY(!out.contains(u"山田"_s));

@@ -1,16 +1,21 @@
 #include "lexreport/ClassReport.h"
 
+#include "core/dictionary/DictionaryReader.h"
 #include "core/learners/LearnerName.h"
+#include "core/records/RecordEntry.h"
 #include "core/records/RecordFileLock.h"
 #include "core/records/RecordFormat.h"
+#include "core/text/CsvWriter.h"
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerLoad.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -27,13 +32,44 @@ int rightAnswersOf(double accuracy, int questions)
     return static_cast<int>(std::lround(accuracy * questions / 100.0));
 }
 
-QString csvCell(const QString& text)
+// Grades and classes as a Japanese input method may give them ("１", "Ａ") match what a teacher
+// types ("1", "a"); the profile's own text is what the report prints.
+QString classKey(const QString& text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u"\""_s, u"\"\""_s);
-    return u'"' + quoted + u'"';
+    return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
+
+bool inSelection(const QString& value, const QString& wanted)
+{
+    return wanted.isEmpty() || classKey(value) == classKey(wanted);
+}
+
+// Why the viewer's reading passes over a file of the record folder that is named like a record
+// file; the reading itself decides which files it takes.
+QString skippedRecordFileReason(const QFileInfo& file)
+{
+    if (file.size() == 0)
+        return QCoreApplication::translate("lexreport", "the file is empty");
+    if (!viewerReadsRecordFileOfSize(file.size()))
+        return QCoreApplication::translate("lexreport", "its length (%1 bytes) is not a multiple of %2 bytes")
+            .arg(file.size())
+            .arg(kRecordSize);
+    return QCoreApplication::translate("lexreport", "its name is not that of a record file (NAME.dat)");
+}
+
+// The record-like files of a folder (".dat" in any letter case) that the viewer's reading leaves
+// out of `taken`, each given to problem with its reason.
+void reportSkippedRecordFiles(
+    const QString& folder, const QStringList& taken, const std::function<void(const QString&)>& problem)
+{
+    const QSet<QString> read(taken.begin(), taken.end());
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (!file.fileName().endsWith(u".dat"_s, Qt::CaseInsensitive) || read.contains(file.fileName()))
+            continue;
+        problem(QCoreApplication::translate("lexreport", "%1: skipped: %2")
+                    .arg(folder + file.fileName(), skippedRecordFileReason(file)));
+    }
 }
 
 } // namespace
@@ -59,6 +95,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
 
     // Each dictionary is read once for the whole class.
     QHash<QString, ViewerDictionary> dictionaries;
+    QHash<QString, QString> titles;
     QMap<QString, QList<LearnerFigures>> byDictionary;
 
     for (const QString& profileName : std::as_const(profiles)) {
@@ -67,15 +104,20 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             problem(u"%1: cannot read the profile"_s.arg(data + profileName));
             continue;
         }
-        if ((!options.grade.isEmpty() && profile->grade != options.grade)
-            || (!options.className.isEmpty() && profile->className != options.className))
+        if (!inSelection(profile->grade, options.grade) || !inSelection(profile->className, options.className))
             continue;
-        if (profile->firstName.isEmpty() || profile->firstName.contains(u'/') || profile->firstName == u".."_s) {
-            problem(u"%1: the profile names no usable first name"_s.arg(data + profileName));
+        // The first name names the record folder: it must be one folder below Data, as the viewer
+        // requires ("." would make the Data folder's own files this learner's records).
+        if (!isSafePathComponent(profile->firstName, false)) {
+            problem(QCoreApplication::translate(
+                "lexreport", "%1: skipped: the first name \"%2\" cannot name a record folder")
+                        .arg(data + profileName, profile->firstName));
             continue;
         }
         const QString recordFolder = data + profile->firstName + u'/';
-        for (const QString& fileName : findRecordFiles(recordFolder)) {
+        const QStringList recordFiles = findRecordFiles(recordFolder);
+        reportSkippedRecordFiles(recordFolder, recordFiles, problem);
+        for (const QString& fileName : recordFiles) {
             const std::optional<QByteArray> bytes = readRecordFile(recordFolder + fileName);
             if (!bytes) {
                 problem(u"%1: cannot read the record file"_s.arg(recordFolder + fileName));
@@ -83,8 +125,11 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             }
             const QString dictionary = fileName.chopped(4);
             auto cached = dictionaries.find(dictionary);
-            if (cached == dictionaries.end())
+            if (cached == dictionaries.end()) {
                 cached = dictionaries.insert(dictionary, ViewerDictionary::load(dictionaryFolder, dictionary));
+                titles.insert(dictionary,
+                    readDictionaryTitle(withSlash(dictionaryFolder) + dictionary + u".dic"_s).value_or(QString()));
+            }
             ViewerResults results;
             if (!appendRecordFile(results, fileName, *bytes, cached.value())) {
                 problem(u"%1: no complete test in the record file; skipped"_s.arg(recordFolder + fileName));
@@ -123,25 +168,29 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
     for (auto it = byDictionary.begin(); it != byDictionary.end(); ++it) {
         QList<LearnerFigures> learners = it.value();
         std::stable_sort(learners.begin(), learners.end(), [](const LearnerFigures& a, const LearnerFigures& b) {
-            if (a.learner.grade != b.learner.grade)
-                return a.learner.grade < b.learner.grade;
-            if (a.learner.className != b.learner.className)
-                return a.learner.className < b.learner.className;
+            // Learners of one class stand together however they typed it.
+            const QString gradeA = classKey(a.learner.grade), gradeB = classKey(b.learner.grade);
+            if (gradeA != gradeB)
+                return gradeA < gradeB;
+            const QString classA = classKey(a.learner.className), classB = classKey(b.learner.className);
+            if (classA != classB)
+                return classA < classB;
             return a.name < b.name;
         });
-        reports.append(DictionaryReport{it.key(), learners});
+        reports.append(DictionaryReport{it.key(), titles.value(it.key()), learners});
     }
     return reports;
 }
 
 QByteArray classReportCsv(const QList<DictionaryReport>& reports)
 {
-    QString csv =
-        QString(QChar(0xFEFF))
-        + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"_s;
+    // Names and words are typed by learners and teachers: none may reach a spreadsheet as a formula.
+    CsvWriter csv(CsvWriter::Cells::GuardFormulas);
+    csv.addRow({u"辞書"_s, u"名前"_s, u"学年"_s, u"組"_s, u"テスト数"_s, u"解答数"_s, u"正解率(%)"_s,
+        u"直近5回の正解率(%)"_s, u"最終テスト日"_s, u"よく間違える単語"_s});
     for (const DictionaryReport& report : reports) {
         for (const LearnerFigures& f : report.learners) {
-            const QStringList cells = {
+            csv.addRow({
                 report.dictionary,
                 f.name,
                 f.learner.grade,
@@ -152,11 +201,7 @@ QByteArray classReportCsv(const QList<DictionaryReport>& reports)
                 reportPercentText(f.lastFiveAccuracy()),
                 reportDateText(f.lastTest),
                 f.mostMissed.join(u" / "_s),
-            };
-            QStringList quoted;
-            for (const QString& cell : cells)
-                quoted.append(csvCell(cell));
-            csv += quoted.join(u',') + u"\r\n"_s;
+            });
         }
     }
     return csv.toUtf8();

@@ -30,21 +30,26 @@ struct LearnerFigures
 
 struct DictionaryReport
 {
-    QString dictionary;
+    QString dictionary; // the file name without ".dic"
+    QString title; // from the dictionary's header; empty when it cannot be read
     QList<LearnerFigures> learners; // sorted by grade, class, then name
 };
 
 struct ClassReportOptions
 {
-    QString grade; // empty: every grade
-    QString className; // empty: every class
+    // Empty: every grade or class. Compared after NFKC and without regard to case, so "１" and
+    // "Ａ" as an input method types them are grade 1 and class a.
+    QString grade;
+    QString className;
 };
 
 // Every learner of a data tree: each profile file of dataFolder ("*.ini", hidden ones included),
 // the record files of its first name's folder, each with the dictionary of the same name from
 // dictionaryFolder. One report per dictionary with at least one learner, sorted by name. Problems
-// (a profile or record file that cannot be read, a damaged dictionary) go to problem and the
-// file is skipped; dictionary messages of the viewer's reading arrive through the message service.
+// (a profile that cannot be read or whose first name cannot name a folder, a record file that
+// cannot be read, is of bad length or holds no complete test) go to problem, each naming the file
+// and why it was skipped; dictionary messages of the viewer's reading arrive through the message
+// service.
 QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QString& dictionaryFolder,
     const ClassReportOptions& options, const std::function<void(const QString&)>& problem);
 

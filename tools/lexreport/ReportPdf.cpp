@@ -41,6 +41,14 @@ QStringList cellsOf(const LearnerFigures& f)
         percent(f.accuracy()), percent(f.lastFiveAccuracy()), reportDateText(f.lastTest), f.mostMissed.join(u", "_s)};
 }
 
+// The dictionary as learners know it, by its title, and by its file name, which tells two
+// dictionaries of one title apart.
+QString headingOf(const DictionaryReport& report)
+{
+    const QString file = report.dictionary + u".dic"_s;
+    return report.title.isEmpty() ? file : u"%1（%2）"_s.arg(report.title, file);
+}
+
 } // namespace
 
 bool writeClassReportPdf(const QList<DictionaryReport>& reports, const QString& path, const QString& subtitle)
@@ -73,7 +81,10 @@ bool writeClassReportPdf(const QList<DictionaryReport>& reports, const QString& 
         firstPage = false;
         y = page.top();
         painter.setFont(titleFont);
-        painter.drawText(QRect(page.left(), y, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+        // A long file name is cut before it reaches the subtitle on the right.
+        const int titleWidth = page.width() - QFontMetrics(cellFont, &writer).horizontalAdvance(subtitle) - lineHeight;
+        painter.drawText(QRect(page.left(), y, titleWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(titleFont, &writer).elidedText(title, Qt::ElideMiddle, titleWidth));
         painter.setFont(cellFont);
         painter.drawText(QRect(page.left(), y, page.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter, subtitle);
         y += titleHeight;
@@ -94,10 +105,11 @@ bool writeClassReportPdf(const QList<DictionaryReport>& reports, const QString& 
     for (const DictionaryReport& report : reports) {
         int y = 0;
         int part = 1;
-        drawHeader(report.dictionary + u"　クラス成績"_s, y);
+        const QString heading = headingOf(report);
+        drawHeader(heading + u"　クラス成績"_s, y);
         for (const LearnerFigures& f : report.learners) {
             if (y + lineHeight > page.bottom()) {
-                drawHeader(report.dictionary + u"　クラス成績（%1）"_s.arg(++part), y);
+                drawHeader(heading + u"　クラス成績（%1）"_s.arg(++part), y);
             }
             const QStringList cells = cellsOf(f);
             int x = page.left();

@@ -6,10 +6,12 @@
 #include "core/platform/MessageService.h"
 
 #include <cstdio>
+#include <optional>
 #include <QDate>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +46,14 @@ int main(int argc, char* argv[])
     // A report needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt looks into the runtime folder as it starts and warns when none is set (cron, su, ssh
+    // without a session); the report keeps nothing there, so an empty private folder stands in.
+    std::optional<QTemporaryDir> runtimeFolder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeFolder.emplace();
+        if (runtimeFolder->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+    }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"lexreport"_s);
     QStringList args = QCoreApplication::arguments();

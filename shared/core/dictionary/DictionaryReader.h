@@ -2,6 +2,7 @@
 
 #include "core/dictionary/WordList.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,11 @@ enum class DictionaryReading { Study, Viewer };
 // leading U+FEFF or U+FFFE included); a copy that outlives the list keeps that block alive.
 int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle,
                    DictionaryReading reading = DictionaryReading::Study);
+
+// The title in the header of the .dic file at path, without reading its body; the file is opened
+// as loadDictionary opens it. nullopt when it cannot be opened or its header fails the loader's
+// checks (no body, a wrong byte-order mark or magic text). Shows nothing.
+std::optional<QString> readDictionaryTitle(const QString& path);
 
 // The same from a file image already in memory.
 int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
