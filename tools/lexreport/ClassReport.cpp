@@ -1,5 +1,7 @@
 #include "lexreport/ClassReport.h"
 
+#include "lexreport/MemoryReport.h"
+
 #include "core/learners/LearnerName.h"
 #include "core/records/RecordFileLock.h"
 #include "core/records/RecordFormat.h"
@@ -60,6 +62,8 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
     // Each dictionary is read once for the whole class.
     QHash<QString, ViewerDictionary> dictionaries;
     QMap<QString, QList<LearnerFigures>> byDictionary;
+    QHash<QString, QHash<std::int32_t, int>> wrongByDictionary;
+    const std::int64_t now = options.now != 0 ? options.now : QDateTime::currentSecsSinceEpoch();
 
     for (const QString& profileName : std::as_const(profiles)) {
         const std::optional<UserProfile> profile = readProfileFile(data + profileName);
@@ -115,6 +119,10 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 if (!m.isHeader())
                     f.mostMissed.append(m.wordText);
             }
+            const MemoryFigures memory = memoryFiguresOf(*bytes, cached.value(), now);
+            f.dueWords = memory.dueWords;
+            f.meanRetrievability = memory.meanRetrievability;
+            countWrongAnswers(*bytes, wrongByDictionary[dictionary]);
             byDictionary[dictionary].append(f);
         }
     }
@@ -129,16 +137,17 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 return a.learner.className < b.learner.className;
             return a.name < b.name;
         });
-        reports.append(DictionaryReport{it.key(), learners});
+        reports.append(DictionaryReport{
+            it.key(), learners, mostMissedWords(wrongByDictionary.value(it.key()), dictionaries.value(it.key()), 10)});
     }
     return reports;
 }
 
 QByteArray classReportCsv(const QList<DictionaryReport>& reports)
 {
-    QString csv =
-        QString(QChar(0xFEFF))
-        + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"_s;
+    QString csv = QString(QChar(0xFEFF))
+                  + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語"
+                    u",復習が必要な単語数,平均想起率(%),クラスでよく間違える単語\r\n"_s;
     for (const DictionaryReport& report : reports) {
         for (const LearnerFigures& f : report.learners) {
             const QStringList cells = {
@@ -152,6 +161,9 @@ QByteArray classReportCsv(const QList<DictionaryReport>& reports)
                 reportPercentText(f.lastFiveAccuracy()),
                 reportDateText(f.lastTest),
                 f.mostMissed.join(u" / "_s),
+                QString::number(f.dueWords),
+                reportPercentText(f.meanRetrievability < 0 ? -1 : f.meanRetrievability * 100),
+                report.classMostMissed.join(u" / "_s),
             };
             QStringList quoted;
             for (const QString& cell : cells)
