@@ -8,6 +8,9 @@
 #include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
+#include "core/records/RecordFileLock.h"
+#include "core/study/LearnerMemory.h"
+#include "core/study/ReviewOrder.h"
 #include "gui/DialogService.h"
 
 #include <QDir>
@@ -69,6 +72,15 @@ void CLexfolioDoc::BeginTestRecord()
 void CLexfolioDoc::AddTestAnswer(QuestionKind kind, int result, std::int32_t wordNumber)
 {
     m_records.AddTestAnswer(static_cast<std::int32_t>(kind), result, wordNumber);
+}
+
+CLexfolioDoc::ReviewSummary CLexfolioDoc::orderForReview()
+{
+    const std::optional<QByteArray> bytes = readRecordFile(recordPlace().filePath());
+    const LearnerMemory memory = bytes ? LearnerMemory::fromRecords(*bytes) : LearnerMemory();
+    const ReviewOrder review = ReviewOrder::of(m_words.numbersInOrder(), memory, Clock::current().seconds());
+    m_words.requestReviewOrder(review.order, CrtRandom::shared());
+    return {!memory.isEmpty(), review.due, review.neverAsked};
 }
 
 void CLexfolioDoc::EndTestRecord()

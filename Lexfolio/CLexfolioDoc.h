@@ -62,6 +62,15 @@ public:
     TestRecordLog& testRecords() { return m_records; }
     // Where the current learner's records for the loaded dictionary go.
     TestRecordPlace recordPlace() const;
+    // Orders the words for review from the learner's record file of the loaded dictionary, read
+    // now (see ReviewOrder); without a file or an answer in it that is number order.
+    struct ReviewSummary
+    {
+        bool hasRecords = false;
+        int due = 0;
+        int neverAsked = 0;
+    };
+    ReviewSummary orderForReview();
     // Writes the pending answers (if any) to the learner's record file and clears them.
     TestRecordLog::WriteResult writePendingAnswers();
 

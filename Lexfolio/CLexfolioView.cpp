@@ -61,6 +61,7 @@ constexpr int kClockIntervalMs = 1000;
 constexpr int kStatusNoteMs = 15000;
 const QString kSamplesRestored = u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s;
 const QString kNoJapaneseVoice = u"日本語の音声がインストールされていないため、日本語は読み上げません。"_s;
+const QString kNoRecords = u"この辞書のテストの記録がないため、番号順に並べました。"_s;
 // Below this the form's texts would no longer be legible; the form is then clipped instead.
 constexpr int kSmallestPointSize = 8;
 
@@ -559,6 +560,18 @@ void CLexfolioView::ByFrequency(FrequencyOrder order)
     ShowCard();
 }
 
+void CLexfolioView::OrderForReview()
+{
+    const CLexfolioDoc::ReviewSummary summary = m_document.orderForReview();
+    ShowCard();
+    if (auto* frame = qobject_cast<QMainWindow*>(window())) {
+        frame->statusBar()->showMessage(
+            summary.hasRecords
+                ? u"復習が必要な単語：%1語　まだ出題されていない単語：%2語"_s.arg(summary.due).arg(summary.neverAsked)
+                : kNoRecords);
+    }
+}
+
 void CLexfolioView::ToggleTestMode()
 {
     if (testMode())
@@ -591,6 +604,10 @@ void CLexfolioView::testModeMayHaveChanged()
         return;
     m_testModeSignalled = testMode();
     emit testModeChanged(m_testModeSignalled);
+    // The run just written changes what is due: the next run starts from the new order.
+    if (!m_testModeSignalled && !m_session.flags().closing && m_document.words().count() > 0
+        && m_document.words().sortOrder() == SortOrder::ReviewNeed)
+        OrderForReview();
     updateCommands();
 }
 
@@ -756,6 +773,9 @@ void CLexfolioView::registerCommands(CommandTable& table)
         commands.setEnableRule(id, loaded);
         commands.setCheckRule(id, [this, order] { return m_document.words().sortOrder() == order; });
     }
+    commands.setHandler(Cmd::kReviewNeed, [this] { OrderForReview(); });
+    commands.setEnableRule(Cmd::kReviewNeed, loaded);
+    commands.setCheckRule(Cmd::kReviewNeed, [this] { return m_document.words().sortOrder() == SortOrder::ReviewNeed; });
     const std::pair<int, FrequencyOrder> frequencies[] = {
         {Cmd::kFrequencyHighFirst, FrequencyOrder::HighFirst},
         {Cmd::kFrequencyLowFirst, FrequencyOrder::LowFirst},

@@ -100,6 +100,9 @@ public:
     void Load();
     void Order(SortOrder order);
     void ByFrequency(FrequencyOrder order);
+    // "復習が必要な順": the review ordering, computed afresh from the learner's records, with the
+    // number of words due and never asked in the status bar.
+    void OrderForReview();
     void ToggleTestMode();
     void StartTest();
     void StopTest();

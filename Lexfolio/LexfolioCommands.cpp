@@ -36,6 +36,8 @@ QList<Command> commands()
             u"アルファベットの降順に並べ替えます。\nアルファベット降順"_s),
         toolBarButton(kRandom1, u"ランダム１"_s, u"ランダムに並べ替えます。\nランダムソート１"_s),
         toolBarButton(kRandom2, u"ランダム２"_s, u"ランダムに並べ替えます。\nランダムソート２"_s),
+        toolBarButton(kReviewNeed, u"復習が必要な順(&R)"_s,
+            u"テストの記録から、忘れかけている単語を先に並べます。\n復習が必要な順"_s),
         toolBarButton(kFrequencyHighFirst, u"頻出度の高い順(&H)"_s, u"頻出度の高い順に並べ替えます。\n頻出高順"_s),
         toolBarButton(kFrequencyLowFirst, u"頻出度の低い順(&L)"_s, u"頻出度の低い順に並べ替えます。\n頻出低順"_s),
         // ツール
@@ -77,8 +79,8 @@ QList<MenuItem> mainMenu()
                                     M::command(kStatusBar), M::separator(), M::command(kResetScreen)}),
         M::popup(u"並び替え(&S)"_s,
             {M::command(kNumberAscending), M::command(kNumberDescending), M::command(kAlphabetAscending),
-                M::command(kAlphabetDescending), M::command(kRandom1), M::command(kRandom2), M::separator(),
-                M::command(kFrequencyHighFirst), M::command(kFrequencyLowFirst)}),
+                M::command(kAlphabetDescending), M::command(kRandom1), M::command(kRandom2), M::command(kReviewNeed),
+                M::separator(), M::command(kFrequencyHighFirst), M::command(kFrequencyLowFirst)}),
         M::popup(u"ツール(&T)"_s,
             {M::command(kWordSearch), M::command(kResults), M::command(kResultsViewer), M::separator(),
                 M::command(kRegisterUser), M::command(kChooseUser), M::separator(), M::command(kAddDictionary),
@@ -91,9 +93,9 @@ QList<MenuItem> mainMenu()
 QList<int> toolBarButtons()
 {
     constexpr int kBar = CommandTable::kSeparator;
-    return {kNumberAscending, kNumberDescending, kAlphabetAscending, kAlphabetDescending, kRandom1, kRandom2, kBar,
-        kFrequencyHighFirst, kFrequencyLowFirst, kBar, kWordSearch, kResults, kResultsViewer, kRegisterUser,
-        kChooseUser, kOptions, kBar, kTestMode, kBuzzer, kBar, kPrint, kAbout};
+    return {kNumberAscending, kNumberDescending, kAlphabetAscending, kAlphabetDescending, kRandom1, kRandom2,
+        kReviewNeed, kBar, kFrequencyHighFirst, kFrequencyLowFirst, kBar, kWordSearch, kResults, kResultsViewer,
+        kRegisterUser, kChooseUser, kOptions, kBar, kTestMode, kBuzzer, kBar, kPrint, kAbout};
 }
 
 QString toolBarTitle()

@@ -17,6 +17,7 @@ inline constexpr int kAlphabetAscending = 32779;
 inline constexpr int kAlphabetDescending = 32780;
 inline constexpr int kRandom1 = 32789;
 inline constexpr int kRandom2 = 32790;
+inline constexpr int kReviewNeed = 32834;
 inline constexpr int kFrequencyHighFirst = 32830;
 inline constexpr int kFrequencyLowFirst = 32832;
 // Tools

@@ -606,6 +606,29 @@ std::vector<ToolbarIcon> toolbarIcons()
     icons.push_back({32780, [](QPainter &p) { sortIcon(p, u"Z"_s, u"A"_s); }});
     icons.push_back({32789, [](QPainter &p) { dieIcon(p, 1); }});
     icons.push_back({32790, [](QPainter &p) { dieIcon(p, 2); }});
+    icons.push_back({32834, [](QPainter& p) { // review: the words about to be forgotten come round again
+                         // A falling forgetting curve on a card, and the arrow that brings the word back.
+                         sheet(p, QRectF(0.5, 2.5, 11, 11));
+                         p.setPen(QPen(QColor(214, 60, 44), 1.3, Qt::SolidLine, Qt::RoundCap));
+                         p.setBrush(Qt::NoBrush);
+                         QPainterPath curve;
+                         curve.moveTo(2, 4.5);
+                         curve.cubicTo(3.5, 9.5, 6.5, 11, 10.5, 11.5);
+                         p.drawPath(curve);
+                         const QColor rim(255, 255, 255, 230);
+                         p.setPen(QPen(rim, 3.0, Qt::SolidLine, Qt::RoundCap));
+                         p.drawArc(QRectF(7.2, 0.8, 8, 8), 200 * 16, -250 * 16);
+                         p.setPen(QPen(kBlue, 1.5, Qt::SolidLine, Qt::RoundCap));
+                         p.drawArc(QRectF(7.2, 0.8, 8, 8), 200 * 16, -250 * 16);
+                         QPainterPath head;
+                         head.moveTo(5.6, 4.4);
+                         head.lineTo(9.4, 4.4);
+                         head.lineTo(7.5, 7.6);
+                         head.closeSubpath();
+                         p.setPen(Qt::NoPen);
+                         p.setBrush(kBlue);
+                         p.drawPath(head);
+                     }});
     icons.push_back({32830, [](QPainter &p) { barsIcon(p, true); }});
     icons.push_back({32832, [](QPainter &p) { barsIcon(p, false); }});
     icons.push_back({32781, [](QPainter &p) { // word search

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -103,6 +104,9 @@ RefList refSortWords(const RefList& old, SortOrder order, CrtRandom& random)
         return insertEach(old, [](const RefEntry& t, const RefEntry& e) { return refCompare(e.wordKey, t.wordKey) >= 0; });
     case SortOrder::AlphabetDescending:
         return insertEach(old, [](const RefEntry& t, const RefEntry& e) { return refCompare(e.wordKey, t.wordKey) <= 0; });
+    case SortOrder::ReviewNeed:
+        // Comes with its order from the learner's records; on its own the list stays.
+        return old;
     case SortOrder::Random1:
     case SortOrder::Random2:
         break;
@@ -128,6 +132,9 @@ RefList refSortByFrequency(const RefList& old, SortOrder active, FrequencyOrder 
     case SortOrder::NumberDescending: list = refSortWords(list, SortOrder::NumberAscending, random); break;
     case SortOrder::AlphabetAscending: list = refSortWords(list, SortOrder::AlphabetDescending, random); break;
     case SortOrder::AlphabetDescending: list = refSortWords(list, SortOrder::AlphabetAscending, random); break;
+    case SortOrder::ReviewNeed:
+        std::reverse(list.begin(), list.end());
+        break;
     case SortOrder::Random1:
     case SortOrder::Random2: break;
     }
@@ -159,6 +166,7 @@ private slots:
     void frequencyOrderings_data();
     void frequencyOrderings();
     void frequencyOnRandomReversesEachGroup();
+    void frequencyOnReviewOrderKeepsEachGroup();
     void requestsChangeOnlyWhatIsNew();
     void sortWordsKeepsStateAndCurrentEntry();
     void entryAtAndWordByNumber();
@@ -246,6 +254,40 @@ void TestWordList::frequencyOrderings()
     QCOMPARE(list.frequencyOrder(), order);
     QCOMPARE(list.sortOrder(), primary);
     QCOMPARE(list.currentPosition(), 1);
+}
+
+void TestWordList::frequencyOnReviewOrderKeepsEachGroup()
+{
+    WordList list;
+    fill(list, {1, 2, 3, 4}, {}, {2, 5, 2, 5});
+    CrtRandom random;
+    list.requestSortOrder(SortOrder::AlphabetDescending, random);
+    list.requestFrequencyOrder(FrequencyOrder::LowFirst, random);
+    // The review order 3, 1, 4, 2 given as a permutation of the current order (numbers).
+    const std::vector<std::int32_t> before = list.numbersInOrder();
+    std::vector<std::size_t> review;
+    for (const int number : {3, 1, 4, 2})
+        review.push_back(static_cast<std::size_t>(std::find(before.begin(), before.end(), number) - before.begin()));
+    list.requestReviewOrder(review, random);
+    QCOMPARE(numbersOf(list), (QList<int>{3, 1, 4, 2}));
+    QCOMPARE(list.sortOrder(), SortOrder::ReviewNeed);
+    QCOMPARE(list.frequencyOrder(), FrequencyOrder::None);
+
+    list.requestFrequencyOrder(FrequencyOrder::HighFirst, random);
+    QCOMPARE(numbersOf(list), (QList<int>{4, 2, 3, 1}));
+    // Chosen again while active the new order applies, and the frequency ordering stays on top.
+    const std::vector<std::int32_t> now = list.numbersInOrder();
+    review.clear();
+    for (const int number : {1, 2, 3, 4})
+        review.push_back(static_cast<std::size_t>(std::find(now.begin(), now.end(), number) - now.begin()));
+    list.setCurrentPosition(3);
+    list.requestReviewOrder(review, random);
+    QCOMPARE(numbersOf(list), (QList<int>{2, 4, 1, 3}));
+    QCOMPARE(list.frequencyOrder(), FrequencyOrder::HighFirst);
+    QCOMPARE(list.currentPosition(), 1);
+    // The other orderings leave it as ever.
+    list.requestSortOrder(SortOrder::NumberDescending, random);
+    QCOMPARE(numbersOf(list), (QList<int>{4, 3, 2, 1}));
 }
 
 void TestWordList::frequencyOnRandomReversesEachGroup()

@@ -237,13 +237,13 @@ void TestMainFrame::menusFollowTheMainMenu()
     const QList<std::pair<QString, QStringList>> expected = {
         {u"ファイル(&F)"_s, {u"アプリケーションの終了(&X)"_s}},
         {u"表示(&V)"_s,
-         {u"ツールバーとドッキングウィンドウ(&T)>"_s, u"ステータス バー(&S)"_s, u"-"_s, u"画面リセット(&R)"_s}},
-        {u"並び替え(&S)"_s,
-         {u"番号の昇順(&N)"_s, u"番号の降順(&M)"_s, u"アルファベットの昇順(&U)"_s, u"アルファベットの降順(&D)"_s,
-          u"ランダム１"_s, u"ランダム２"_s, u"-"_s, u"頻出度の高い順(&H)"_s, u"頻出度の低い順(&L)"_s}},
+            {u"ツールバーとドッキングウィンドウ(&T)>"_s, u"ステータス バー(&S)"_s, u"-"_s, u"画面リセット(&R)"_s}},
+        {u"並び替え(&S)"_s, {u"番号の昇順(&N)"_s, u"番号の降順(&M)"_s, u"アルファベットの昇順(&U)"_s,
+                                u"アルファベットの降順(&D)"_s, u"ランダム１"_s, u"ランダム２"_s,
+                                u"復習が必要な順(&R)"_s, u"-"_s, u"頻出度の高い順(&H)"_s, u"頻出度の低い順(&L)"_s}},
         {u"ツール(&T)"_s,
-         {u"単語検索(&F)"_s, u"成績表示(&R)"_s, u"成績表示(グラフ付)(&G)"_s, u"-"_s, u"ユーザー登録、更新(&U)"_s,
-          u"ユーザー選択(&C)"_s, u"-"_s, u"辞書の追加(&D)"_s, u"壁紙の追加(&P)"_s, u"-"_s, u"オプション(&O)"_s}},
+            {u"単語検索(&F)"_s, u"成績表示(&R)"_s, u"成績表示(グラフ付)(&G)"_s, u"-"_s, u"ユーザー登録、更新(&U)"_s,
+                u"ユーザー選択(&C)"_s, u"-"_s, u"辞書の追加(&D)"_s, u"壁紙の追加(&P)"_s, u"-"_s, u"オプション(&O)"_s}},
         {u"モード(&M)"_s, {u"テスト(&T)"_s, u"ブザー音 (&M)"_s}},
         {u"ヘルプ(&H)"_s, {u"バージョン情報(&A)"_s}},
     };
@@ -292,8 +292,8 @@ void TestMainFrame::toolBarHasTheButtonsInOrder()
     QToolBar* bar = frame->standardToolBar();
     QCOMPARE(bar->windowTitle(), u"標準"_s);
     constexpr int kS = CommandTable::kSeparator;
-    const QList<int> expected = {32777, 32778, 32779, 32780, 32789, 32790, kS, 32830, 32832, kS, 32781, 32791, 32793,
-        32798, 32796, 32801, kS, 32784, 32786, kS, 57607, 57664};
+    const QList<int> expected = {32777, 32778, 32779, 32780, 32789, 32790, 32834, kS, 32830, 32832, kS, 32781, 32791,
+        32793, 32798, 32796, 32801, kS, 32784, 32786, kS, 57607, 57664};
     QCOMPARE(frame->buttonsOf(bar), expected);
 
     frame->show();

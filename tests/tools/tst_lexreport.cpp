@@ -292,14 +292,17 @@ private slots:
     void csvBytes()
     {
         ScriptedMessages messages;
-        const auto reports = buildClassReport(m_data, m_dictionaries, {}, [](const QString&) {});
+        ClassReportOptions at;
+        at.now = kDay0 + 20 * kDay;
+        const auto reports = buildClassReport(m_data, m_dictionaries, at, [](const QString&) {});
         const QString expected =
             QString(QChar(0xFEFF))
-            + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語\r\n"
-              u"Nouns,山田 太郎,1,B,1,1,0.0,0.0,2026-12-10,noun9\r\n"
-              u"Verbs,Ann Lee,1,A,6,12,66.7,60.0,2026-12-06,verb3 / verb5\r\n"
-              u"Verbs,山田 太郎,1,B,1,3,100.0,100.0,2026-12-03,\r\n"
-              u"Verbs,Bob Cho,2,A,1,1,100.0,100.0,2026-12-01,\r\n"_s;
+            + u"辞書,名前,学年,組,テスト数,解答数,正解率(%),直近5回の正解率(%),最終テスト日,よく間違える単語"
+              u",復習が必要な単語数,平均想起率(%),クラスでよく間違える単語\r\n"
+              u"Nouns,山田 太郎,1,B,1,1,0.0,0.0,2026-12-10,noun9,1,55.2,noun9\r\n"
+              u"Verbs,Ann Lee,1,A,6,12,66.7,60.0,2026-12-06,verb3 / verb5,8,70.6,verb3 / verb5\r\n"
+              u"Verbs,山田 太郎,1,B,1,3,100.0,100.0,2026-12-03,,3,72.3,verb3 / verb5\r\n"
+              u"Verbs,Bob Cho,2,A,1,1,100.0,100.0,2026-12-01,,1,71.2,verb3 / verb5\r\n"_s;
         QCOMPARE(classReportCsv(reports), expected.toUtf8());
     }
 

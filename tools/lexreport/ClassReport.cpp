@@ -1,5 +1,7 @@
 #include "lexreport/ClassReport.h"
 
+#include "lexreport/MemoryReport.h"
+
 #include "core/dictionary/DictionaryReader.h"
 #include "core/learners/LearnerName.h"
 #include "core/records/RecordEntry.h"
@@ -97,6 +99,8 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
     QHash<QString, ViewerDictionary> dictionaries;
     QHash<QString, QString> titles;
     QMap<QString, QList<LearnerFigures>> byDictionary;
+    QHash<QString, QHash<std::int32_t, int>> wrongByDictionary;
+    const std::int64_t now = options.now != 0 ? options.now : QDateTime::currentSecsSinceEpoch();
 
     for (const QString& profileName : std::as_const(profiles)) {
         const std::optional<UserProfile> profile = readProfileFile(data + profileName);
@@ -160,6 +164,10 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 if (!m.isHeader())
                     f.mostMissed.append(m.wordText);
             }
+            const MemoryFigures memory = memoryFiguresOf(*bytes, cached.value(), now);
+            f.dueWords = memory.dueWords;
+            f.meanRetrievability = memory.meanRetrievability;
+            countWrongAnswers(*bytes, wrongByDictionary[dictionary]);
             byDictionary[dictionary].append(f);
         }
     }
@@ -177,7 +185,8 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 return classA < classB;
             return a.name < b.name;
         });
-        reports.append(DictionaryReport{it.key(), titles.value(it.key()), learners});
+        reports.append(DictionaryReport{it.key(), titles.value(it.key()), learners,
+            mostMissedWords(wrongByDictionary.value(it.key()), dictionaries.value(it.key()), 10)});
     }
     return reports;
 }
@@ -187,7 +196,8 @@ QByteArray classReportCsv(const QList<DictionaryReport>& reports)
     // Names and words are typed by learners and teachers: none may reach a spreadsheet as a formula.
     CsvWriter csv(CsvWriter::Cells::GuardFormulas);
     csv.addRow({u"辞書"_s, u"名前"_s, u"学年"_s, u"組"_s, u"テスト数"_s, u"解答数"_s, u"正解率(%)"_s,
-        u"直近5回の正解率(%)"_s, u"最終テスト日"_s, u"よく間違える単語"_s});
+        u"直近5回の正解率(%)"_s, u"最終テスト日"_s, u"よく間違える単語"_s, u"復習が必要な単語数"_s, u"平均想起率(%)"_s,
+        u"クラスでよく間違える単語"_s});
     for (const DictionaryReport& report : reports) {
         for (const LearnerFigures& f : report.learners) {
             csv.addRow({
@@ -201,6 +211,9 @@ QByteArray classReportCsv(const QList<DictionaryReport>& reports)
                 reportPercentText(f.lastFiveAccuracy()),
                 reportDateText(f.lastTest),
                 f.mostMissed.join(u" / "_s),
+                QString::number(f.dueWords),
+                reportPercentText(f.meanRetrievability < 0 ? -1 : f.meanRetrievability * 100),
+                report.classMostMissed.join(u" / "_s),
             });
         }
     }

@@ -22,6 +22,8 @@ struct LearnerFigures
     int lastFiveRight = 0;
     std::int64_t lastTest = 0; // start of the newest test, seconds since 1970 UTC; 0 with none
     QStringList mostMissed; // the words answered wrong most often, at most five, most first
+    int dueWords = 0; // answered words due for review now (retrievability below 0.9)
+    double meanRetrievability = -1; // over the answered words, 0 to 1; -1 without any
 
     // Percent, or -1 with no answer.
     double accuracy() const { return answers > 0 ? right * 100.0 / answers : -1.0; }
@@ -33,6 +35,7 @@ struct DictionaryReport
     QString dictionary; // the file name without ".dic"
     QString title; // from the dictionary's header; empty when it cannot be read
     QList<LearnerFigures> learners; // sorted by grade, class, then name
+    QStringList classMostMissed; // the class's words answered wrong most often, at most ten
 };
 
 struct ClassReportOptions
@@ -41,6 +44,7 @@ struct ClassReportOptions
     // "Ａ" as an input method types them are grade 1 and class a.
     QString grade;
     QString className;
+    std::int64_t now = 0; // the moment the retrievabilities are computed for; 0: now
 };
 
 // Every learner of a data tree: each profile file of dataFolder ("*.ini", hidden ones included),

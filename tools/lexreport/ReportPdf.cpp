@@ -21,7 +21,7 @@ struct Column
 const QList<Column>& columns()
 {
     static const QList<Column> list = {
-        {u"名前"_s, 170, Qt::AlignLeft},
+        {u"名前"_s, 150, Qt::AlignLeft},
         {u"学年"_s, 50, Qt::AlignHCenter},
         {u"組"_s, 50, Qt::AlignHCenter},
         {u"テスト数"_s, 65, Qt::AlignRight},
@@ -29,7 +29,9 @@ const QList<Column>& columns()
         {u"正解率"_s, 70, Qt::AlignRight},
         {u"直近5回"_s, 70, Qt::AlignRight},
         {u"最終テスト日"_s, 100, Qt::AlignHCenter},
-        {u"よく間違える単語"_s, 360, Qt::AlignLeft},
+        {u"よく間違える単語"_s, 260, Qt::AlignLeft},
+        {u"要復習"_s, 60, Qt::AlignRight},
+        {u"想起率"_s, 60, Qt::AlignRight},
     };
     return list;
 }
@@ -38,7 +40,8 @@ QStringList cellsOf(const LearnerFigures& f)
 {
     const auto percent = [](double p) { return p < 0 ? QString() : reportPercentText(p) + u"%"_s; };
     return {f.name, f.learner.grade, f.learner.className, QString::number(f.tests), QString::number(f.answers),
-        percent(f.accuracy()), percent(f.lastFiveAccuracy()), reportDateText(f.lastTest), f.mostMissed.join(u", "_s)};
+        percent(f.accuracy()), percent(f.lastFiveAccuracy()), reportDateText(f.lastTest), f.mostMissed.join(u", "_s),
+        QString::number(f.dueWords), percent(f.meanRetrievability < 0 ? -1 : f.meanRetrievability * 100)};
 }
 
 // The dictionary as learners know it, by its title, and by its file name, which tells two
@@ -125,6 +128,15 @@ bool writeClassReportPdf(const QList<DictionaryReport>& reports, const QString& 
                 x += w;
             }
             y += lineHeight;
+        }
+        if (!report.classMostMissed.isEmpty()) {
+            if (y + 2 * lineHeight > page.bottom())
+                drawHeader(report.dictionary + u"　クラス成績（%1）"_s.arg(++part), y);
+            const QRect line(page.left(), y + lineHeight / 2, page.width(), lineHeight);
+            const QString text = u"クラスでよく間違える単語：%1"_s.arg(report.classMostMissed.join(u", "_s));
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(cellFont, &writer).elidedText(text, Qt::ElideRight, line.width()));
+            y += 2 * lineHeight;
         }
     }
     if (reports.isEmpty()) {

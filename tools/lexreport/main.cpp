@@ -1,5 +1,6 @@
 // lexreport: one report of a whole class from a data tree, per dictionary a table of learners.
 #include "lexreport/ClassReport.h"
+#include "lexreport/MemoryReport.h"
 #include "lexreport/ReportPdf.h"
 
 #include "core/platform/DataTree.h"
@@ -32,9 +33,12 @@ public:
 
 const char kUsage[] =
     "Usage: lexreport [--tree DATAROOT] [--grade GRADE] [--class CLASS] [--csv FILE] [--pdf FILE]\n"
+    "       lexreport --memory --learner KEY --dictionary NAME [--tree DATAROOT] [--at TIME]\n"
     "  Reads every learner of the data tree (DATAROOT holds Data/ and Dictionary/; default: the tree\n"
     "  the programs use) and reports, per dictionary, each learner's tests, answers, accuracy over all\n"
-    "  answers and over the last five tests, the date of the last test and the five words missed most.\n"
+    "  answers and over the last five tests, the date of the last test, the five words missed most,\n"
+    "  the words due for review and the mean retrievability (FSRS-6), and the class's ten words\n"
+    "  missed most. --memory lists one learner's words in review order (lexreport --memory --help).\n"
     "  --csv writes a UTF-8 CSV table, --pdf an A4 PDF; without either the CSV goes to standard output.\n"
     "  Damaged files are reported on standard error and skipped.\n"
     "Exit codes: 0 done; 64 bad arguments; 73 an output file could not be written.\n";
@@ -58,6 +62,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(u"lexreport"_s);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
+    if (args.contains(u"--memory"_s))
+        return runMemoryCommand(args, DataPaths::make(commonDocumentsFolder(), programFolder()).dataRoot);
 
     QString tree, csvPath, pdfPath;
     ClassReportOptions options;

@@ -8,6 +8,8 @@ enum class SortOrder {
     AlphabetDescending = 4,
     Random1 = 5,
     Random2 = 6,
+    // From the learner's records: the words most likely forgotten first (see ReviewOrder).
+    ReviewNeed = 7,
 };
 
 // Orderings applied on top of the primary one.

@@ -193,6 +193,9 @@ void WordList::sortWords(SortOrder order, CrtRandom& random)
     case SortOrder::Random2:
         applyOrder(WordListOrdering::atRandom(m_order.size(), random));
         break;
+    case SortOrder::ReviewNeed:
+        // Needs the learner's records: requestReviewOrder brings the order.
+        break;
     }
 }
 
@@ -219,6 +222,14 @@ void WordList::sortByFrequency(FrequencyOrder order, CrtRandom& random)
     case SortOrder::Random1:
     case SortOrder::Random2:
         break;
+    case SortOrder::ReviewNeed: {
+        // Its reverse is the list reversed, so each group of equal frequency keeps the review order.
+        std::vector<std::size_t> reversed(m_order.size());
+        for (std::size_t k = 0; k < reversed.size(); ++k)
+            reversed[k] = reversed.size() - 1 - k;
+        applyOrder(reversed);
+        break;
+    }
     }
 
     sortByNumberKey(NumberKey::Frequency, order == FrequencyOrder::HighFirst);
@@ -241,6 +252,31 @@ void WordList::requestFrequencyOrder(FrequencyOrder order, CrtRandom& random)
         sortByFrequency(order, random);
     }
     setCurrentPosition(1);
+}
+
+void WordList::requestReviewOrder(const std::vector<std::size_t>& order, CrtRandom& random)
+{
+    if (order.size() != m_order.size())
+        return;
+    if (m_sortOrder != SortOrder::ReviewNeed) {
+        m_sortOrder = SortOrder::ReviewNeed;
+        m_frequencyOrder = FrequencyOrder::None;
+    }
+    applyOrder(order);
+    if (m_frequencyOrder != FrequencyOrder::None)
+        sortByFrequency(m_frequencyOrder, random);
+    setCurrentPosition(1);
+}
+
+std::vector<std::int32_t> WordList::numbersInOrder() const
+{
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(m_order.size());
+    for (const std::uint32_t index : m_order) {
+        const WordEntry* made = m_made[index].get();
+        numbers.push_back(made ? made->number : m_stored[index].number);
+    }
+    return numbers;
 }
 
 std::pair<QString, QString> WordList::entryAt(int n) const

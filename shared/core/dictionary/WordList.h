@@ -71,6 +71,13 @@ public:
     // in every case current becomes the first entry.
     void requestSortOrder(SortOrder order, CrtRandom& random);
     void requestFrequencyOrder(FrequencyOrder order, CrtRandom& random);
+    // The review ordering comes from the learner's records, which the list does not hold: order
+    // is its permutation of the current order (order[k]: old 0-based position of the k-th).
+    // Unlike the others it is applied again when chosen while active, since the records change;
+    // a frequency ordering on top then stays and is applied again after it.
+    void requestReviewOrder(const std::vector<std::size_t>& order, CrtRandom& random);
+    // The words' numbers in the current order.
+    std::vector<std::int32_t> numbersInOrder() const;
 
     // (meaning, baseForm) of the entry at 1-based position n; empty texts outside 1..count.
     std::pair<QString, QString> entryAt(int n) const;

@@ -1,0 +1,181 @@
+#include "core/study/LearnerMemory.h"
+
+#include "core/records/RecordFormat.h"
+#include "core/viewer/ViewerLoad.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// Below this many records one thread is quicker than starting others.
+constexpr qsizetype kRecordsPerThread = 1 << 16;
+
+unsigned threadsFor(qsizetype items)
+{
+    const qsizetype wanted = items / kRecordsPerThread;
+    if (wanted < 2)
+        return 1;
+    const auto cores = static_cast<qsizetype>(std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<unsigned>(std::min<qsizetype>({wanted, cores, 8}));
+}
+
+// Runs work(first, last) over [0, n) in even slices, one thread each; weight says how much work
+// the whole is, in records.
+template <class Work> void inSlices(qsizetype n, qsizetype weight, Work work)
+{
+    const auto threads = static_cast<unsigned>(std::min<qsizetype>(threadsFor(weight), std::max<qsizetype>(n, 1)));
+    if (threads <= 1) {
+        work(qsizetype{0}, n);
+        return;
+    }
+    std::vector<std::thread> running;
+    running.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t) {
+        const qsizetype first = n * t / threads;
+        const qsizetype last = n * (t + 1) / threads;
+        running.emplace_back([=] { work(first, last); });
+    }
+    for (std::thread& thread : running)
+        thread.join();
+}
+
+std::vector<ParsedRecord> parseInSlices(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size() / kRecordSize;
+    std::vector<ParsedRecord> records(static_cast<std::size_t>(n));
+    inSlices(n, n, [&](qsizetype first, qsizetype last) {
+        const std::vector<ParsedRecord> part = parseTestRecords(
+            bytes.sliced(first * kRecordSize, (last - first) * kRecordSize));
+        std::copy(part.begin(), part.end(), records.begin() + first);
+    });
+    return records;
+}
+
+std::uint32_t hashOf(std::int32_t number)
+{
+    return static_cast<std::uint32_t>(number) * 2654435761u;
+}
+
+} // namespace
+
+std::int32_t& LearnerMemory::slotOf(std::int32_t number)
+{
+    std::size_t slot = hashOf(number) & m_mask;
+    while (m_slotIndexes[slot] != kEmpty && m_slotNumbers[slot] != number)
+        slot = (slot + 1) & m_mask;
+    m_slotNumbers[slot] = number;
+    return m_slotIndexes[slot];
+}
+
+std::int32_t LearnerMemory::slotValue(std::int32_t number) const
+{
+    if (m_slotIndexes.empty())
+        return kEmpty;
+    std::size_t slot = hashOf(number) & m_mask;
+    while (m_slotIndexes[slot] != kEmpty) {
+        if (m_slotNumbers[slot] == number)
+            return m_slotIndexes[slot];
+        slot = (slot + 1) & m_mask;
+    }
+    return kEmpty;
+}
+
+void LearnerMemory::reserveSlots(std::size_t words)
+{
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, words * 2));
+    m_slotNumbers.assign(size, 0);
+    m_slotIndexes.assign(size, kEmpty);
+    m_mask = size - 1;
+}
+
+const LearnerMemory::Word* LearnerMemory::find(std::int32_t number) const
+{
+    const std::int32_t index = slotValue(number);
+    return index == kEmpty ? nullptr : &m_words[static_cast<std::size_t>(index)];
+}
+
+LearnerMemory LearnerMemory::fromRecords(QByteArrayView bytes)
+{
+    LearnerMemory memory;
+    std::vector<ParsedRecord> records = parseInSlices(withClosedTail(bytes));
+    const auto complete = static_cast<std::size_t>(completeBlockRecords(records));
+
+    // Blocks come in file order; a block's answers are judged in time order, and a clock set
+    // back within a test is the only way they are not, so only such a block is sorted.
+    std::size_t answers = 0;
+    for (std::size_t i = 0; i < complete;) {
+        std::size_t end = i + 1;
+        while (!records[end].isMarker())
+            ++end;
+        const auto first = records.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        const auto last = records.begin() + static_cast<std::ptrdiff_t>(end);
+        const auto byTime = [](const ParsedRecord& a, const ParsedRecord& b) { return a.time < b.time; };
+        if (!std::is_sorted(first, last, byTime))
+            std::stable_sort(first, last, byTime);
+        answers += end - i - 1;
+        i = end + 1;
+    }
+
+    // Each word's answers, in that order, side by side: a count per word, then a scatter.
+    memory.reserveSlots(std::min<std::size_t>(answers, 1 << 16));
+    std::vector<std::uint32_t> wordOfRecord(complete, 0);
+    std::vector<std::uint32_t> counts;
+    for (std::size_t i = 0; i < complete; ++i) {
+        const ParsedRecord& r = records[i];
+        if (r.isMarker())
+            continue;
+        if (memory.m_words.size() * 2 >= memory.m_slotIndexes.size()) {
+            // Rare: more words than the first guess; the table is made again at twice the size.
+            const std::size_t grown = memory.m_slotIndexes.size() * 2;
+            memory.reserveSlots(grown / 2);
+            for (std::size_t k = 0; k < memory.m_words.size(); ++k)
+                memory.slotOf(memory.m_words[k].number) = static_cast<std::int32_t>(k);
+        }
+        std::int32_t& index = memory.slotOf(r.wordNumber);
+        if (index == kEmpty) {
+            index = static_cast<std::int32_t>(memory.m_words.size());
+            memory.m_words.push_back(Word{r.wordNumber, 0, 0, {}});
+            counts.push_back(0);
+        }
+        wordOfRecord[i] = static_cast<std::uint32_t>(index);
+        ++counts[static_cast<std::size_t>(index)];
+    }
+    std::vector<std::size_t> offsets(counts.size() + 1, 0);
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        offsets[k + 1] = offsets[k] + counts[k];
+    // Time and result in one word: the time in the upper bits, right in the lowest.
+    std::vector<std::uint64_t> reviews(answers);
+    std::vector<std::size_t> fill(offsets.begin(), offsets.end() - 1);
+    for (std::size_t i = 0; i < complete; ++i) {
+        const ParsedRecord& r = records[i];
+        if (!r.isMarker())
+            reviews[fill[wordOfRecord[i]]++] = (static_cast<std::uint64_t>(r.time) << 1) | (r.result != 0 ? 1 : 0);
+    }
+    records = {};
+
+    inSlices(static_cast<qsizetype>(memory.m_words.size()), static_cast<qsizetype>(answers),
+        [&](qsizetype first, qsizetype last) {
+            for (auto k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(last); ++k) {
+                Word& word = memory.m_words[k];
+                const auto grade = [](std::uint64_t review) {
+                    return (review & 1) ? MemoryModel::Grade::Good : MemoryModel::Grade::Again;
+                };
+                std::size_t at = offsets[k];
+                std::int64_t previous = static_cast<std::int64_t>(reviews[at] >> 1);
+                MemoryModel::State state = MemoryModel::initial(grade(reviews[at]));
+                for (++at; at < offsets[k + 1]; ++at) {
+                    const auto time = static_cast<std::int64_t>(reviews[at] >> 1);
+                    state = MemoryModel::next(
+                        state, MemoryModel::elapsedCalendarDays(previous, time), grade(reviews[at]));
+                    previous = time;
+                }
+                word.answers = static_cast<int>(offsets[k + 1] - offsets[k]);
+                word.lastAnswer = previous;
+                word.state = state;
+            }
+        });
+    return memory;
+}

@@ -1,0 +1,204 @@
+#include "lexreport/MemoryReport.h"
+
+#include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/WordList.h"
+#include "core/learners/UserProfile.h"
+#include "core/records/RecordFileLock.h"
+#include "core/records/RecordFormat.h"
+#include "core/study/LearnerMemory.h"
+#include "core/study/ReviewOrder.h"
+#include "core/viewer/ViewerDictionary.h"
+#include "core/viewer/ViewerLoad.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <QCoreApplication>
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("lexreport", text);
+}
+
+enum ExitCode { Ok = 0, UsageError = 64, NotFound = 66 };
+
+const char kMemoryUsage[] =
+    "Usage: lexreport --memory --learner KEY --dictionary NAME [--tree DATAROOT] [--at TIME]\n"
+    "  Lists every word of the dictionary in review order, most likely forgotten first, from the\n"
+    "  learner's record file (FSRS-6): number, word, answers, last answer, stability (days),\n"
+    "  difficulty (1 to 10) and retrievability, tab-separated. KEY names the learner's profile\n"
+    "  (first_last or first_middle_last); --at computes the retrievability at TIME (ISO 8601)\n"
+    "  instead of now.\n"
+    "Exit codes: 0 done; 64 bad arguments; 66 no such learner or dictionary.\n";
+
+QString fixed6(double value)
+{
+    return QString::number(value, 'f', 6);
+}
+
+// Local time with its offset from UTC, so that a teacher reads the clock of the school.
+QString isoLocalTime(std::int64_t seconds)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+} // namespace
+
+MemoryFigures memoryFiguresOf(QByteArrayView recordBytes, const ViewerDictionary& dictionary, std::int64_t now)
+{
+    MemoryFigures figures;
+    const LearnerMemory memory = LearnerMemory::fromRecords(recordBytes);
+    double sum = 0;
+    int counted = 0;
+    for (const LearnerMemory::Word& word : memory.words()) {
+        if (dictionary.size() > 0 && !dictionary.wordOf(word.number))
+            continue;
+        const double r = MemoryModel::retrievabilityAt(word.state, word.lastAnswer, now);
+        sum += r;
+        ++counted;
+        if (r < MemoryModel::kDesiredRetention)
+            ++figures.dueWords;
+    }
+    if (counted > 0)
+        figures.meanRetrievability = sum / counted;
+    return figures;
+}
+
+void countWrongAnswers(QByteArrayView recordBytes, QHash<std::int32_t, int>& counts)
+{
+    const std::vector<ParsedRecord> records = parseTestRecords(withClosedTail(recordBytes));
+    const qsizetype complete = completeBlockRecords(records);
+    for (qsizetype i = 0; i < complete; ++i) {
+        const ParsedRecord& r = records[static_cast<std::size_t>(i)];
+        if (!r.isMarker() && r.result == 0)
+            ++counts[r.wordNumber];
+    }
+}
+
+QStringList mostMissedWords(const QHash<std::int32_t, int>& counts, const ViewerDictionary& dictionary, int limit)
+{
+    std::vector<std::pair<std::int32_t, int>> ranked;
+    ranked.reserve(static_cast<std::size_t>(counts.size()));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        ranked.emplace_back(it.key(), it.value());
+    std::sort(ranked.begin(), ranked.end(),
+        [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    QStringList words;
+    for (const auto& [number, count] : ranked) {
+        if (words.size() >= limit)
+            break;
+        words.append(dictionary.wordOf(number).value_or(u"# No Word!"_s));
+    }
+    return words;
+}
+
+MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArray& out, QString& note)
+{
+    const std::optional<UserProfile> profile = readProfileFile(profileFilePath(request.dataFolder, request.learnerKey));
+    if (!profile || profile->firstName.isEmpty() || profile->firstName.contains(u'/') || profile->firstName == u".."_s)
+        return MemoryListingResult::NoLearner;
+    WordList words;
+    QString title;
+    if (request.dictionaryName.contains(u'/')
+        || loadDictionary(request.dictionaryFolder + request.dictionaryName + u".dic"_s, words, title) != 0)
+        return MemoryListingResult::NoDictionary;
+
+    const QString recordPath = request.dataFolder + profile->firstName + u'/' + request.dictionaryName + u".dat"_s;
+    const std::optional<QByteArray> bytes = readRecordFile(recordPath);
+    if (!bytes)
+        note = tr("%1: no record file; no word has been asked yet").arg(recordPath);
+    const LearnerMemory memory = bytes ? LearnerMemory::fromRecords(*bytes) : LearnerMemory();
+    const std::vector<std::int32_t> numbers = words.numbersInOrder();
+    const ReviewOrder review = ReviewOrder::of(numbers, memory, request.now);
+
+    QString text;
+    text.reserve(static_cast<qsizetype>(numbers.size()) * 64);
+    for (const std::size_t k : review.order) {
+        const WordEntry& entry = words.at(static_cast<int>(k) + 1);
+        text += QString::number(entry.number) + u'\t' + entry.word + u'\t';
+        if (const LearnerMemory::Word* word = memory.find(entry.number)) {
+            text += QString::number(word->answers) + u'\t' + isoLocalTime(word->lastAnswer) + u'\t'
+                    + fixed6(word->state.stability) + u'\t' + fixed6(word->state.difficulty) + u'\t'
+                    + fixed6(MemoryModel::retrievabilityAt(word->state, word->lastAnswer, request.now));
+        } else {
+            text += u"0\t\t\t\t"_s;
+        }
+        text += u'\n';
+    }
+    out = text.toUtf8();
+    return MemoryListingResult::Listed;
+}
+
+int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
+{
+    QString tree;
+    QString at;
+    MemoryListingRequest request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == u"--memory"_s)
+            continue;
+        if (a == u"--help"_s || a == u"-h"_s) {
+            std::fputs(kMemoryUsage, stdout);
+            return Ok;
+        }
+        QString* target = a == u"--tree"_s         ? &tree
+                          : a == u"--learner"_s    ? &request.learnerKey
+                          : a == u"--dictionary"_s ? &request.dictionaryName
+                          : a == u"--at"_s         ? &at
+                                                   : nullptr;
+        if (!target || i + 1 >= arguments.size()) {
+            std::fprintf(stderr, "lexreport: %s\n%s",
+                qPrintable(target ? tr("a value is missing after %1").arg(a) : tr("unknown argument %1").arg(a)),
+                kMemoryUsage);
+            return UsageError;
+        }
+        *target = arguments.at(++i);
+    }
+    if (request.learnerKey.isEmpty() || request.dictionaryName.isEmpty()) {
+        std::fprintf(
+            stderr, "lexreport: %s\n%s", qPrintable(tr("--memory needs --learner and --dictionary")), kMemoryUsage);
+        return UsageError;
+    }
+    request.now = QDateTime::currentSecsSinceEpoch();
+    if (!at.isEmpty()) {
+        const QDateTime time = QDateTime::fromString(at, Qt::ISODate);
+        if (!time.isValid()) {
+            std::fprintf(
+                stderr, "lexreport: %s\n", qPrintable(tr("--at takes a time in ISO 8601 form, not %1").arg(at)));
+            return UsageError;
+        }
+        request.now = time.toSecsSinceEpoch();
+    }
+    if (tree.isEmpty())
+        tree = defaultTree;
+    if (!tree.endsWith(u'/'))
+        tree += u'/';
+    request.dataFolder = tree + u"Data/"_s;
+    request.dictionaryFolder = tree + u"Dictionary/"_s;
+
+    QByteArray out;
+    QString note;
+    switch (memoryListing(request, out, note)) {
+    case MemoryListingResult::NoLearner:
+        std::fprintf(stderr, "lexreport: %s\n",
+            qPrintable(tr("no learner %1 in %2").arg(request.learnerKey, request.dataFolder)));
+        return NotFound;
+    case MemoryListingResult::NoDictionary:
+        std::fprintf(stderr, "lexreport: %s\n",
+            qPrintable(
+                tr("the dictionary %1 cannot be read from %2").arg(request.dictionaryName, request.dictionaryFolder)));
+        return NotFound;
+    case MemoryListingResult::Listed:
+        break;
+    }
+    if (!note.isEmpty())
+        std::fprintf(stderr, "lexreport: %s\n", qPrintable(note));
+    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+    return Ok;
+}
