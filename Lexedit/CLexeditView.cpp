@@ -260,6 +260,12 @@ void CLexeditView::attachFrame(CMainFrame& frame)
     connect(&undo, &QUndoStack::indexChanged, &frame, [&frame] { frame.commands().updateAll(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, &frame,
         [&frame] { frame.commands().updateAll(); });
+    // So do a list opened, rows coming and going.
+    const WordTableModel* model = &m_document.model();
+    const auto update = [&frame] { frame.commands().updateAll(); };
+    connect(model, &WordTableModel::modelReset, &frame, update);
+    connect(model, &WordTableModel::rowsInserted, &frame, update);
+    connect(model, &WordTableModel::rowsRemoved, &frame, update);
     showProblems(m_document.check());
 }
 
@@ -371,18 +377,23 @@ void CLexeditView::moveRows(int by)
     const int count = m_document.model().count();
     if (rows.isEmpty() || (by < 0 && rows.front() == 0) || (by > 0 && rows.back() == count - 1))
         return;
-    // The stretch from the row the selection passes over to the far end of the selection is
-    // taken out and put back in its new order.
+    // Each selected row changes place with the row it passes over, which goes to the other side
+    // of the selected rows next to it; the stretch between is taken out and put back in order.
     const int first = by < 0 ? rows.front() - 1 : rows.front();
     const int last = by < 0 ? rows.back() : rows.back() + 1;
+    const auto selected = [&rows](int r) { return std::binary_search(rows.begin(), rows.end(), r); };
     QList<int> order;
-    QList<int> moving(rows.begin(), rows.end());
-    QList<int> staying;
     for (int r = first; r <= last; ++r)
-        if (!std::binary_search(rows.begin(), rows.end(), r))
-            staying.append(r);
-    // Moving up, the passed-over row goes below the selection; moving down, above it.
-    order = by < 0 ? moving + staying : staying + moving;
+        order.append(r);
+    if (by < 0) {
+        for (qsizetype i = 1; i < order.size(); ++i)
+            if (selected(order.at(i)) && !selected(order.at(i - 1)))
+                order.swapItemsAt(i, i - 1);
+    } else {
+        for (qsizetype i = order.size() - 2; i >= 0; --i)
+            if (selected(order.at(i)) && !selected(order.at(i + 1)))
+                order.swapItemsAt(i, i + 1);
+    }
     QList<int> removed;
     RowsChange::Rows inserted;
     const QList<WordEntry>& entries = m_document.model().entries();
@@ -391,7 +402,7 @@ void CLexeditView::moveRows(int by)
         removed.append(r);
     for (qsizetype i = 0; i < order.size(); ++i) {
         inserted.append({static_cast<int>(first + i), entries.at(order.at(i))});
-        if (std::binary_search(rows.begin(), rows.end(), order.at(i)))
+        if (selected(order.at(i)))
             selectedAfter.append(static_cast<int>(first + i));
     }
     m_document.undoStack().push(
