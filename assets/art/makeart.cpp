@@ -840,6 +840,52 @@ void markscopeIcon(QPainter &p)
     p.drawEllipse(QPointF(33, 33), 8, 8);
 }
 
+void lexeditIcon(QPainter& p)
+{
+    // A word list as a sheet of two columns, with a pencil writing in it.
+    p.setPen(QPen(QColor(96, 110, 130), 1.2));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRoundedRect(QRectF(4, 3, 32, 42), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(44, 98, 180));
+    p.drawRect(QRectF(4.6, 3.6, 30.8, 7));
+    p.setPen(QPen(QColor(170, 184, 204), 0.9));
+    p.drawLine(QPointF(17, 11), QPointF(17, 44));
+    for (double y : {17.0, 23.0, 29.0, 35.0, 41.0})
+        p.drawLine(QPointF(5, y), QPointF(35, y));
+    p.setPen(QPen(QColor(30, 70, 150), 2.0, Qt::SolidLine, Qt::RoundCap));
+    for (double y : {14.0, 20.0, 26.0, 32.0})
+        p.drawLine(QPointF(7.5, y), QPointF(14.5, y));
+    p.setPen(QPen(QColor(206, 52, 52), 2.0, Qt::SolidLine, Qt::RoundCap));
+    for (double y : {14.0, 20.0, 26.0})
+        p.drawLine(QPointF(19.5, y), QPointF(31, y));
+    // The pencil, from the lower right towards the row being written.
+    p.save();
+    p.translate(38, 36);
+    p.rotate(-135);
+    p.setPen(QPen(QColor(120, 80, 20), 1.0));
+    p.setBrush(QColor(246, 190, 40));
+    p.drawRect(QRectF(0, -3.2, 20, 6.4));
+    p.setBrush(QColor(236, 140, 150));
+    p.drawRect(QRectF(20, -3.2, 4, 6.4));
+    QPainterPath tip;
+    tip.moveTo(0, -3.2);
+    tip.lineTo(-7, 0);
+    tip.lineTo(0, 3.2);
+    tip.closeSubpath();
+    p.setBrush(QColor(240, 214, 170));
+    p.drawPath(tip);
+    p.setBrush(QColor(50, 50, 50));
+    p.setPen(Qt::NoPen);
+    QPainterPath lead;
+    lead.moveTo(-4.6, -1.1);
+    lead.lineTo(-7, 0);
+    lead.lineTo(-4.6, 1.1);
+    lead.closeSubpath();
+    p.drawPath(lead);
+    p.restore();
+}
+
 // ---------------------------------------------------------------- numbered balls of the search list
 
 QImage ball(int number)
@@ -992,6 +1038,7 @@ int main(int argc, char **argv)
     for (int size : {32, 48}) {
         ok &= save(appIcon(size, lexfolioIcon), u"images/lexfolio_%1.png"_s.arg(size));
         ok &= save(appIcon(size, markscopeIcon), u"images/markscope_%1.png"_s.arg(size));
+        ok &= save(appIcon(size, lexeditIcon), u"images/lexedit_%1.png"_s.arg(size));
     }
     for (int n = 1; n <= 10; ++n)
         ok &= save(ball(n), u"images/ball_%1.png"_s.arg(n));

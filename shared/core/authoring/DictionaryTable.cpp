@@ -62,13 +62,15 @@ std::optional<TableError> DictionaryTable::readAll(QIODevice& input, Format form
 
 std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
 {
-    const auto errorAt = [&row](const QString& message) { return TableError{row.line, message}; };
+    const auto errorAt = [&row](const QString& message, TableError::Rule rule, int column) {
+        return TableError{row.line, message, rule, column};
+    };
     const WordEntry& e = row.entry;
     // The loader checks the word before the meaning; report in the same order.
     if (e.word.isEmpty())
-        return errorAt(u"the word (column 2) is empty"_s);
+        return errorAt(u"the word (column 2) is empty"_s, TableError::Rule::EmptyWord, 1);
     if (e.meaning.isEmpty())
-        return errorAt(u"the meaning (column 4) is empty"_s);
+        return errorAt(u"the meaning (column 4) is empty"_s, TableError::Rule::EmptyMeaning, 3);
     const std::pair<int, const QString*> texts[] = {{1, &e.word}, {2, &e.baseForm}, {3, &e.meaning}, {6, &e.spareText},
         {8, &e.section}, {9, &e.occurrence}, {10, &e.example}, {11, &e.exampleTranslation}};
     for (const auto& [column, text] : texts) {
@@ -76,11 +78,13 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
             return u"column %1 (%2)"_s.arg(column + 1).arg(columnNames().at(column));
         };
         if (text->contains(u'\t'))
-            return errorAt(u"%1 holds a TAB, which ends a column in a dictionary"_s.arg(label()));
+            return errorAt(u"%1 holds a TAB, which ends a column in a dictionary"_s.arg(label()),
+                TableError::Rule::TabInText, column);
         if (text->size() > kMaxColumnLength)
             return errorAt(u"%1 is %2 characters long; a dictionary column holds at most %3"_s.arg(label())
                                .arg(text->size())
-                               .arg(kMaxColumnLength));
+                               .arg(kMaxColumnLength),
+                TableError::Rule::TooLong, column);
     }
     return std::nullopt;
 }
@@ -88,8 +92,9 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
 std::optional<TableError> DictionaryTable::checkWordCount(qsizetype words)
 {
     if (words < kMinimumWords)
-        return TableError{
-            0, u"the table holds %1 words; a dictionary needs at least %2"_s.arg(words).arg(kMinimumWords)};
+        return TableError{0,
+            u"the table holds %1 words; a dictionary needs at least %2"_s.arg(words).arg(kMinimumWords),
+            TableError::Rule::TooFewWords};
     return std::nullopt;
 }
 

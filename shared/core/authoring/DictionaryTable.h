@@ -21,8 +21,21 @@ struct TableRow
 // Why a table was refused. line is 0 when the fault belongs to the table as a whole.
 struct TableError
 {
+    // What the dictionary rules found, so that a program can say it in its own words.
+    enum class Rule {
+        None, // a fault of the table's form, not a dictionary rule
+        EmptyWord, // the loader refuses the word (result 2)
+        EmptyMeaning, // the loader refuses the word (result 3)
+        TabInText, // a TAB would end the column early
+        TooLong, // a text longer than a column holds
+        TooFewWords, // fewer words than the loader takes (result 3)
+    };
+
     int line = 0;
     QString message;
+    Rule rule = Rule::None;
+    // The record column (0-based) the rule names; -1 for none.
+    int column = -1;
 
     // "name:line: message", or "name: message" without a line.
     QString toString(const QString& tableName) const;

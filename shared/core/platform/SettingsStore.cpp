@@ -13,7 +13,15 @@ std::atomic<Program> g_running{Program::StudyProgram};
 
 QString applicationName(Program program)
 {
-    return program == Program::Viewer ? u"Markscope"_s : u"Lexfolio"_s;
+    switch (program) {
+    case Program::Viewer:
+        return u"Markscope"_s;
+    case Program::Editor:
+        return u"Lexedit"_s;
+    case Program::StudyProgram:
+        break;
+    }
+    return u"Lexfolio"_s;
 }
 
 void setRunningProgram(Program program)

@@ -13,7 +13,8 @@ namespace SettingsStore {
 
 enum class Program {
     StudyProgram, // QSettings("Tessel", "Lexfolio"): HKCU\Software\Tessel\Lexfolio on Windows
-    Viewer,       // QSettings("Tessel", "Markscope")
+    Viewer, // QSettings("Tessel", "Markscope")
+    Editor, // QSettings("Tessel", "Lexedit")
 };
 
 inline constexpr char16_t kOrganization[] = u"Tessel";

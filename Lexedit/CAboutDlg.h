@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/AboutDialog.h"
+
+// The editor's About dialog.
+class CAboutDlg final : public AboutDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CAboutDlg)
+
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    // Shows the dialog modally through the dialog service.
+    static int showAbout(QWidget* parent);
+
+    // The program's icon in 32 and 48 pixels.
+    static QIcon programIcon();
+};
