@@ -1,5 +1,6 @@
 #include "core/authoring/VocabularyImport.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -90,6 +91,8 @@ struct Translation
 struct Entry
 {
     QVarLengthArray<std::pair<QString, Translation>, 3> translations;
+    // A later entry with the same id (position from 1) takes this one's place, as in KDE's reader.
+    int replacedBy = 0;
 
     Translation& operator[](const QString& id)
     {
@@ -305,8 +308,14 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
         } else if (name == QLatin1StringView("identifiers")) {
             readIdentifiers(xml, identifiers);
         } else if (name == QLatin1StringView("entries")) {
+            QHash<QString, qsizetype> byId;
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1StringView("entry")) {
+                    const QString id = xml.attributes().value(u"id"_s).toString();
+                    if (const auto earlier = byId.constFind(id); !id.isEmpty() && earlier != byId.cend())
+                        entries[*earlier].replacedBy = static_cast<int>(entries.size() + 1);
+                    if (!id.isEmpty())
+                        byId.insert(id, entries.size());
                     entries.append(Entry());
                     readEntry(xml, entries.last());
                 } else {
@@ -378,6 +387,12 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
     int position = 0;
     for (const Entry& entry : std::as_const(entries)) {
         ++position;
+        if (entry.replacedBy > 0) {
+            out.skipped.append(
+                {position, u"entry %1 has the same id as entry %2, which takes its place; skipped"_s.arg(position).arg(
+                               entry.replacedBy)});
+            continue;
+        }
         const Translation word = entry.value(wordId);
         const Translation meaning = commentIsMeaning ? Translation{} : entry.value(meaningId);
         if (!word.comment.trimmed().isEmpty())
@@ -693,8 +708,11 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
             continue;
         }
         std::optional<QStringList> columns = readRecord(text, at, separator, line);
-        if (!columns)
+        if (!columns) {
+            out.rows.clear();
+            out.skipped.clear();
             return TableError{noteLine, u"a quoted field is not closed"_s};
+        }
         if (columns->size() == 1 && columns->front().trimmed().isEmpty())
             continue; // an empty line
         ++out.notes;
