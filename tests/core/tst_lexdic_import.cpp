@@ -95,12 +95,27 @@ private slots:
         QCOMPARE(words.at(9).at(10), u"ex 10"_s);
         QCOMPARE(words.at(9).at(7), u"0"_s);
 
-        // German as the meaning: the third entry has none, and the whole list is refused at it.
-        const Run refused = lexdic({u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"German.dic"_s),
+        // German as the meaning: the third entry has none; it is left out and named, the rest comes in.
+        const Run skipped = lexdic({u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"German.dic"_s),
             u"--meaning-lang"_s, u"de"_s, u"--title"_s, u"独"_s});
+        QCOMPARE(skipped.exitCode, 0);
+        QVERIFY2(skipped.err.contains(u"kitchen.kvtml:3: entry 3 (word3) has no meaning (de); skipped\n"_s),
+            qPrintable(skipped.err));
+        QVERIFY2(skipped.err.contains(u"kitchen.kvtml: 1 entries skipped, 9 taken\n"_s), qPrintable(skipped.err));
+        const auto german = loadedColumns(path(u"German.dic"_s));
+        QCOMPARE(german.size(), 9);
+        QCOMPARE(german.at(2).mid(0, 4), (QStringList{u"3"_s, u"word4"_s, u"word4"_s, u"Wort4"_s}));
+
+        // Too few complete entries left: refused in the list's own terms, nothing written.
+        writeFile(path(u"short.kvtml"_s), kvtml(8));
+        const Run refused = lexdic(
+            {u"import"_s, path(u"short.kvtml"_s), u"-o"_s, path(u"Short.dic"_s), u"--meaning-lang"_s, u"de"_s});
         QCOMPARE(refused.exitCode, 65);
-        QVERIFY2(refused.err.contains(u"kitchen.kvtml:3:"_s), qPrintable(refused.err));
-        QVERIFY(!QFile::exists(path(u"German.dic"_s)));
+        QVERIFY2(refused.err.contains(u"short.kvtml: only 7 of the 8 entries have both a word (en) and a meaning "
+                                      u"(de); a dictionary needs at least 8"_s),
+            qPrintable(refused.err));
+        QVERIFY(!refused.err.contains(u"column"_s));
+        QVERIFY(!QFile::exists(path(u"Short.dic"_s)));
 
         const Run unknown = lexdic(
             {u"import"_s, path(u"kitchen.kvtml"_s), u"-o"_s, path(u"X.dic"_s), u"--word-lang"_s, u"fr"_s});
@@ -135,12 +150,13 @@ private slots:
         const auto words = loadedColumns(path(u"Deck.dic"_s));
         QCOMPARE(words.size(), 9);
         QCOMPARE(words.at(8).at(1), u"word9"_s);
-        QCOMPARE(words.at(8).at(3), u"意味9\n二行目"_s);
+        QCOMPARE(words.at(8).at(3), u"意味9 二行目"_s);
 
         const Run tooFew = lexdic(
             {u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D2.dic"_s), u"--meaning-field"_s, u"4"_s});
         QCOMPARE(tooFew.exitCode, 65);
-        QVERIFY2(tooFew.err.contains(u"deck.txt:3:"_s), qPrintable(tooFew.err));
+        QVERIFY2(tooFew.err.contains(u"deck.txt: the notes have at most 3 fields; field 4 is asked for"_s),
+            qPrintable(tooFew.err));
         const Run badOption = lexdic(
             {u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D3.dic"_s), u"--word-lang"_s, u"en"_s});
         QCOMPARE(badOption.exitCode, 64);

@@ -133,15 +133,31 @@ private slots:
         QCOMPARE(doc.rows.front().entry.meaning, firstMeaning);
     }
 
-    void missingTranslationIsRefusedAtItsEntry()
+    void incompleteEntriesAreSkipped()
     {
         KvtmlDocument doc;
         QVERIFY(!importKvtml(kThreeLanguages, {u"en"_s, u"de"_s}, doc));
-        // "cat" has no German: an empty meaning, refused as the table build refuses it.
-        QCOMPARE(doc.rows.at(1).entry.meaning, QString());
-        const auto error = DictionaryTable::checkDictionaryRules(doc.rows);
-        QVERIFY(error);
-        QCOMPARE(error->line, 2);
+        // "cat" has no German: left out and named; the others are numbered on without a gap.
+        QCOMPARE(doc.rows.size(), 2);
+        QCOMPARE(doc.rows.at(1).entry.word, u"R&D <lab>"_s);
+        QCOMPARE(doc.rows.at(1).entry.number, 2);
+        QCOMPARE(doc.rows.at(1).line, 3);
+        QCOMPARE(doc.skipped.size(), 1);
+        QCOMPARE(doc.skipped.front().line, 2);
+        QCOMPARE(doc.skipped.front().message, u"entry 2 (cat) has no meaning (de); skipped"_s);
+        QVERIFY(!DictionaryTable::checkDictionaryRules(doc.rows) || doc.rows.size() < DictionaryTable::kMinimumWords);
+        const auto tooFew = enoughEntries(doc);
+        QVERIFY(tooFew);
+        QCOMPARE(tooFew->message, u"only 2 of the 3 entries have both a word (en) and a meaning (de); a dictionary "
+                                  u"needs at least 8 (choose the languages with --word-lang and --meaning-lang)"_s);
+
+        // One language without comments: nothing to be the meaning.
+        const QByteArray oneLanguage = "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><locale>en</locale>"
+                                       "</identifier></identifiers><entries><entry id=\"0\"><translation id=\"0\">"
+                                       "<text>bear</text></translation></entry></entries></kvtml>";
+        QVERIFY(!importKvtml(oneLanguage, {}, doc));
+        QCOMPARE(enoughEntries(doc)->message,
+            u"a list of one language (en) without comments: nothing to take as the meaning"_s);
     }
 
     // A large file is read in slices on several threads; comments and CDATA holding "</entry>"
@@ -231,8 +247,8 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0).entry.word, u"apple"_s);
         QCOMPARE(rows.at(0).entry.meaning, u"りんご (果物)"_s);
-        QCOMPARE(rows.at(1).entry.word, u"line\nbreak"_s);
-        QCOMPARE(rows.at(1).entry.meaning, u"改\n行"_s);
+        QCOMPARE(rows.at(1).entry.word, u"line break"_s);
+        QCOMPARE(rows.at(1).entry.meaning, u"改 行"_s);
         QCOMPARE(rows.at(1).line, 6);
         QCOMPARE(rows.at(2).entry.word, u"R&D"_s);
         QCOMPARE(rows.at(2).entry.meaning, u"研究開発"_s);
@@ -249,7 +265,7 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("meaningField");
         QTest::addColumn<int>("line");
-        QTest::addRow("too few fields") << QByteArray("a\tb\nc\n") << 2 << 2;
+        QTest::addRow("no note has the field") << QByteArray("a\tb\nc\n") << 3 << 0;
         QTest::addRow("open quote") << QByteArray("a\t\"b\n") << 2 << 1;
         QTest::addRow("unknown separator") << QByteArray("#separator:tabs\na\tb\n") << 2 << 1;
         QTest::addRow("field 0") << QByteArray("a\tb\n") << 0 << 0;
@@ -264,6 +280,206 @@ private slots:
         const auto error = importAnkiText(text, {1, meaningField}, rows);
         QVERIFY(error);
         QCOMPARE(error->line, line);
+    }
+
+    // Anki's text form of a field: what a learner sees and types.
+    void ankiHtmlAsText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("typed");
+        QTest::addRow("div is a break") << u"look<div>up</div>"_s << u"look up"_s;
+        QTest::addRow("br and p") << u"a<br>b<BR/>c<p>d</p>"_s << u"a b c d"_s;
+        QTest::addRow("newline") << u"a\nb"_s << u"a b"_s;
+        QTest::addRow("named entities") << u"caf&eacute;&hellip; &mdash; &Uuml;ber &notin;"_s << u"café… — Über ∉"_s;
+        QTest::addRow("numeric references") << u"&#233;&#xE9;&#X1F600;"_s << u"éé😀"_s;
+        QTest::addRow("unknown entity stays") << u"AT&T &nosuch; &"_s << u"AT&T &nosuch; &"_s;
+        QTest::addRow("nbsp is a space") << u"a&nbsp;&nbsp;b\u00a0c"_s << u"a b c"_s;
+        QTest::addRow("style and script go") << u"<style>.x{color:red}</style>w<SCRIPT>alert(1)</script>x"_s << u"wx"_s;
+        QTest::addRow("comment goes") << u"a<!-- hidden <b>text</b> -->b"_s << u"ab"_s;
+        QTest::addRow("escaped markup is text") << u"&lt;b&gt;bold&lt;/b&gt;"_s << u"<b>bold</b>"_s;
+        QTest::addRow("sound") << u"word[sound:a.mp3]"_s << u"word"_s;
+        QTest::addRow("lone angle") << u"a < b"_s << u"a < b"_s;
+    }
+
+    void ankiHtmlAsText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, typed);
+        QCOMPARE(typeableText(plainTextOfAnkiField(html)), typed);
+    }
+
+    // Texts as a learner types them; examples keep their lines.
+    void kvtmlWhiteSpace()
+    {
+        const QByteArray xml =
+            "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><locale>en</locale></identifier>"
+            "<identifier id=\"1\"><locale>ja</locale></identifier></identifiers><entries>"
+            "<entry id=\"0\"><translation id=\"0\"><text>ice\n        cream</text>"
+            "<example>  One   ice\tcream,\n   please.  \n</example></translation>"
+            "<translation id=\"1\"><text>アイス\tクリーム</text></translation></entry>"
+            "<entry id=\"1\"><translation id=\"0\"><text>look   up</text></translation>"
+            "<translation id=\"1\"><text> 調べる </text></translation></entry></entries></kvtml>";
+        KvtmlDocument doc;
+        QVERIFY(!importKvtml(xml, {}, doc));
+        QCOMPARE(doc.rows.size(), 2);
+        QCOMPARE(doc.rows.at(0).entry.word, u"ice cream"_s);
+        QCOMPARE(doc.rows.at(0).entry.meaning, u"アイス クリーム"_s);
+        QCOMPARE(doc.rows.at(0).entry.example, u"One ice cream,\r\nplease."_s);
+        QCOMPARE(doc.rows.at(1).entry.word, u"look up"_s);
+        QCOMPARE(doc.rows.at(1).entry.meaning, u"調べる"_s);
+        QVERIFY(!DictionaryTable::checkRow(doc.rows.at(0)));
+    }
+
+    void ankiColumnHeaders()
+    {
+        // As Anki writes with every box ticked: guid, note type and deck before the fields, tags last.
+        const QByteArray text = "#separator:tab\n#html:true\n#columns:guid\tnotetype\tdeck\tFront\tBack\tNote\ttags\n"
+                                "#guid column:1\n#notetype column:2\n#deck column:3\n#tags column:7\n"
+                                "f8Kq!x\tBasic\tEnglish\tapple\tりんご\t果物\tfood\n"
+                                "# a comment line\n"
+                                "a9Zz\tBasic\tEnglish\tpear\t梨\t\tfood\n";
+        AnkiDocument doc;
+        QVERIFY(!importAnki(text, {}, doc));
+        QCOMPARE(doc.rows.size(), 2);
+        QCOMPARE(doc.rows.at(0).entry.word, u"apple"_s);
+        QCOMPARE(doc.rows.at(0).entry.meaning, u"りんご"_s);
+        QCOMPARE(doc.rows.at(1).line, 10);
+        // Fields by number after the columns taken out, and by name.
+        QVERIFY(!importAnki(text, {2, 3}, doc));
+        QCOMPARE(doc.rows.size(), 1); // the pear has no note
+        QCOMPARE(doc.rows.at(0).entry.word, u"りんご"_s);
+        QCOMPARE(doc.rows.at(0).entry.meaning, u"果物"_s);
+        QCOMPARE(doc.skipped.size(), 1);
+        QCOMPARE(doc.skipped.front().line, 10);
+        AnkiChoice byName;
+        byName.wordFieldName = u"Back"_s;
+        byName.meaningFieldName = u"Front"_s;
+        QVERIFY(!importAnki(text, byName, doc));
+        QCOMPARE(doc.rows.at(1).entry.word, u"梨"_s);
+        QCOMPARE(doc.rows.at(1).entry.meaning, u"pear"_s);
+        byName.wordFieldName = u"deck"_s; // a column that is not a field
+        const auto error = importAnki(text, byName, doc);
+        QVERIFY(error);
+        QCOMPARE(error->message, u"the file has no field \"deck\" (it has: Front, Back, Note)"_s);
+    }
+
+    void formatByContent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("kvtml");
+        QTest::addRow("declaration") << QByteArray("<?xml version=\"1.0\"?><kvtml/>") << true;
+        QTest::addRow("doctype") << QByteArray("<!DOCTYPE kvtml SYSTEM \"kvtml2.dtd\">\n<kvtml/>") << true;
+        QTest::addRow("comment") << QByteArray("  <!-- made by hand -->\n<kvtml/>") << true;
+        QTest::addRow("bom") << QByteArray("\xEF\xBB\xBF<kvtml/>") << true;
+        QTest::addRow("utf-16 le") << QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12) << true;
+        QTest::addRow("utf-16 be, no bom") << QByteArray("\0<\0k\0v\0t\0m\0l", 12) << true;
+        QTest::addRow("anki") << QByteArray("#separator:tab\napple\tりんご\n") << false;
+        QTest::addRow("anki with a tag") << QByteArray("<b>apple</b>\tりんご\n") << false;
+    }
+
+    void formatByContent()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, kvtml);
+        QCOMPARE(detectVocabularyFormat(bytes) == VocabularyFormat::Kvtml, kvtml);
+    }
+
+    void kvtmlUtf16AndDoctype()
+    {
+        QString text = QString::fromUtf8(kThreeLanguages);
+        text.replace(u"encoding=\"UTF-8\""_s, u"encoding=\"UTF-16\""_s);
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        KvtmlDocument doc;
+        const auto error = importKvtml(utf16, {}, doc);
+        QVERIFY2(!error, qPrintable(error ? error->message : QString()));
+        QCOMPARE(doc.rows.size(), 3);
+        QCOMPARE(doc.rows.at(2).entry.meaning, u"研究<開発>"_s);
+    }
+
+    void kvtml1Completely()
+    {
+        const QByteArray xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<kvtml encoding=\"UTF-8\" title=\"Alte Liste\" generator=\"kvoctrain v0.8\">\n"
+            " <e m=\"1\"><o l=\"en\" r=\"a pet\" x=\"The dog barks.\" h=\"canine\">dog</o>"
+            "<t l=\"de\" x=\"Der Hund bellt.\">Hund</t><t l=\"ja_JP\" h=\"いぬ\">犬</t></e>\n"
+            " <e><o>cat<conjugation><t n=\"x\"><s1>c</s1></t></conjugation></o><t>Katze</t><t>猫</t></e>\n"
+            "</kvtml>\n";
+        KvtmlDocument doc;
+        QVERIFY(!importKvtml(xml, {}, doc));
+        QCOMPARE(doc.title, u"Alte Liste"_s);
+        QCOMPARE(doc.rows.size(), 2);
+        QCOMPARE(doc.rows.at(0).entry.word, u"dog"_s);
+        QCOMPARE(doc.rows.at(0).entry.meaning, u"Hund"_s);
+        QCOMPARE(doc.rows.at(0).entry.example, u"The dog barks."_s);
+        QCOMPARE(doc.rows.at(0).entry.exampleTranslation, u"Der Hund bellt."_s);
+        QCOMPARE(doc.rows.at(1).entry.word, u"cat"_s);
+        // The third language, by the first part of its code; the comment fills the translation.
+        QVERIFY(!importKvtml(xml, {QString(), u"ja"_s}, doc));
+        QCOMPARE(doc.rows.at(0).entry.meaning, u"犬"_s);
+        QCOMPARE(doc.rows.at(0).entry.exampleTranslation, u"いぬ"_s);
+        QCOMPARE(doc.rows.at(1).entry.meaning, u"猫"_s);
+        QVERIFY(!importKvtml(xml, {u"de"_s, u"en"_s}, doc));
+        QCOMPARE(doc.rows.at(0).entry.word, u"Hund"_s);
+        QCOMPARE(doc.rows.at(0).entry.exampleTranslation, u"The dog barks."_s);
+    }
+
+    void languageByCodePrefix_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<QString>("firstWord");
+        QTest::addColumn<QString>("firstMeaning");
+        QTest::addRow("en finds en_US") << u"en"_s << u"ja"_s << u"dog"_s << u"犬"_s;
+        QTest::addRow("EN-gb finds en-GB") << u"EN-gb"_s << u"ja"_s << u"colour"_s << u"犬"_s;
+        QTest::addRow("only the meaning named") << QString() << u"ja"_s << u"dog"_s << u"犬"_s;
+        QTest::addRow("only the first language as meaning") << QString() << u"en"_s << u"犬"_s << u"dog"_s;
+    }
+
+    void languageByCodePrefix()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, meaning);
+        QFETCH(QString, firstWord);
+        QFETCH(QString, firstMeaning);
+        // Japanese first in the file, then American and British English.
+        const QByteArray xml = "<kvtml version=\"2.0\"><identifiers>"
+                               "<identifier id=\"0\"><locale>ja</locale></identifier>"
+                               "<identifier id=\"1\"><locale>en_US</locale></identifier>"
+                               "<identifier id=\"2\"><locale>en-GB</locale></identifier></identifiers><entries>"
+                               "<entry id=\"0\"><translation id=\"0\"><text>犬</text></translation>"
+                               "<translation id=\"1\"><text>dog</text></translation>"
+                               "<translation id=\"2\"><text>colour</text></translation></entry></entries></kvtml>";
+        KvtmlDocument doc;
+        const auto error = importKvtml(xml, {word, meaning}, doc);
+        QVERIFY2(!error, qPrintable(error ? error->message : QString()));
+        QCOMPARE(doc.rows.front().entry.word, firstWord);
+        QCOMPARE(doc.rows.front().entry.meaning, firstMeaning);
+    }
+
+    // Hostile nesting is refused, not a stack overflow; a long, flat file is read in one pass in
+    // time linear in its size (many "</entry>" inside a comment once made it quadratic).
+    void deepNestingAndManyEndTagsInAComment()
+    {
+        QByteArray deep =
+            "<kvtml><identifiers><identifier id=\"0\"/></identifiers><entries><entry><translation id=\"0\"><text>";
+        for (int i = 0; i < 100000; ++i)
+            deep += "<b>";
+        KvtmlDocument doc;
+        const auto error = importKvtml(deep, {}, doc);
+        QVERIFY(error);
+        QVERIFY2(error->message.contains(u"nested"_s), qPrintable(error->message));
+
+        QByteArray comment = kThreeLanguages;
+        QByteArray many = "<!-- ";
+        while (many.size() < (1 << 20))
+            many += "</entry> ";
+        comment.replace("<entries>", "<entries>" + many + "-->");
+        QVERIFY(!importKvtml(comment, {}, doc));
+        QCOMPARE(doc.rows.size(), 3);
+        // Truncated: refused at any size.
+        QVERIFY(importKvtml(comment.left(comment.size() - 20), {}, doc));
     }
 
     void csvExportReadsBackToTheSameDictionary()

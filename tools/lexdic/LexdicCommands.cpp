@@ -14,6 +14,7 @@
 #include "core/platform/MessageService.h"
 #include "core/records/RecordFormat.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QMap>
@@ -281,6 +282,12 @@ int LexdicCommands::build(const QStringList& arguments)
 
     if (const int refused = refuseTitleOrStorage(u"build"_s, title, storage))
         return refused;
+    return buildFromTable(tablePath, outputPath, title, storage);
+}
+
+int LexdicCommands::buildFromTable(
+    const QString& tablePath, const QString& outputPath, const QString& title, DictionaryStorage storage)
+{
     const QFileInfo tableInfo(tablePath);
     if (!tableInfo.exists() || !tableInfo.isFile())
         return fail(NoInput, u"%1: no such table"_s.arg(tablePath));
@@ -288,10 +295,29 @@ int LexdicCommands::build(const QStringList& arguments)
     if (!table.open(QIODevice::ReadOnly))
         return fail(NoInput, u"%1: cannot open the table: %2"_s.arg(tablePath, table.errorString()));
 
-    DictionaryTableReader reader(table, DictionaryTable::formatOf(tablePath));
-    return writeDictionaryFile(
+    // Excel on a Japanese machine saves "CSV (コンマ区切り)" in code page 932: such a table, not UTF-8
+    // but valid CP932, is read as CP932.
+    QBuffer converted;
+    QIODevice* input = &table;
+    if (!DictionaryTable::isUtf8(table)) {
+        table.seek(0);
+        const std::optional<QByteArray> utf8 = DictionaryTable::cp932AsUtf8(table.readAll());
+        if (utf8) {
+            converted.setData(*utf8);
+            converted.open(QIODevice::ReadOnly);
+            input = &converted;
+            write(m_err, u"lexdic: %1: note: the table is not UTF-8; read as Japanese Shift_JIS (code page 932)\n"_s
+                             .arg(tablePath)
+                             .toUtf8());
+        }
+    }
+    table.seek(0);
+
+    DictionaryTableReader reader(*input, DictionaryTable::formatOf(tablePath));
+    const int result = writeDictionaryFile(
         tablePath, [&reader](TableRow& row) { return reader.next(row); }, [&reader] { return reader.error(); },
-        outputPath, title, storage);
+        outputPath, title, storage, [&reader] { return reader.skipped(); });
+    return result;
 }
 
 int LexdicCommands::refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage)
@@ -313,7 +339,7 @@ int LexdicCommands::refuseTitleOrStorage(const QString& command, const QString& 
 
 int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::function<bool(TableRow&)>& next,
     const std::function<std::optional<TableError>()>& sourceError, const QString& outputPath, const QString& title,
-    DictionaryStorage storage)
+    DictionaryStorage storage, const std::function<QList<TableError>()>& skipped)
 {
     // Written beside the target and renamed over it only once it has loaded back as meant, so
     // that a refused or failed build leaves any earlier file as it was.
@@ -365,6 +391,14 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
     if (const std::optional<TableError> error = sourceError())
         // Only opening or reading the file fails without a line.
         return fail(error->line == 0 ? NoInput : DataError, error->toString(tablePath));
+    if (skipped) {
+        const QList<TableError> left = skipped();
+        for (const TableError& skip : left)
+            write(m_err, (u"lexdic: "_s + skip.toString(tablePath) + u'\n').toUtf8());
+        if (!left.isEmpty())
+            write(m_err,
+                u"lexdic: %1: %2 rows skipped, %3 taken\n"_s.arg(tablePath).arg(left.size()).arg(words).toUtf8());
+    }
     if (auto error = DictionaryTable::checkWordCount(words))
         return fail(DataError, error->toString(tablePath));
 
@@ -523,7 +557,7 @@ int LexdicCommands::import(const QStringList& arguments)
     ParsedArguments parsed;
     if (auto error = parseArguments(arguments,
             {u"--output"_s, u"--title"_s, u"--word-lang"_s, u"--meaning-lang"_s, u"--word-field"_s,
-                u"--meaning-field"_s},
+                u"--meaning-field"_s, u"--format"_s},
             {u"--encode"_s}, parsed))
         return fail(UsageError, u"import: %1"_s.arg(*error));
     if (parsed.positional.size() != 1)
@@ -533,29 +567,48 @@ int LexdicCommands::import(const QStringList& arguments)
     const QString sourcePath = parsed.positional.front();
     const QString outputPath = parsed.values.value(u"--output"_s);
     const auto storage = parsed.flags.contains(u"--encode"_s) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
+    const QString format = parsed.values.value(u"--format"_s);
+    if (!format.isEmpty() && format != u"kvtml"_s && format != u"anki"_s && format != u"table"_s)
+        return fail(UsageError, u"import: --format takes kvtml, anki or table"_s);
     AnkiChoice anki;
-    for (const auto& [option, field] :
-        {std::pair{u"--word-field"_s, &anki.wordField}, std::pair{u"--meaning-field"_s, &anki.meaningField}}) {
+    for (const auto& [option, field, name] : {std::tuple{u"--word-field"_s, &anki.wordField, &anki.wordFieldName},
+             std::tuple{u"--meaning-field"_s, &anki.meaningField, &anki.meaningFieldName}}) {
         if (!parsed.values.contains(option))
             continue;
-        const auto value = parseBoundedNumber(parsed.values.value(option), 1, 1000);
-        if (!value)
-            return fail(UsageError, u"import: %1 takes a field number from 1"_s.arg(option));
-        *field = static_cast<int>(*value);
+        const QString value = parsed.values.value(option);
+        if (const auto number = parseBoundedNumber(value, 1, 1000))
+            *field = static_cast<int>(*number);
+        else if (!value.trimmed().isEmpty() && !value.front().isDigit())
+            *name = value.trimmed();
+        else
+            return fail(UsageError, u"import: %1 takes a field number from 1 or a field's name"_s.arg(option));
     }
 
     QFile file(sourcePath);
     if (!QFileInfo(sourcePath).isFile() || !file.open(QIODevice::ReadOnly))
         return fail(NoInput, u"%1: no such word list"_s.arg(sourcePath));
+    if (format == u"table"_s) {
+        file.close();
+        const QString title =
+            parsed.values.value(u"--title"_s, QFileInfo(sourcePath).completeBaseName()).left(DicHeader::kMaxTitleUnits);
+        if (const int refused = refuseTitleOrStorage(u"import"_s, title, storage))
+            return refused;
+        return buildFromTable(sourcePath, outputPath, title, storage);
+    }
     // Word lists are small beside a dictionary: read whole.
     const QByteArray bytes = file.readAll();
     file.close();
 
     QList<TableRow> rows;
+    QList<TableError> skipped;
     QString ownTitle;
-    const QByteArray head = bytes.left(512).trimmed();
-    const bool xml = head.startsWith("<?xml") || head.startsWith("<kvtml") || head.startsWith("\xEF\xBB\xBF<");
-    if (xml) {
+    const bool kvtml = format.isEmpty() ? detectVocabularyFormat(bytes) == VocabularyFormat::Kvtml
+                                        : format == u"kvtml"_s;
+    std::optional<TableError> tooFew;
+    QString what;
+    if (kvtml) {
+        if (parsed.values.contains(u"--word-field"_s) || parsed.values.contains(u"--meaning-field"_s))
+            return fail(UsageError, u"import: --word-field and --meaning-field are for Anki text files"_s);
         KvtmlDocument document;
         const KvtmlChoice choice{parsed.values.value(u"--word-lang"_s), parsed.values.value(u"--meaning-lang"_s)};
         if (auto error = importKvtml(bytes, choice, document))
@@ -564,14 +617,32 @@ int LexdicCommands::import(const QStringList& arguments)
             write(m_err,
                 u"lexdic: %1: warning: the file is not the UTF-8 it says it is; read as ISO-8859-1\n"_s.arg(sourcePath)
                     .toUtf8());
+        tooFew = enoughEntries(document);
         rows = std::move(document.rows);
+        skipped = std::move(document.skipped);
         ownTitle = document.title;
+        what = u"entries"_s;
     } else {
         if (parsed.values.contains(u"--word-lang"_s) || parsed.values.contains(u"--meaning-lang"_s))
             return fail(UsageError, u"import: --word-lang and --meaning-lang are for KVTML files"_s);
-        if (auto error = importAnkiText(bytes, anki, rows))
+        AnkiDocument document;
+        if (auto error = importAnki(bytes, anki, document))
             return fail(DataError, error->toString(sourcePath));
+        tooFew = enoughEntries(document);
+        rows = std::move(document.rows);
+        skipped = std::move(document.skipped);
+        what = u"notes"_s;
     }
+    for (const TableError& skip : std::as_const(skipped))
+        write(m_err, (u"lexdic: "_s + skip.toString(sourcePath) + u'\n').toUtf8());
+    if (!skipped.isEmpty())
+        write(m_err, u"lexdic: %1: %2 %3 skipped, %4 taken\n"_s.arg(sourcePath)
+                         .arg(skipped.size())
+                         .arg(what)
+                         .arg(rows.size())
+                         .toUtf8());
+    if (tooFew)
+        return fail(DataError, tooFew->toString(sourcePath));
 
     QString title = parsed.values.value(u"--title"_s);
     if (!parsed.values.contains(u"--title"_s)) {

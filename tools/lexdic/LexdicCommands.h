@@ -55,7 +55,10 @@ private:
     // sourceName names the input in messages; sourceError() tells why next() stopped, if it failed.
     int writeDictionaryFile(const QString& sourceName, const std::function<bool(TableRow&)>& next,
         const std::function<std::optional<TableError>()>& sourceError, const QString& outputPath, const QString& title,
-        DictionaryStorage storage);
+        DictionaryStorage storage, const std::function<QList<TableError>()>& skipped = {});
+    // build's work once the arguments are read; import --format table too.
+    int buildFromTable(
+        const QString& tablePath, const QString& outputPath, const QString& title, DictionaryStorage storage);
     int dump(const QStringList& arguments);
     int check(const QStringList& arguments);
 

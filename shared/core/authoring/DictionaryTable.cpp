@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,34 @@ std::optional<TableError> DictionaryTable::readAll(QIODevice& input, Format form
         return reader.error();
     rows = std::move(parsed);
     return std::nullopt;
+}
+
+bool DictionaryTable::isUtf8(QIODevice& input)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = input.read(chunk.data(), chunk.size());
+        if (n <= 0)
+            break;
+        const QString ignored = decoder.decode(QByteArrayView(chunk.constData(), static_cast<qsizetype>(n)));
+        if (decoder.hasError())
+            return false;
+    }
+    // A sequence cut off at the end is an error too.
+    const QString rest = decoder.decode(QByteArrayView());
+    return !decoder.hasError() && rest.isEmpty();
+}
+
+std::optional<QByteArray> DictionaryTable::cp932AsUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder("CP932", QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return std::nullopt;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return text.toUtf8();
 }
 
 std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)

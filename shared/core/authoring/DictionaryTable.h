@@ -55,6 +55,12 @@ struct TableError
 // - Only the first record may be a header: it is one when its first cell, ignoring case and
 //   surrounding blanks, is one of the column names. A real first record always starts with a
 //   number, so the two cannot be mistaken.
+// - A teacher's own sheet: a header row that names a word column (英単語, 単語 or word) and a
+//   meaning column (意味, 日本語 or meaning), in any order, beside any of example (例文),
+//   exampleTranslation (訳, translation) and the other columns by their names. Its rows may have
+//   any number of cells; columns not named are empty; without a number column words are numbered
+//   in row order; rows without a word or a meaning are skipped. Other header cells are ignored.
+// - Rows whose cells are all empty are skipped.
 // - Lines with nothing on them are skipped. Every other record must have exactly 13 cells.
 // - Numeric cells (1, 5, 6, 8, 13): empty gives 0, as the loader reads an empty column;
 //   otherwise a decimal integer with optional sign and surrounding blanks, within 32 bits.
@@ -85,6 +91,12 @@ public:
     static std::optional<TableError> readFile(const QString& path, QList<TableRow>& rows);
     // Parses a whole table from a device (DictionaryTableReader reads one word at a time).
     static std::optional<TableError> readAll(QIODevice& input, Format format, QList<TableRow>& rows);
+
+    // Whether the whole device is valid UTF-8 (read from where it stands, in pieces).
+    static bool isUtf8(QIODevice& input);
+    // A table in code page 932 (Excel's "CSV (コンマ区切り)" on a Japanese machine) as UTF-8; nullopt
+    // when the bytes are not valid CP932.
+    static std::optional<QByteArray> cp932AsUtf8(QByteArrayView bytes);
 
     // What the study program's loader would refuse, or a record cannot hold: an empty word or
     // meaning, a TAB inside a text cell (it would end the column), a cell longer than

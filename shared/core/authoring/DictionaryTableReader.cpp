@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -244,6 +245,28 @@ std::optional<TableError> toEntry(const RawRecord& record, WordEntry& e)
     return std::nullopt;
 }
 
+bool allCellsEmpty(const QStringList& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [](const QString& cell) { return cell.trimmed().isEmpty(); });
+}
+
+// The column a header cell of a teacher's own sheet names, or -1.
+int namedColumn(const QString& header)
+{
+    const QString name = header.trimmed();
+    const std::pair<const char16_t*, int> aliases[] = {{u"英単語", ColWord}, {u"単語", ColWord}, {u"意味", ColMeaning},
+        {u"日本語", ColMeaning}, {u"例文", ColExample}, {u"訳", ColExampleTranslation},
+        {u"translation", ColExampleTranslation}};
+    for (const auto& [alias, column] : aliases)
+        if (name.compare(QStringView(alias), Qt::CaseInsensitive) == 0)
+            return column;
+    const QStringList& names = DictionaryTable::columnNames();
+    for (int column = 0; column < names.size(); ++column)
+        if (name.compare(names.at(column), Qt::CaseInsensitive) == 0)
+            return column;
+    return -1;
+}
+
 } // namespace
 
 namespace {
@@ -363,15 +386,73 @@ bool DictionaryTableReader::next(TableRow& row)
         if (records.isEmpty())
             continue; // a blank line
         const RawRecord& record = records.front();
+        const bool first = std::exchange(m_first, false);
+        if (first && !(isHeader(record) && record.cells.size() == DictionaryTable::kColumnCount)) {
+            // A header row of named columns: a word and a meaning column among its cells.
+            QList<int> columns;
+            for (const QString& cell : record.cells)
+                columns.append(namedColumn(cell));
+            if (columns.contains(ColWord) && columns.contains(ColMeaning)) {
+                m_named = true;
+                m_cellColumns = columns;
+                m_columnHeaders = QStringList(DictionaryTable::kColumnCount, QString());
+                for (qsizetype i = 0; i < columns.size(); ++i) {
+                    if (columns.at(i) < 0) {
+                        if (!record.cells.at(i).trimmed().isEmpty())
+                            m_ignoredColumns.append(record.cells.at(i).trimmed());
+                        continue;
+                    }
+                    if (m_columnHeaders.at(columns.at(i)).isEmpty()) {
+                        m_columnHeaders[columns.at(i)] = record.cells.at(i).trimmed();
+                    } else {
+                        return fail(record.line,
+                            u"the header names the column \"%1\" twice"_s.arg(m_columnHeaders.at(columns.at(i))));
+                    }
+                }
+                continue;
+            }
+        }
+        if (allCellsEmpty(record.cells)) {
+            m_skipped.append({record.line, u"the row is blank; skipped"_s});
+            continue;
+        }
+        if (m_named) {
+            RawRecord full{record.line, QStringList(DictionaryTable::kColumnCount, QString())};
+            for (qsizetype i = 0; i < record.cells.size() && i < m_cellColumns.size(); ++i)
+                if (m_cellColumns.at(i) >= 0)
+                    full.cells[m_cellColumns.at(i)] = record.cells.at(i);
+            const bool numbered = !m_columnHeaders.at(ColNumber).isEmpty();
+            if (!numbered)
+                full.cells[ColNumber] = QString::number(m_rowsTaken + 1);
+            for (const int column : {ColWord, ColMeaning}) {
+                full.cells[column] = full.cells.at(column).trimmed();
+                if (full.cells.at(column).isEmpty() && !m_error) {
+                    m_skipped.append(
+                        {record.line, u"the row has no %1 (column \"%2\"); skipped"_s.arg(
+                                          column == ColWord ? u"word"_s : u"meaning"_s, m_columnHeaders.at(column))});
+                    break;
+                }
+            }
+            if (full.cells.at(ColWord).isEmpty() || full.cells.at(ColMeaning).isEmpty())
+                continue;
+            row = TableRow{record.line, {}};
+            if (auto error = toEntry(full, row.entry)) {
+                m_error = error;
+                return false;
+            }
+            ++m_rowsTaken;
+            return true;
+        }
         if (record.cells.size() != DictionaryTable::kColumnCount) {
             QString message =
                 u"expected %1 columns, found %2"_s.arg(DictionaryTable::kColumnCount).arg(record.cells.size());
             if (m_format == DictionaryTable::Format::Tsv && record.cells.size() == 1
                 && record.cells.front().contains(u','))
                 message += u" (a comma-separated table must be named .csv)"_s;
+            else if (first)
+                message += u" (or a header row naming the columns, such as 英単語 and 意味)"_s;
             return fail(record.line, message);
         }
-        const bool first = std::exchange(m_first, false);
         if (first && isHeader(record))
             continue;
         row = TableRow{record.line, {}};

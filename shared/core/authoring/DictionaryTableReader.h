@@ -23,6 +23,11 @@ public:
     // The next word; false at the end of the table or at the first fault, which error() then holds.
     bool next(TableRow& row);
     const std::optional<TableError>& error() const { return m_error; }
+    // Rows passed over so far: blank ones (every cell empty, as spreadsheets leave between groups)
+    // and, in a table of named columns, rows without a word or a meaning.
+    const QList<TableError>& skipped() const { return m_skipped; }
+    // Header cells of a table of named columns that name no column (their cells are not read).
+    const QStringList& ignoredColumns() const { return m_ignoredColumns; }
 
 private:
     enum class Line { Read, End, Failed };
@@ -36,4 +41,12 @@ private:
     int m_line = 0; // physical lines read so far
     bool m_first = true; // the next record is the first, which may be a header
     QByteArray m_buffer;
+    QList<TableError> m_skipped;
+    QStringList m_ignoredColumns;
+    // A table whose header row names its columns: the column of each cell (-1: not read), and the
+    // header's text of each column for messages.
+    bool m_named = false;
+    QList<int> m_cellColumns;
+    QStringList m_columnHeaders;
+    int m_rowsTaken = 0;
 };

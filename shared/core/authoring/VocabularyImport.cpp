@@ -2,31 +2,72 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <libxml/HTMLparser.h>
+
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
+QString typeableText(const QString& text)
+{
+    return text.simplified();
+}
+
+QString exampleText(const QString& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text.simplified();
+    QStringList lines;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        // A lone CR ends a line too.
+        for (QStringView part : line.split(u'\r'))
+            lines.append(part.toString().simplified());
+    }
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(u"\r\n"_s);
+}
+
+VocabularyFormat detectVocabularyFormat(QByteArrayView bytes)
+{
+    QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 4096));
+    QString text;
+    if (head.startsWith("\xFF\xFE") || (head.size() >= 2 && head[0] != 0 && head[1] == 0)) {
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(head);
+    } else if (head.startsWith("\xFE\xFF") || (head.size() >= 2 && head[0] == 0 && head[1] != 0)) {
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(head);
+    } else {
+        text = QString::fromUtf8(head);
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QString start = QStringView(text).trimmed().left(16).toString();
+    for (const QString& opening : {u"<?xml"_s, u"<!DOCTYPE"_s, u"<!--"_s, u"<kvtml"_s})
+        if (start.startsWith(opening, Qt::CaseInsensitive))
+            return VocabularyFormat::Kvtml;
+    return VocabularyFormat::Anki;
+}
+
 namespace {
 
-// Example texts as the loader gives them: every line break CR LF, a lone CR kept.
-QString withCrLf(const QString& text)
+// A text column longer than a dictionary holds, or nothing.
+std::optional<QString> tooLong(const WordEntry& e)
 {
-    if (!text.contains(u'\n'))
-        return text;
-    QString out;
-    out.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' && (i == 0 || text.at(i - 1) != u'\r'))
-            out += u'\r';
-        out += c;
-    }
-    return out;
+    const std::pair<const char*, const QString*> texts[] = {{"word", &e.word}, {"meaning", &e.meaning},
+        {"example", &e.example}, {"example's translation", &e.exampleTranslation}};
+    for (const auto& [name, text] : texts)
+        if (text->size() > DictionaryTable::kMaxColumnLength)
+            return u"the %1 is %2 characters long, more than the %3 a dictionary column holds"_s
+                .arg(QLatin1StringView(name))
+                .arg(text->size())
+                .arg(DictionaryTable::kMaxColumnLength);
+    return std::nullopt;
 }
 
 // ---- KVTML ----
@@ -50,6 +91,8 @@ struct Translation
 struct Entry
 {
     QVarLengthArray<std::pair<QString, Translation>, 3> translations;
+    // A later entry with the same id (position from 1) takes this one's place, as in KDE's reader.
+    int replacedBy = 0;
 
     Translation& operator[](const QString& id)
     {
@@ -58,13 +101,6 @@ struct Entry
                 return t;
         translations.append({id, Translation{}});
         return translations.back().second;
-    }
-    bool contains(const QString& id) const
-    {
-        for (const auto& [key, t] : translations)
-            if (key == id)
-                return true;
-        return false;
     }
     Translation value(const QString& id) const
     {
@@ -80,10 +116,62 @@ TableError xmlError(const QXmlStreamReader& xml, const QString& what)
     return TableError{static_cast<int>(xml.lineNumber()), what};
 }
 
-// The text of the element the reader stands on, its child elements' text included.
+// Elements nested inside one text: real files have none or one (markup such as <b>); a deep nest is
+// an attack on the reader, and Qt's own text reading recurses once per level.
+constexpr int kMaxTextDepth = 64;
+
+// The text of the element the reader stands on, its child elements' text included, read without
+// recursion.
 QString elementText(QXmlStreamReader& xml)
 {
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    QString text;
+    int depth = 1;
+    while (depth > 0) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxTextDepth) {
+                xml.raiseError(u"elements are nested more than %1 deep inside a text"_s.arg(kMaxTextDepth));
+                return {};
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument:
+            return {};
+        default:
+            break; // comments, processing instructions
+        }
+    }
+    return text;
+}
+
+// The element's own text, without that of its child elements (KVTML 1 keeps conjugations and
+// comparisons inside the word's element).
+QString ownText(QXmlStreamReader& xml)
+{
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            xml.skipCurrentElement();
+            break;
+        case QXmlStreamReader::EndElement:
+            return text;
+        default:
+            break;
+        }
+    }
+    return text;
 }
 
 void readTranslation(QXmlStreamReader& xml, Translation& t)
@@ -126,9 +214,9 @@ void readIdentifiers(QXmlStreamReader& xml, QList<Identifier>& identifiers)
         identifier.id = xml.attributes().value(u"id"_s).toString();
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1StringView("locale"))
-                identifier.locale = elementText(xml);
+                identifier.locale = elementText(xml).trimmed();
             else if (xml.name() == QLatin1StringView("name"))
-                identifier.name = elementText(xml);
+                identifier.name = elementText(xml).trimmed();
             else
                 xml.skipCurrentElement();
         }
@@ -136,7 +224,36 @@ void readIdentifiers(QXmlStreamReader& xml, QList<Identifier>& identifiers)
     }
 }
 
-// The identifier a language choice names, or -1.
+// KVTML 1: <e> elements straight under <kvtml>, <o> the first language, each <t> the next.
+void readKvtml1Entry(QXmlStreamReader& xml, QList<Identifier>& identifiers, Entry& entry, bool first)
+{
+    int index = 0;
+    bool seenOriginal = false;
+    while (xml.readNextStartElement()) {
+        const auto name = xml.name();
+        const bool original = name == QLatin1StringView("o") && !seenOriginal;
+        if (!original && !(name == QLatin1StringView("t") && seenOriginal)) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        seenOriginal = true;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QString id = QString::number(index);
+        if (first && index >= identifiers.size()) {
+            const QString language = attributes.value(u"l"_s).toString().trimmed();
+            identifiers.append(Identifier{id, language, language});
+        }
+        Translation& t = entry[id];
+        t.comment = attributes.value(u"r"_s).toString();
+        t.example = attributes.value(u"x"_s).toString();
+        t.paraphrase = attributes.value(u"h"_s).toString();
+        t.text = ownText(xml);
+        ++index;
+    }
+}
+
+// The identifier a language choice names, or -1: its id, locale or name; else a locale whose first
+// part ("en" of "en_US" or "en-GB") is the choice.
 qsizetype findLanguage(const QList<Identifier>& identifiers, const QString& choice)
 {
     for (qsizetype i = 0; i < identifiers.size(); ++i) {
@@ -145,48 +262,242 @@ qsizetype findLanguage(const QList<Identifier>& identifiers, const QString& choi
             || (!id.name.isEmpty() && id.name.compare(choice, Qt::CaseInsensitive) == 0))
             return i;
     }
+    const auto normal = [](QString code) { return code.replace(u'-', u'_').toLower(); };
+    const QString wanted = normal(choice);
+    for (qsizetype i = 0; i < identifiers.size(); ++i) {
+        const QString locale = normal(identifiers.at(i).locale);
+        if (!wanted.isEmpty() && locale.startsWith(wanted + u'_'))
+            return i;
+    }
     return -1;
+}
+
+QString languageLabel(const Identifier& id)
+{
+    return id.locale.isEmpty() ? (id.name.isEmpty() ? id.id : id.name) : id.locale;
 }
 
 QString languageList(const QList<Identifier>& identifiers)
 {
     QStringList names;
     for (const Identifier& id : identifiers)
-        names.append(id.locale.isEmpty() ? (id.name.isEmpty() ? id.id : id.name) : id.locale);
+        names.append(languageLabel(id));
     return names.join(u", "_s);
+}
+
+std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out)
+{
+    out = {};
+    QList<Identifier> identifiers;
+    QList<Entry> entries;
+    bool kvtml1 = false;
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
+        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
+                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
+    out.title = xml.attributes().value(u"title"_s).toString().trimmed(); // KVTML 1
+    while (xml.readNextStartElement()) {
+        const auto name = xml.name();
+        if (name == QLatin1StringView("information")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1StringView("title"))
+                    out.title = typeableText(elementText(xml));
+                else
+                    xml.skipCurrentElement();
+            }
+        } else if (name == QLatin1StringView("identifiers")) {
+            readIdentifiers(xml, identifiers);
+        } else if (name == QLatin1StringView("entries")) {
+            QHash<QString, qsizetype> byId;
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1StringView("entry")) {
+                    const QString id = xml.attributes().value(u"id"_s).toString();
+                    if (const auto earlier = byId.constFind(id); !id.isEmpty() && earlier != byId.cend())
+                        entries[*earlier].replacedBy = static_cast<int>(entries.size() + 1);
+                    if (!id.isEmpty())
+                        byId.insert(id, entries.size());
+                    entries.append(Entry());
+                    readEntry(xml, entries.last());
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+        } else if (name == QLatin1StringView("e")) {
+            entries.append(Entry());
+            readKvtml1Entry(xml, identifiers, entries.last(), !kvtml1);
+            kvtml1 = true;
+        } else {
+            xml.skipCurrentElement(); // lessons, word types, leitner boxes, ...
+        }
+    }
+    if (!xml.hasError()) {
+        // Nothing but white space, comments and processing instructions may follow the document.
+        while (!xml.atEnd())
+            xml.readNext();
+    }
+    if (xml.hasError())
+        return xmlError(xml, u"not a well-formed KVTML file: "_s + xml.errorString());
+    if (kvtml1) {
+        for (qsizetype i = 0; i < identifiers.size(); ++i)
+            if (identifiers.at(i).name.isEmpty())
+                identifiers[i].name = i == 0 ? u"original"_s : u"translation %1"_s.arg(i);
+    }
+    if (identifiers.isEmpty())
+        return TableError{0, u"the file names no language (no <identifier>)"_s};
+
+    qsizetype wordIndex = -1;
+    qsizetype meaningIndex = -1;
+    const auto find = [&](const QString& wanted, qsizetype& index) -> std::optional<TableError> {
+        index = findLanguage(identifiers, wanted);
+        if (index < 0)
+            return TableError{
+                0, u"the file has no language \"%1\" (it has: %2)"_s.arg(wanted, languageList(identifiers))};
+        return std::nullopt;
+    };
+    if (!choice.wordLanguage.isEmpty()) {
+        if (auto error = find(choice.wordLanguage, wordIndex))
+            return error;
+    }
+    if (!choice.meaningLanguage.isEmpty()) {
+        if (auto error = find(choice.meaningLanguage, meaningIndex))
+            return error;
+    }
+    if (wordIndex < 0) {
+        // The first language that is not the meaning's.
+        wordIndex = meaningIndex == 0 && identifiers.size() > 1 ? 1 : 0;
+        if (wordIndex == meaningIndex)
+            return TableError{0, u"the file has only the language %1, which is the meaning's"_s.arg(
+                                     languageLabel(identifiers.at(meaningIndex)))};
+    }
+    if (meaningIndex < 0 && choice.meaningLanguage.isEmpty()) {
+        const qsizetype next = wordIndex == 0 ? 1 : 0;
+        meaningIndex = next < identifiers.size() ? next : -1;
+    }
+    if (wordIndex == meaningIndex)
+        return TableError{0, u"the word and the meaning are the same language"_s};
+    // One language only: the comment explains the word.
+    const bool commentIsMeaning = meaningIndex < 0;
+    const QString wordId = identifiers.at(wordIndex).id;
+    const QString meaningId = commentIsMeaning ? QString() : identifiers.at(meaningIndex).id;
+    out.entries = static_cast<int>(entries.size());
+    out.wordLanguage = languageLabel(identifiers.at(wordIndex));
+    out.meaningLanguage = commentIsMeaning ? QString() : languageLabel(identifiers.at(meaningIndex));
+
+    out.rows.reserve(entries.size());
+    int position = 0;
+    for (const Entry& entry : std::as_const(entries)) {
+        ++position;
+        if (entry.replacedBy > 0) {
+            out.skipped.append(
+                {position, u"entry %1 has the same id as entry %2, which takes its place; skipped"_s.arg(position).arg(
+                               entry.replacedBy)});
+            continue;
+        }
+        const Translation word = entry.value(wordId);
+        const Translation meaning = commentIsMeaning ? Translation{} : entry.value(meaningId);
+        if (!word.comment.trimmed().isEmpty())
+            out.hasComments = true;
+        TableRow row;
+        row.line = position;
+        WordEntry& e = row.entry;
+        e.word = typeableText(word.text);
+        e.meaning = typeableText(commentIsMeaning ? word.comment : meaning.text);
+        if (e.word.isEmpty()) {
+            out.skipped.append({position, u"entry %1 has no word (%2); skipped"_s.arg(position).arg(out.wordLanguage)});
+            continue;
+        }
+        if (e.meaning.isEmpty()) {
+            out.skipped.append({position,
+                commentIsMeaning
+                    ? u"entry %1 (%2) has no comment to take as its meaning; skipped"_s.arg(position).arg(e.word)
+                    : u"entry %1 (%2) has no meaning (%3); skipped"_s.arg(position).arg(e.word, out.meaningLanguage)});
+            continue;
+        }
+        e.example = exampleText(!word.example.trimmed().isEmpty() ? word.example : word.paraphrase);
+        QString translation = !meaning.example.trimmed().isEmpty() ? meaning.example : meaning.paraphrase;
+        if (translation.trimmed().isEmpty() && !commentIsMeaning)
+            translation = word.comment;
+        e.exampleTranslation = exampleText(translation);
+        if (const auto problem = tooLong(e)) {
+            out.skipped.append(
+                {position, u"entry %1 (%2): %3; skipped"_s.arg(position).arg(e.word.left(40), *problem)});
+            continue;
+        }
+        e.number = static_cast<std::int32_t>(out.rows.size() + 1);
+        out.rows.append(row);
+    }
+    return std::nullopt;
 }
 
 // ---- Anki ----
 
-struct AnkiHeader
-{
-    QChar separator = u'\t';
-    bool html = true; // Anki's export default
-};
-
 std::optional<QChar> separatorNamed(const QString& value)
 {
-    static const QHash<QString, QChar> names = {
-        {u"tab"_s, u'\t'},
-        {u"comma"_s, u','},
-        {u"semicolon"_s, u';'},
-        {u"pipe"_s, u'|'},
-        {u"space"_s, u' '},
-        {u"colon"_s, u':'},
-    };
     const QString key = value.trimmed().toLower();
-    if (names.contains(key))
-        return names.value(key);
+    const std::pair<const char*, char16_t> names[] = {
+        {"tab", u'\t'}, {"comma", u','}, {"semicolon", u';'}, {"pipe", u'|'}, {"space", u' '}, {"colon", u':'}};
+    for (const auto& [name, c] : names)
+        if (key == QLatin1StringView(name))
+            return QChar(c);
     if (value.size() == 1)
         return value.front();
     return std::nullopt;
 }
 
-} // namespace
+// One record from at: its fields, the lines it spans counted into line. nullopt: a quote not closed.
+std::optional<QStringList> readRecord(const QString& text, qsizetype& at, QChar separator, int& line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    bool fieldStarted = false;
+    const qsizetype n = text.size();
+    while (at < n) {
+        const QChar c = text.at(at);
+        if (quoted) {
+            if (c == u'"') {
+                if (at + 1 < n && text.at(at + 1) == u'"') {
+                    field += u'"';
+                    at += 2;
+                    continue;
+                }
+                quoted = false;
+            } else {
+                if (c == u'\n')
+                    ++line;
+                field += c;
+            }
+            ++at;
+            continue;
+        }
+        if (c == u'"' && !fieldStarted) {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == separator) {
+            fields.append(field);
+            field.clear();
+            fieldStarted = false;
+        } else if (c == u'\n') {
+            ++at;
+            ++line;
+            fields.append(field);
+            return fields;
+        } else if (c != u'\r' || at + 1 >= n || text.at(at + 1) != u'\n') {
+            field += c;
+            fieldStarted = true;
+        }
+        ++at;
+    }
+    if (quoted)
+        return std::nullopt;
+    fields.append(field);
+    return fields;
+}
 
-namespace {
-
-std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out);
+QString ankiFieldText(const QString& raw, bool html)
+{
+    return typeableText(html ? plainTextOfAnkiField(raw) : raw);
+}
 
 } // namespace
 
@@ -202,362 +513,286 @@ std::optional<TableError> importKvtml(QByteArrayView xmlBytes, const KvtmlChoice
     static const QRegularExpression declaration(u"^<\\?xml[^>]*\\?>"_s);
     text.remove(declaration);
     const std::optional<TableError> again = parseKvtml(text.toUtf8(), choice, out);
-    if (again)
+    if (again) {
+        out = {};
         return error;
+    }
     out.readAsLatin1 = true;
     return std::nullopt;
 }
 
-namespace {
-
-// Inside a comment or a CDATA section that starts at or after from.
-bool insideCommentOrCdata(const QByteArray& bytes, qsizetype from, qsizetype at)
-{
-    const auto inside = [&](const char* open, const char* close) {
-        const qsizetype o = bytes.lastIndexOf(open, at);
-        return o >= from && bytes.lastIndexOf(close, at) < o;
-    };
-    return inside("<!--", "-->") || inside("<![CDATA[", "]]>");
-}
-
-// Large KVTML files spend most of their time in the XML reader: their entries are read in slices
-// on several threads. Only for the plain case (UTF-8, no entity declarations, <entry> elements);
-// false, with nothing to use, whenever a slice does not read cleanly, and the file is then read
-// by one reader, which also gives any error its line.
-bool parseInSlices(const QByteArray& bytes, QString& title, QList<Identifier>& identifiers, QList<Entry>& entries)
-{
-    const qsizetype entriesTag = bytes.indexOf("<entries");
-    const qsizetype first = entriesTag < 0 ? -1 : bytes.indexOf("<entry", entriesTag + 8);
-    const qsizetype end = bytes.lastIndexOf("</entries>");
-    if (first < 0 || end < first)
-        return false;
-    const QByteArray head = bytes.left(first);
-    if (head.contains("<!ENTITY") || insideCommentOrCdata(bytes, 0, first))
-        return false;
-    const qsizetype declarationEnd = head.startsWith("<?xml") ? head.indexOf("?>") : -1;
-    if (declarationEnd > 0) {
-        const QByteArray declaration = head.left(declarationEnd).toLower();
-        if (declaration.contains("encoding") && !declaration.contains("utf-8"))
-            return false;
-    }
-
-    // The information and the identifiers, from the head closed off.
-    QXmlStreamReader xml(head + "</entries></kvtml>");
-    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
-        return false;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1StringView("information")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1StringView("title"))
-                    title = elementText(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-        } else if (xml.name() == QLatin1StringView("identifiers")) {
-            readIdentifiers(xml, identifiers);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    if (xml.hasError() || identifiers.isEmpty())
-        return false;
-
-    // Slices end after an </entry> that is markup, not text of a comment or CDATA section.
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    QList<qsizetype> cuts{first};
-    for (int k = 1; k < threads; ++k) {
-        qsizetype c = bytes.indexOf("</entry>", std::max(first + (end - first) * k / threads, cuts.last()));
-        while (c >= 0 && c < end && insideCommentOrCdata(bytes, first, c))
-            c = bytes.indexOf("</entry>", c + 1);
-        if (c < 0 || c >= end)
-            break;
-        cuts.append(c + 8);
-    }
-    cuts.append(end);
-    const qsizetype slices = cuts.size() - 1;
-    QList<QList<Entry>> parts(slices);
-    std::vector<char> failed(static_cast<std::size_t>(slices), 0);
-    {
-        std::vector<std::jthread> workers;
-        for (qsizetype i = 0; i < slices; ++i) {
-            workers.emplace_back([&, i] {
-                QXmlStreamReader slice("<?xml version=\"1.0\" encoding=\"UTF-8\"?><s>"
-                                       + bytes.mid(cuts.at(i), cuts.at(i + 1) - cuts.at(i)) + "</s>");
-                slice.readNextStartElement();
-                while (slice.readNextStartElement()) {
-                    if (slice.name() == QLatin1StringView("entry")) {
-                        parts[i].append(Entry());
-                        readEntry(slice, parts[i].last());
-                    } else {
-                        slice.skipCurrentElement();
-                    }
-                }
-                failed[static_cast<std::size_t>(i)] = slice.hasError();
-            });
-        }
-    }
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
-        return false;
-    for (QList<Entry>& part : parts)
-        entries.append(std::move(part));
-    return true;
-}
-
-std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out)
-{
-    out = {};
-    QList<Identifier> identifiers;
-    QList<Entry> entries;
-    bool kvtml1 = false;
-    constexpr qsizetype kSliceFrom = 1 << 20;
-    const bool sliced = bytes.size() >= kSliceFrom && parseInSlices(bytes, out.title, identifiers, entries);
-    if (!sliced) {
-        out.title.clear();
-        identifiers.clear();
-        entries.clear();
-    }
-    QXmlStreamReader xml(sliced ? QByteArray("<kvtml/>") : bytes);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
-        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
-                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
-    while (xml.readNextStartElement()) {
-        const auto name = xml.name();
-        if (name == QLatin1StringView("information")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1StringView("title"))
-                    out.title = elementText(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-        } else if (name == QLatin1StringView("identifiers")) {
-            readIdentifiers(xml, identifiers);
-        } else if (name == QLatin1StringView("entries")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1StringView("entry")) {
-                    entries.append(Entry());
-                    readEntry(xml, entries.last());
-                } else {
-                    xml.skipCurrentElement();
-                }
-            }
-        } else if (name == QLatin1StringView("e")) {
-            // The older KVTML 1: <e><o>word</o><t>translation</t>...</e>, the first <t> the meaning.
-            Entry entry;
-            while (xml.readNextStartElement()) {
-                const QString tag = xml.name().toString();
-                if ((tag == u"o"_s || tag == u"t"_s) && !entry.contains(tag))
-                    entry[tag].text = elementText(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-            entries.append(entry);
-            kvtml1 = true;
-        } else {
-            xml.skipCurrentElement(); // lessons, word types, leitner boxes, ...
-        }
-    }
-    if (kvtml1 && identifiers.isEmpty())
-        identifiers = {Identifier{u"o"_s, {}, u"original"_s}, Identifier{u"t"_s, {}, u"translation"_s}};
-    if (xml.hasError())
-        return xmlError(xml, u"not a well-formed KVTML file: "_s + xml.errorString());
-    if (identifiers.isEmpty())
-        return TableError{0, u"the file names no language (no <identifier>)"_s};
-
-    const auto pick = [&](const QString& wanted, qsizetype fallback, qsizetype& index) -> std::optional<TableError> {
-        if (wanted.isEmpty()) {
-            index = fallback < identifiers.size() ? fallback : -1;
-            return std::nullopt;
-        }
-        index = findLanguage(identifiers, wanted);
-        if (index < 0)
-            return TableError{
-                0, u"the file has no language \"%1\" (it has: %2)"_s.arg(wanted, languageList(identifiers))};
-        return std::nullopt;
-    };
-    qsizetype wordIndex = -1;
-    qsizetype meaningIndex = -1;
-    if (auto error = pick(choice.wordLanguage, 0, wordIndex))
-        return error;
-    if (auto error = pick(choice.meaningLanguage, wordIndex == 0 ? 1 : 0, meaningIndex))
-        return error;
-    if (wordIndex == meaningIndex && !choice.meaningLanguage.isEmpty())
-        return TableError{0, u"the word and the meaning are the same language"_s};
-    // One language only: the comment explains the word.
-    const bool commentIsMeaning = meaningIndex < 0 || meaningIndex == wordIndex;
-    const QString wordId = identifiers.at(wordIndex).id;
-    const QString meaningId = commentIsMeaning ? QString() : identifiers.at(meaningIndex).id;
-
-    out.rows.reserve(entries.size());
-    int position = 0;
-    for (const Entry& entry : std::as_const(entries)) {
-        ++position;
-        const Translation word = entry.value(wordId);
-        const Translation meaning = commentIsMeaning ? Translation{} : entry.value(meaningId);
-        TableRow row;
-        row.line = position;
-        WordEntry& e = row.entry;
-        e.number = position;
-        e.word = word.text;
-        e.meaning = commentIsMeaning ? word.comment : meaning.text;
-        e.example = withCrLf(!word.example.isEmpty() ? word.example : word.paraphrase);
-        QString translation = !meaning.example.isEmpty() ? meaning.example : meaning.paraphrase;
-        if (translation.isEmpty() && !commentIsMeaning)
-            translation = word.comment;
-        e.exampleTranslation = withCrLf(translation);
-        out.rows.append(row);
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 QString plainTextOfAnkiField(const QString& html)
 {
-    static const QRegularExpression lineBreaks(
-        u"<\\s*br\\s*/?\\s*>|<\\s*/\\s*(div|p|li)\\s*>"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tags(u"<[^>]*>"_s);
-    static const QRegularExpression sounds(u"\\[sound:[^\\]]*\\]"_s);
-    QString text = html;
-    text.replace(lineBreaks, u"\n"_s);
-    text.remove(tags);
-    text.remove(sounds);
-    // Character references.
+    const qsizetype n = html.size();
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != u'&') {
-            out += text.at(i);
+    out.reserve(n);
+    const auto startsAt = [&](qsizetype at, QLatin1StringView what) {
+        return QStringView(html).sliced(at).startsWith(what, Qt::CaseInsensitive);
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = html.at(i);
+        if (c == u'<') {
+            if (startsAt(i, "<!--"_L1)) {
+                const qsizetype end = html.indexOf(u"-->"_s, i + 4);
+                if (end >= 0) {
+                    i = end + 3;
+                    continue;
+                }
+            }
+            const qsizetype close = html.indexOf(u'>', i + 1);
+            if (close < 0) {
+                out += c; // not a tag
+                ++i;
+                continue;
+            }
+            qsizetype nameStart = i + 1;
+            const bool closing = nameStart < close && html.at(nameStart) == u'/';
+            if (closing)
+                ++nameStart;
+            qsizetype nameEnd = nameStart;
+            while (nameEnd < close && html.at(nameEnd).isLetterOrNumber())
+                ++nameEnd;
+            const QString name = html.mid(nameStart, nameEnd - nameStart).toLower();
+            if (!closing && (name == u"style"_s || name == u"script"_s)) {
+                const qsizetype end = html.indexOf(u"</"_s + name, close + 1, Qt::CaseInsensitive);
+                const qsizetype endClose = end < 0 ? -1 : html.indexOf(u'>', end);
+                if (endClose >= 0) {
+                    i = endClose + 1;
+                    continue;
+                }
+            }
+            if (name == u"br"_s || name == u"div"_s || name == u"p"_s)
+                out += u'\n';
+            i = close + 1;
             continue;
         }
-        const qsizetype semi = text.indexOf(u';', i + 1);
-        if (semi < 0 || semi - i > 10) {
-            out += text.at(i);
-            continue;
+        if (c == u'&') {
+            const qsizetype semi = html.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 40) {
+                const QString name = html.mid(i + 1, semi - i - 1);
+                char32_t code = 0;
+                if (name.startsWith(u'#')) {
+                    bool ok = false;
+                    const bool hex = name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X');
+                    const uint value = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+                    if (ok && value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF))
+                        code = value;
+                } else {
+                    const QByteArray latin = name.toLatin1();
+                    if (const htmlEntityDesc* entity = htmlEntityLookup(
+                            reinterpret_cast<const xmlChar*>(latin.constData())))
+                        code = entity->value;
+                }
+                if (code != 0) {
+                    out += code == 0xA0 ? QString(u' ') : QString::fromUcs4(&code, 1);
+                    i = semi + 1;
+                    continue;
+                }
+            }
         }
-        const QString name = text.mid(i + 1, semi - i - 1);
-        static const QHash<QString, QString> named = {
-            {u"amp"_s, u"&"_s},
-            {u"lt"_s, u"<"_s},
-            {u"gt"_s, u">"_s},
-            {u"quot"_s, u"\""_s},
-            {u"apos"_s, u"'"_s},
-            {u"nbsp"_s, u" "_s},
-        };
-        QString replacement;
-        if (named.contains(name)) {
-            replacement = named.value(name);
-        } else if (name.startsWith(u'#')) {
-            bool ok = false;
-            const uint code = (name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X'))
-                                  ? name.mid(2).toUInt(&ok, 16)
-                                  : name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
-                replacement = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-        }
-        if (replacement.isNull()) {
-            out += text.at(i);
-            continue;
-        }
-        out += replacement;
-        i = semi;
+        out += c == QChar(0xA0) ? QChar(u' ') : c;
+        ++i;
+    }
+    if (out.contains(u"[sound:"_s)) {
+        static const QRegularExpression sounds(u"\\[sound:[^\\]]*\\]"_s);
+        out.remove(sounds);
     }
     return out.trimmed();
 }
 
-std::optional<TableError> importAnkiText(QByteArrayView utf8, const AnkiChoice& choice, QList<TableRow>& rows)
+std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choice, AnkiDocument& out)
 {
-    rows.clear();
-    if (choice.wordField < 1 || choice.meaningField < 1)
+    out = {};
+    if ((choice.wordFieldName.isEmpty() && choice.wordField < 1)
+        || (choice.meaningFieldName.isEmpty() && choice.meaningField < 1))
         return TableError{0, u"field numbers start at 1"_s};
     QString text = QString::fromUtf8(utf8);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
-    AnkiHeader header;
+    QChar separator = u'\t';
+    bool html = true; // Anki's export default
+    QString columnsValue;
+    QList<int> metaColumns; // 1-based columns that are not fields
     qsizetype at = 0;
     int line = 1;
-    // Header lines: "#key:value" before the first note.
-    while (at < text.size() && text.at(at) == u'#') {
+    // Header lines before the first note; an old file may start with "tags:".
+    bool firstLine = true;
+    while (at < text.size()
+           && (text.at(at) == u'#' || (firstLine && QStringView(text).sliced(at).startsWith(u"tags:"_s)))) {
+        firstLine = false;
         const qsizetype end = text.indexOf(u'\n', at);
-        const QString headerLine = text.mid(at, (end < 0 ? text.size() : end) - at).trimmed();
+        QString headerLine = text.mid(at, (end < 0 ? text.size() : end) - at);
+        if (headerLine.endsWith(u'\r'))
+            headerLine.chop(1);
         const qsizetype colon = headerLine.indexOf(u':');
-        if (colon > 0) {
+        if (headerLine.startsWith(u'#') && colon > 0) {
             const QString key = headerLine.mid(1, colon - 1).trimmed().toLower();
             const QString value = headerLine.mid(colon + 1);
+            bool ok = false;
             if (key == u"separator"_s) {
-                const auto separator = separatorNamed(value);
-                if (!separator)
+                const auto named = separatorNamed(value);
+                if (!named)
                     return TableError{line, u"unknown separator \"%1\""_s.arg(value)};
-                header.separator = *separator;
+                separator = *named;
             } else if (key == u"html"_s) {
-                header.html = value.trimmed().compare(u"true"_s, Qt::CaseInsensitive) == 0;
+                html = value.trimmed().compare(u"true"_s, Qt::CaseInsensitive) == 0;
+            } else if (key == u"columns"_s) {
+                columnsValue = value;
+            } else if (key == u"guid column"_s || key == u"notetype column"_s || key == u"deck column"_s
+                       || key == u"tags column"_s) {
+                const int column = value.trimmed().toInt(&ok);
+                if (ok && column > 0)
+                    metaColumns.append(column);
             }
         }
         at = end < 0 ? text.size() : end + 1;
         ++line;
     }
+    // The field number of each column (0: not a field), and the fields' names.
+    const auto fieldOfColumn = [&metaColumns](int column) {
+        if (metaColumns.contains(column))
+            return 0;
+        int field = 0;
+        for (int c = 1; c <= column; ++c)
+            if (!metaColumns.contains(c))
+                ++field;
+        return field;
+    };
+    QStringList fieldNames;
+    if (!columnsValue.isEmpty()) {
+        qsizetype from = 0;
+        int ignored = 0;
+        const QStringList names = readRecord(columnsValue, from, separator, ignored).value_or(QStringList());
+        for (int c = 1; c <= names.size(); ++c)
+            if (fieldOfColumn(c) > 0)
+                fieldNames.append(names.at(c - 1).trimmed());
+    }
+    const auto pickField = [&](const QString& name, int number, const char* what,
+                               int& field) -> std::optional<TableError> {
+        if (name.isEmpty()) {
+            field = number;
+            return std::nullopt;
+        }
+        const qsizetype index = fieldNames.indexOf(name);
+        if (index < 0) {
+            // A name that is a number is a number.
+            bool ok = false;
+            const int asNumber = name.toInt(&ok);
+            if (ok && asNumber > 0) {
+                field = asNumber;
+                return std::nullopt;
+            }
+            return TableError{
+                0, fieldNames.isEmpty()
+                       ? u"the file names no fields (no #columns: line), so the %1 field must be given "
+                         u"by number"_s.arg(QLatin1StringView(what))
+                       : u"the file has no field \"%1\" (it has: %2)"_s.arg(name, fieldNames.join(u", "_s))};
+        }
+        field = static_cast<int>(index) + 1;
+        return std::nullopt;
+    };
+    if (auto error = pickField(choice.wordFieldName, choice.wordField, "word", out.wordField))
+        return error;
+    if (auto error = pickField(choice.meaningFieldName, choice.meaningField, "meaning", out.meaningField))
+        return error;
 
-    int position = 0;
     while (at < text.size()) {
         const int noteLine = line;
-        QStringList fields;
-        QString field;
-        bool quoted = false;
-        bool fieldStarted = false;
-        bool atLineEnd = false;
-        while (at < text.size() && !atLineEnd) {
-            const QChar c = text.at(at);
-            if (quoted) {
-                if (c == u'"') {
-                    if (at + 1 < text.size() && text.at(at + 1) == u'"') {
-                        field += u'"';
-                        at += 2;
-                        continue;
-                    }
-                    quoted = false;
-                } else {
-                    if (c == u'\n')
-                        ++line;
-                    field += c;
-                }
-                ++at;
-                continue;
-            }
-            if (c == u'"' && !fieldStarted) {
-                quoted = true;
-                fieldStarted = true;
-            } else if (c == header.separator) {
-                fields.append(field);
-                field.clear();
-                fieldStarted = false;
-            } else if (c == u'\n') {
-                atLineEnd = true;
-                ++line;
-            } else if (c != u'\r' || at + 1 >= text.size() || text.at(at + 1) != u'\n') {
-                field += c;
-                fieldStarted = true;
-            }
-            ++at;
+        if (text.at(at) == u'#') {
+            // A comment line.
+            const qsizetype end = text.indexOf(u'\n', at);
+            at = end < 0 ? text.size() : end + 1;
+            ++line;
+            continue;
         }
-        if (quoted)
+        std::optional<QStringList> columns = readRecord(text, at, separator, line);
+        if (!columns) {
+            out.rows.clear();
+            out.skipped.clear();
             return TableError{noteLine, u"a quoted field is not closed"_s};
-        fields.append(field);
-        if (fields.size() == 1 && fields.front().trimmed().isEmpty())
+        }
+        if (columns->size() == 1 && columns->front().trimmed().isEmpty())
             continue; // an empty line
-        ++position;
+        ++out.notes;
+        QStringList fields;
+        for (int c = 1; c <= columns->size(); ++c)
+            if (!metaColumns.contains(c))
+                fields.append(columns->at(c - 1));
+        out.fields = std::max(out.fields, static_cast<int>(fields.size()));
         const auto fieldText = [&](int number) {
-            const QString raw = number <= fields.size() ? fields.at(number - 1) : QString();
-            return header.html ? plainTextOfAnkiField(raw) : raw.trimmed();
+            return number <= fields.size() ? ankiFieldText(fields.at(number - 1), html) : QString();
         };
-        if (choice.wordField > fields.size() || choice.meaningField > fields.size())
-            return TableError{noteLine, u"the note has %1 fields; field %2 is asked for"_s.arg(fields.size())
-                                            .arg(std::max(choice.wordField, choice.meaningField))};
         TableRow row;
         row.line = noteLine;
-        row.entry.number = position;
-        row.entry.word = fieldText(choice.wordField);
-        row.entry.meaning = fieldText(choice.meaningField);
-        rows.append(row);
+        row.entry.word = fieldText(out.wordField);
+        row.entry.meaning = fieldText(out.meaningField);
+        if (row.entry.word.isEmpty()) {
+            out.skipped.append({noteLine, u"the note has no word (field %1); skipped"_s.arg(out.wordField)});
+            continue;
+        }
+        if (row.entry.meaning.isEmpty()) {
+            out.skipped.append({noteLine,
+                u"the note (%1) has no meaning (field %2); skipped"_s.arg(row.entry.word).arg(out.meaningField)});
+            continue;
+        }
+        if (const auto problem = tooLong(row.entry)) {
+            out.skipped.append({noteLine, u"the note (%1): %2; skipped"_s.arg(row.entry.word.left(40), *problem)});
+            continue;
+        }
+        row.entry.number = static_cast<std::int32_t>(out.rows.size() + 1);
+        out.rows.append(row);
+    }
+    const int asked = std::max(out.wordField, out.meaningField);
+    if (out.notes > 0 && asked > out.fields) {
+        out.rows.clear();
+        return TableError{0, u"the notes have at most %1 fields; field %2 is asked for"_s.arg(out.fields).arg(asked)};
     }
     return std::nullopt;
+}
+
+std::optional<TableError> importAnkiText(QByteArrayView utf8, const AnkiChoice& choice, QList<TableRow>& rows)
+{
+    AnkiDocument document;
+    const auto error = importAnki(utf8, choice, document);
+    rows = std::move(document.rows);
+    return error;
+}
+
+std::optional<TableError> enoughEntries(const KvtmlDocument& document)
+{
+    const int needed = DictionaryTable::kMinimumWords;
+    if (document.rows.size() >= needed)
+        return std::nullopt;
+    if (document.entries == 0)
+        return TableError{0, u"the list holds no entries; a dictionary needs at least %1 words"_s.arg(needed)};
+    if (document.meaningLanguage.isEmpty() && !document.hasComments)
+        return TableError{0, u"a list of one language (%1) without comments: nothing to take as the meaning"_s.arg(
+                                 document.wordLanguage)};
+    const QString meaning = document.meaningLanguage.isEmpty() ? u"its comment"_s : document.meaningLanguage;
+    return TableError{
+        0, u"only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary "
+           u"needs at least %5 (choose the languages with --word-lang and --meaning-lang)"_s.arg(document.rows.size())
+               .arg(document.entries)
+               .arg(document.wordLanguage, meaning)
+               .arg(needed)};
+}
+
+std::optional<TableError> enoughEntries(const AnkiDocument& document)
+{
+    const int needed = DictionaryTable::kMinimumWords;
+    if (document.rows.size() >= needed)
+        return std::nullopt;
+    if (document.notes == 0)
+        return TableError{0, u"the file holds no notes; a dictionary needs at least %1 words"_s.arg(needed)};
+    if (document.fields < 2)
+        return TableError{0, u"the notes have one field only: nothing to take as the meaning"_s};
+    return TableError{0, u"only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a "
+                         u"dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)"_s
+                             .arg(document.rows.size())
+                             .arg(document.notes)
+                             .arg(document.wordField)
+                             .arg(document.meaningField)
+                             .arg(needed)};
 }
