@@ -62,9 +62,11 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
     QMap<QString, QList<LearnerFigures>> byDictionary;
 
     for (const QString& profileName : std::as_const(profiles)) {
-        const std::optional<UserProfile> profile = readProfileFile(data + profileName);
+        bool damaged = false;
+        const std::optional<UserProfile> profile = readProfileFile(data + profileName, &damaged);
         if (!profile) {
-            problem(u"%1: cannot read the profile"_s.arg(data + profileName));
+            problem(damaged ? u"%1: too large for a profile (damaged); skipped"_s.arg(data + profileName)
+                            : u"%1: cannot read the profile"_s.arg(data + profileName));
             continue;
         }
         if ((!options.grade.isEmpty() && profile->grade != options.grade)
@@ -76,8 +78,14 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
         }
         const QString recordFolder = data + profile->firstName + u'/';
         for (const QString& fileName : findRecordFiles(recordFolder)) {
-            const std::optional<QByteArray> bytes = readRecordFile(recordFolder + fileName);
-            if (!bytes) {
+            // In pieces: a large file is never held whole beside its records.
+            std::vector<ParsedRecord> records;
+            const RecordFileStatus read = readRecordFileRecords(recordFolder + fileName, records);
+            if (read == RecordFileStatus::TooLarge) {
+                problem(u"%1: too large for a record file (damaged); skipped"_s.arg(recordFolder + fileName));
+                continue;
+            }
+            if (read != RecordFileStatus::Read) {
                 problem(u"%1: cannot read the record file"_s.arg(recordFolder + fileName));
                 continue;
             }
@@ -86,7 +94,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             if (cached == dictionaries.end())
                 cached = dictionaries.insert(dictionary, ViewerDictionary::load(dictionaryFolder, dictionary));
             ViewerResults results;
-            if (!appendRecordFile(results, fileName, *bytes, cached.value())) {
+            if (!appendRecordFile(results, fileName, records, cached.value())) {
                 problem(u"%1: no complete test in the record file; skipped"_s.arg(recordFolder + fileName));
                 continue;
             }
