@@ -109,8 +109,12 @@ void CDlgUserChoice::listLearners()
     const QStringList names = dir.entryList(
         {u"*.ini"_s}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
+        bool damaged = false;
+        const std::optional<UserProfile> read = readProfileFile(dir.filePath(name), &damaged);
+        // A damaged file has been named as such; the others are still listed.
+        if (damaged)
+            continue;
         m_learners.append(UserProfile());
-        const std::optional<UserProfile> read = readProfileFile(dir.filePath(name));
         if (!read) {
             showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);
             return;

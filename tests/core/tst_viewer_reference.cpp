@@ -425,7 +425,8 @@ static QByteArray generatedDictionaryImage(std::mt19937& random)
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const QStringList numbers = {u"12"_s, u" 7"_s, u"+3"_s, u"-4"_s, u"１２"_s, u"0"_s, u""_s, u"x"_s, u"12ab"_s,
         u"99999999999"_s, u"\u3000 5"_s, u"007"_s};
-    const QStringList words = {u"apple"_s, u""_s, u"日本"_s, u"a b"_s, u"Zebra"_s};
+    // Words that begin with what a decoder would take for a byte-order mark stay as stored.
+    const QStringList words = {u"apple"_s, u""_s, u"日本"_s, u"a b"_s, u"Zebra"_s, u"\uFEFFpear"_s, u"\uFFFEplum"_s};
     const QStringList ends = {u"\r\n"_s, u"\r\n"_s, u"\r\n"_s, u"\r"_s, u"\n"_s, u""_s};
     QString body;
     const int records = pick(0, 30);

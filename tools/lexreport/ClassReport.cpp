@@ -103,9 +103,11 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
     const std::int64_t now = options.now != 0 ? options.now : QDateTime::currentSecsSinceEpoch();
 
     for (const QString& profileName : std::as_const(profiles)) {
-        const std::optional<UserProfile> profile = readProfileFile(data + profileName);
+        bool damaged = false;
+        const std::optional<UserProfile> profile = readProfileFile(data + profileName, &damaged);
         if (!profile) {
-            problem(u"%1: cannot read the profile"_s.arg(data + profileName));
+            problem(damaged ? u"%1: too large for a profile (damaged); skipped"_s.arg(data + profileName)
+                            : u"%1: cannot read the profile"_s.arg(data + profileName));
             continue;
         }
         if (!inSelection(profile->grade, options.grade) || !inSelection(profile->className, options.className))
@@ -122,8 +124,14 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
         const QStringList recordFiles = findRecordFiles(recordFolder);
         reportSkippedRecordFiles(recordFolder, recordFiles, problem);
         for (const QString& fileName : recordFiles) {
-            const std::optional<QByteArray> bytes = readRecordFile(recordFolder + fileName);
-            if (!bytes) {
+            // In pieces: a large file is never held whole beside its records.
+            std::vector<ParsedRecord> records;
+            const RecordFileStatus read = readRecordFileRecords(recordFolder + fileName, records);
+            if (read == RecordFileStatus::TooLarge) {
+                problem(u"%1: too large for a record file (damaged); skipped"_s.arg(recordFolder + fileName));
+                continue;
+            }
+            if (read != RecordFileStatus::Read) {
                 problem(u"%1: cannot read the record file"_s.arg(recordFolder + fileName));
                 continue;
             }
@@ -135,7 +143,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                     readDictionaryTitle(withSlash(dictionaryFolder) + dictionary + u".dic"_s).value_or(QString()));
             }
             ViewerResults results;
-            if (!appendRecordFile(results, fileName, *bytes, cached.value())) {
+            if (!appendRecordFile(results, fileName, records, cached.value())) {
                 problem(u"%1: no complete test in the record file; skipped"_s.arg(recordFolder + fileName));
                 continue;
             }

@@ -34,6 +34,8 @@ struct DicHeader
     // Dictionaries hold thousands of records, a few MiB decoded; a larger decodedSize can only be
     // damage, and is refused before anything is reserved.
     static constexpr std::uint64_t kMaxDecodedSize = 256u * 1024u * 1024u;
+    // A dictionary file larger than this is damage, not a word collection; nothing of it is read.
+    static constexpr qint64 kMaxFileSize = qint64{512} * 1024 * 1024;
 
     enum class Check {
         Ok,

@@ -173,8 +173,7 @@ std::optional<std::uint64_t> zstdContentSize(const char* frame, std::uint64_t le
     return sizeBytes == 2 ? value + 256 : value;
 }
 
-// A dictionary file larger than this is damage, not a word collection; nothing beyond it is read.
-constexpr qint64 kMaxFileSize = qint64{512} * 1024 * 1024;
+constexpr qint64 kMaxFileSize = DicHeader::kMaxFileSize;
 // A test record names a word in six hexadecimal digits; a body with more records is damage,
 // refused before an entry is made.
 constexpr qsizetype kMaxRecordCount = 0xFFFFFF;

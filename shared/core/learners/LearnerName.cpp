@@ -15,6 +15,10 @@ namespace {
 constexpr qsizetype kMaxFileNameBytes = 255;
 // What the viewer can read back of "LastUserName" (Regbox hands on at most 255 characters).
 constexpr qsizetype kMaxKeyLength = 255;
+// School, grade and class, in CP932 bytes: three names of at most 255 bytes, these three and the
+// keys stay below kMaxProfileFileSize.
+constexpr qsizetype kMaxOtherFieldBytes = 1000;
+static_assert(3 * 255 + 3 * kMaxOtherFieldBytes + 64 < kMaxProfileFileSize);
 
 // Separators and the characters Windows refuses in file names, so that the data tree stays
 // usable from either system. "_" is allowed: the names are joined as they are, and a key that
@@ -131,6 +135,10 @@ QString learnerProfileProblem(const UserProfile& profile)
         // Reading a line removes its key wherever it stands.
         if (value.contains(UserProfile::key(i)))
             return u"「%1」に「%2」という文字列は使えません。"_s.arg(label, UserProfile::key(i));
+        // With the names' own limits this keeps every profile well below what the readers take.
+        if (const std::optional<QByteArray> encoded = encodeCp932(value);
+            encoded && encoded->size() > kMaxOtherFieldBytes)
+            return u"「%1」が長すぎます。短くしてください。"_s.arg(label);
     }
     if (profile.firstName.isEmpty() || profile.lastName.isEmpty())
         return {};

@@ -6,6 +6,7 @@
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/TreeFile.h"
+#include "core/platform/TreeReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,12 +119,17 @@ QString profileFilePath(const QString& dataFolder, const QString& userKey)
     return dataFolder + userKey + u".ini"_s;
 }
 
-std::optional<UserProfile> readProfileFile(const QString& path)
+std::optional<UserProfile> readProfileFile(const QString& path, bool* damaged)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    TreeReader::Status status = TreeReader::Status::CannotOpen;
+    const std::optional<QByteArray> bytes = TreeReader::readFile(path, kMaxProfileFileSize, &status);
+    if (damaged)
+        *damaged = status == TreeReader::Status::TooLarge;
+    if (status == TreeReader::Status::TooLarge)
+        showMessage(u"データが壊れています。"_s, MessageIcon::Error);
+    if (!bytes)
         return std::nullopt;
-    return decodeProfileFile(file.readAll());
+    return decodeProfileFile(*bytes);
 }
 
 bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)

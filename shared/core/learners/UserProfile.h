@@ -46,8 +46,13 @@ UserProfile decodeProfileFile(QByteArrayView bytes);
 // dataFolder + key + ".ini"; dataFolder ends with '/'.
 QString profileFilePath(const QString& dataFolder, const QString& userKey);
 
-// Reads a profile file; nullopt when it can't be opened.
-std::optional<UserProfile> readProfileFile(const QString& path);
+// A profile is six short lines; a file larger than this is no profile (the registration keeps
+// every profile it writes below it).
+inline constexpr qint64 kMaxProfileFileSize = 4096;
+
+// Reads a profile file; nullopt when it can't be opened or is no regular file, and when it is over
+// kMaxProfileFileSize, which shows "データが壊れています。" (error icon) and sets *damaged.
+std::optional<UserProfile> readProfileFile(const QString& path, bool* damaged = nullptr);
 
 // Writing the current learner's profile file (creating the data folder where missing).
 // On failure shows "ファイルを開けませんでした。" with the error icon and grants nothing; on

@@ -1,6 +1,11 @@
 #include "core/records/RecordFileLock.h"
 
+#include "core/platform/TreeReader.h"
+#include "core/records/RecordStream.h"
+
 #include <QFile>
+
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -37,14 +42,51 @@ RecordFileLock::~RecordFileLock()
 #endif
 }
 
-std::optional<QByteArray> readRecordFile(const QString& path)
+namespace {
+
+constexpr qint64 kPieceSize = 1024 * 1024;
+
+// Hands the file to piece in parts, under the shared lock.
+RecordFileStatus readInPieces(const QString& path, const std::function<void(QByteArrayView)>& piece)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
+    TreeReader file(path, kMaxRecordFileSize);
+    switch (file.status()) {
+    case TreeReader::Status::Open:
+        break;
+    case TreeReader::Status::CannotOpen:
+        return RecordFileStatus::CannotOpen;
+    case TreeReader::Status::TooLarge:
+        return RecordFileStatus::TooLarge;
+    }
     // A writer that stalls (or was stopped) while holding its lock must not stop a reader: if the
     // lock is held the file is read as it stands, and a block still being written reads as torn.
     const RecordFileLock lock(file.handle(), false, RecordFileLock::Wait::DontWait);
-    return file.readAll();
+    // What was appended since the size was taken belongs to the read.
+    file.remeasure();
+    if (file.status() == TreeReader::Status::TooLarge)
+        return RecordFileStatus::TooLarge;
+    for (QByteArray bytes = file.read(kPieceSize); !bytes.isEmpty(); bytes = file.read(kPieceSize))
+        piece(bytes);
+    return RecordFileStatus::Read;
 }
 
+} // namespace
+
+std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* status)
+{
+    QByteArray whole;
+    const RecordFileStatus read = readInPieces(path, [&](QByteArrayView bytes) { whole += bytes; });
+    if (status)
+        *status = read;
+    if (read != RecordFileStatus::Read)
+        return std::nullopt;
+    return whole;
+}
+
+RecordFileStatus readRecordFileRecords(const QString& path, std::vector<ParsedRecord>& records)
+{
+    RecordStream stream;
+    const RecordFileStatus read = readInPieces(path, [&](QByteArrayView bytes) { stream.append(bytes); });
+    records = read == RecordFileStatus::Read ? stream.finish() : std::vector<ParsedRecord>();
+    return read;
+}

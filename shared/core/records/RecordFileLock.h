@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
+#include <vector>
+
+#include "core/records/RecordFormat.h"
 
 class QFile;
 
@@ -29,6 +32,20 @@ private:
     bool m_locked = false;
 };
 
+// The largest record file the readers take: 1,048,576 records, some 20,000 tests of fifty
+// questions. The viewer keeps about 190 bytes per record in its lists, so one file of this size
+// costs it some 200 MiB; anything larger is reported as damaged.
+inline constexpr qint64 kMaxRecordFileSize = qint64{16} * 1024 * 1024;
+
+enum class RecordFileStatus {
+    Read,
+    CannotOpen, // missing, unreadable, or no regular file
+    TooLarge, // over kMaxRecordFileSize: shown as a damaged file
+};
+
 // Reads a whole record file, under a shared lock when it is free; never waits for a writer (a
-// block being appended may then be read in part). nullopt when it can't be opened.
-std::optional<QByteArray> readRecordFile(const QString& path);
+// block being appended may then be read in part). nullopt when it can't be read, why in status.
+std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* status = nullptr);
+// Reads a record file under a shared lock in pieces and gives its records as
+// parseTestRecords(withClosedTail(bytes)) would, without holding the bytes whole.
+RecordFileStatus readRecordFileRecords(const QString& path, std::vector<ParsedRecord>& records);

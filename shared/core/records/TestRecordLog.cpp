@@ -232,7 +232,10 @@ int TestRecordLog::ReadTestRecords(const TestRecordPlace& place, bool wordsLoade
 {
     if (!wordsLoaded)
         return 0;
-    const std::optional<QByteArray> bytes = readRecordFile(place.filePath());
+    RecordFileStatus status = RecordFileStatus::CannotOpen;
+    const std::optional<QByteArray> bytes = readRecordFile(place.filePath(), &status);
+    if (status == RecordFileStatus::TooLarge)
+        showMessage(u"データが壊れています。"_s, MessageIcon::Error);
     if (!bytes)
         return 0;
     // A block torn by a killed writer reads as the next append will leave it.

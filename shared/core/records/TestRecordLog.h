@@ -49,7 +49,8 @@ public:
     WriteResult WriteTestRecords(const TestRecordPlace& place);
     void ClearTestRecords();
     // The dialog's reading: 0 with no words loaded or when the file can't be opened, otherwise
-    // the number of whole records, with the file's bytes in out.
+    // the number of whole records, with the file's bytes in out; a file too large to be a record
+    // file shows "データが壊れています。" and gives 0.
     static int ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out);
 
     int count() const;

@@ -5,8 +5,7 @@
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
 #include "core/platform/MessageService.h"
-
-#include <QFile>
+#include "core/platform/TreeReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -114,10 +113,22 @@ ViewerDictionary ViewerDictionary::load(const QString& dictionaryFolder, const Q
 
 QByteArray ViewerDictionary::loadBody(const QString& dictionaryFolder, const QString& name)
 {
-    QFile file(fileOf(dictionaryFolder, name));
-    if (!file.open(QIODevice::ReadOnly))
+    TreeReader file(fileOf(dictionaryFolder, name), DicHeader::kMaxFileSize);
+    if (file.status() == TreeReader::Status::TooLarge)
+        showDamaged();
+    if (!file.isOpen())
         return {};
-    return plainBody(file.readAll());
+    // The header first: a plain body is then read on its own, never beside a whole image.
+    QByteArray head = file.read(DicHeader::kSize + 2);
+    if (DicHeader::check(head) != DicHeader::Check::Ok || DicHeader::read(head).encoded)
+        return plainBody(head + file.readAll());
+    QByteArray body;
+    body.reserve(static_cast<qsizetype>(file.size()) - DicHeader::kSize);
+    body.append(head.sliced(DicHeader::kSize));
+    constexpr qint64 kPiece = 1024 * 1024;
+    for (QByteArray piece = file.read(kPiece); !piece.isEmpty(); piece = file.read(kPiece))
+        body.append(piece);
+    return body;
 }
 
 ViewerDictionary ViewerDictionary::fromImage(QByteArrayView image)
@@ -187,8 +198,11 @@ void ViewerDictionary::addBody(const char* bytes, qsizetype length)
             takeColumn(p, end);
         skipLastColumn(p, end);
         if (!m_words.contains(number))
-            m_words.insert(number,
-                word.empty() ? QString() : QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size())));
+            // The units as stored, as the study loader keeps them: a decoding conversion would
+            // drop a leading U+FEFF and byte-swap a word that begins with U+FFFE.
+            m_words.insert(number, word.empty() ? QString()
+                                                : QString(reinterpret_cast<const QChar*>(word.data()),
+                                                    static_cast<qsizetype>(word.size())));
     }
 }
 

@@ -21,6 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
+const QString kDamaged = u"データが壊れています。"_s;
 const QString kNoWord = u"# No Word!"_s;
 const QString kRight = u"○"_s;
 const QString kWrong = u"×"_s;
@@ -178,7 +179,12 @@ bool appendRecordFile(
     ViewerResults& results, const QString& fileName, QByteArrayView bytes, const ViewerDictionary& dictionary)
 {
     // A last block that a killed writer left open reads as closed at its last answer.
-    const std::vector<ParsedRecord> records = parseTestRecords(withClosedTail(bytes));
+    return appendRecordFile(results, fileName, parseTestRecords(withClosedTail(bytes)), dictionary);
+}
+
+bool appendRecordFile(ViewerResults& results, const QString& fileName, const std::vector<ParsedRecord>& records,
+    const ViewerDictionary& dictionary)
+{
     const qsizetype complete = completeBlockRecords(records);
     const QString dictionaryName = dictionaryNameOfRecordFile(fileName);
     // Each file's part of the lists is found by its dictionary name.
@@ -362,17 +368,21 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
     std::vector<File> files;
     qsizetype total = 0;
     for (const QString& name : findRecordFiles(recordFolder)) {
-        const std::optional<QByteArray> bytes = readRecordFile(folder + name);
-        if (!bytes) {
+        File f;
+        // Read in pieces; a last block that a killed writer left open reads as closed at its last
+        // answer, as the next append would close it.
+        switch (readRecordFileRecords(folder + name, f.records)) {
+        case RecordFileStatus::Read:
+            break;
+        case RecordFileStatus::CannotOpen:
             showMessage(kOpenFailed, MessageIcon::Error);
             continue;
+        case RecordFileStatus::TooLarge:
+            showMessage(kDamaged, MessageIcon::Error);
+            continue;
         }
-        File f;
         f.name = name;
         f.dictionaryName = dictionaryNameOfRecordFile(name);
-        // A last block that a killed writer left open reads as closed at its last answer, as the
-        // next append would close it.
-        f.records = parseTestRecords(withClosedTail(*bytes));
         f.complete = completeBlockRecords(f.records);
         if (f.complete == 0 || hasFileOf(results, f.dictionaryName))
             continue;

@@ -18,7 +18,8 @@
 // matched exactly, as the study program writes it) whose size is a non-zero multiple of 16,
 // taken in the order of their names, any number of them. Messages, through the message service:
 // "ファイルを開けませんでした。" (error) for a record file that can't be opened (it is skipped and
-// not counted), and the dictionary messages of ViewerDictionary::load. A record file without a
+// not counted), "データが壊れています。" (error) for one over kMaxRecordFileSize (the same),
+// and the dictionary messages of ViewerDictionary::load. A record file without a
 // complete block at its start is skipped silently, like a file of bad length, and its dictionary
 // is not read; of a file that ends in an incomplete block only its complete blocks are read.
 // Either folder may end with '/' or not. Messages are shown on the calling thread in file order;
@@ -43,6 +44,9 @@ qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records);
 // already (each file's part of the lists is known by that name).
 bool appendRecordFile(
     ViewerResults& results, const QString& fileName, QByteArrayView bytes, const ViewerDictionary& dictionary);
+// The same from the file's records with the tail repair applied (readRecordFileRecords).
+bool appendRecordFile(ViewerResults& results, const QString& fileName, const std::vector<ParsedRecord>& records,
+    const ViewerDictionary& dictionary);
 // Computes the missed words, test entries, chart points, summaries' maxima and the ranges from
 // results.recordEntries; run once after the last appendRecordFile.
 void finishViewerResults(ViewerResults& results);

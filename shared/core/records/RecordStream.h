@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/records/RecordFormat.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+// Takes a record file apart as it arrives in pieces of any size, so that a large file is never
+// held whole beside its records: whole records are parsed as they come and the tail repair of
+// withClosedTail is applied at the end. finish() gives exactly
+// parseTestRecords(withClosedTail(all bytes)).
+class RecordStream
+{
+public:
+    void append(QByteArrayView bytes);
+    std::vector<ParsedRecord> finish();
+
+private:
+    std::vector<ParsedRecord> m_records;
+    QByteArray m_partial; // the start of a record not yet whole
+    QByteArray m_lastWhole; // the last whole records' bytes, at most kTailRepairView of them
+    qint64 m_size = 0;
+};
