@@ -282,11 +282,11 @@ private slots:
         tab.learner.grade = u"\r1"_s;
         tab.learner.className = u"A=B"_s;
         tab.mostMissed = {u"x"_s, u"=y"_s};
-        const QString csv = QString::fromUtf8(classReportCsv({DictionaryReport{u"=Verbs"_s, {}, {f, tab}}}));
+        const QString csv = QString::fromUtf8(classReportCsv({DictionaryReport{u"=Verbs"_s, {}, {f, tab}, {}}}));
         const QStringList lines = csv.split(u"\r\n"_s);
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines.at(1), u"'=Verbs,\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"a\"\")\",'-1,'@A,0,0,,,,'+plus"_s);
-        QCOMPARE(lines.at(2), u"'=Verbs,'\tTab,\"'\r1\",A=B,0,0,,,,x / =y"_s);
+        QCOMPARE(lines.at(1), u"'=Verbs,\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"a\"\")\",'-1,'@A,0,0,,,,'+plus,0,,"_s);
+        QCOMPARE(lines.at(2), u"'=Verbs,'\tTab,\"'\r1\",A=B,0,0,,,,x / =y,0,,"_s);
     }
 
     void csvBytes()

@@ -251,8 +251,8 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
     case Place::ReportRecords: {
         if (!report().isEmpty())
             return u"the planted record file was reported"_s;
-        // A FIFO or a device lists with size 0, like an empty file, and is passed by in silence.
-        if (problems.size() != (kind == Planted::SparseHuge ? 1 : 0))
+        // Every kind is named as skipped, with its reason.
+        if (problems.size() != 1)
             return u"problems: "_s + problems.join(u" | "_s);
         return expectMessages({});
     }

@@ -50,6 +50,8 @@ bool inSelection(const QString& value, const QString& wanted)
 // file; the reading itself decides which files it takes.
 QString skippedRecordFileReason(const QFileInfo& file)
 {
+    if (file.isSymLink() || !file.isFile())
+        return QCoreApplication::translate("lexreport", "it is not a regular file");
     if (file.size() == 0)
         return QCoreApplication::translate("lexreport", "the file is empty");
     if (!viewerReadsRecordFileOfSize(file.size()))
@@ -65,7 +67,7 @@ void reportSkippedRecordFiles(
     const QString& folder, const QStringList& taken, const std::function<void(const QString&)>& problem)
 {
     const QSet<QString> read(taken.begin(), taken.end());
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QFileInfo& file : files) {
         if (!file.fileName().endsWith(u".dat"_s, Qt::CaseInsensitive) || read.contains(file.fileName()))
             continue;
@@ -172,10 +174,10 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 if (!m.isHeader())
                     f.mostMissed.append(m.wordText);
             }
-            const MemoryFigures memory = memoryFiguresOf(*bytes, cached.value(), now);
+            const MemoryFigures memory = memoryFiguresOf(records, cached.value(), now);
             f.dueWords = memory.dueWords;
             f.meanRetrievability = memory.meanRetrievability;
-            countWrongAnswers(*bytes, wrongByDictionary[dictionary]);
+            countWrongAnswers(records, wrongByDictionary[dictionary]);
             byDictionary[dictionary].append(f);
         }
     }

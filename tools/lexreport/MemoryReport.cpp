@@ -49,10 +49,10 @@ QString isoLocalTime(std::int64_t seconds)
 
 } // namespace
 
-MemoryFigures memoryFiguresOf(QByteArrayView recordBytes, const ViewerDictionary& dictionary, std::int64_t now)
+MemoryFigures memoryFiguresOf(const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now)
 {
     MemoryFigures figures;
-    const LearnerMemory memory = LearnerMemory::fromRecords(recordBytes);
+    const LearnerMemory memory = LearnerMemory::fromParsed(records);
     double sum = 0;
     int counted = 0;
     for (const LearnerMemory::Word& word : memory.words()) {
@@ -69,9 +69,8 @@ MemoryFigures memoryFiguresOf(QByteArrayView recordBytes, const ViewerDictionary
     return figures;
 }
 
-void countWrongAnswers(QByteArrayView recordBytes, QHash<std::int32_t, int>& counts)
+void countWrongAnswers(const std::vector<ParsedRecord>& records, QHash<std::int32_t, int>& counts)
 {
-    const std::vector<ParsedRecord> records = parseTestRecords(withClosedTail(recordBytes));
     const qsizetype complete = completeBlockRecords(records);
     for (qsizetype i = 0; i < complete; ++i) {
         const ParsedRecord& r = records[static_cast<std::size_t>(i)];

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class ViewerDictionary;
+struct ParsedRecord;
 
 // What a learner's record file says of their memory of the dictionary's words (FSRS-6).
 struct MemoryFigures
@@ -16,12 +18,13 @@ struct MemoryFigures
     double meanRetrievability = -1; // over the answered words; -1 without any
 };
 
-// Over the words answered in the record file that the dictionary holds (all answered words when
+// Over the words answered in the record file (its records with the tail closed, as the record
+// file readers give them) that the dictionary holds (all answered words when
 // it resolves none).
-MemoryFigures memoryFiguresOf(QByteArrayView recordBytes, const ViewerDictionary& dictionary, std::int64_t now);
+MemoryFigures memoryFiguresOf(const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now);
 
 // Adds the file's wrong answers (time-outs included) per word number to counts.
-void countWrongAnswers(QByteArrayView recordBytes, QHash<std::int32_t, int>& counts);
+void countWrongAnswers(const std::vector<ParsedRecord>& records, QHash<std::int32_t, int>& counts);
 // The words of the most wrong answers, most first (equal counts by number), at most limit.
 QStringList mostMissedWords(const QHash<std::int32_t, int>& counts, const ViewerDictionary& dictionary, int limit);
 

@@ -99,8 +99,12 @@ const LearnerMemory::Word* LearnerMemory::find(std::int32_t number) const
 
 LearnerMemory LearnerMemory::fromRecords(QByteArrayView bytes)
 {
+    return fromParsed(parseInSlices(withClosedTail(bytes)));
+}
+
+LearnerMemory LearnerMemory::fromParsed(std::vector<ParsedRecord> records)
+{
     LearnerMemory memory;
-    std::vector<ParsedRecord> records = parseInSlices(withClosedTail(bytes));
     const auto complete = static_cast<std::size_t>(completeBlockRecords(records));
 
     // Blocks come in file order; a block's answers are judged in time order, and a clock set

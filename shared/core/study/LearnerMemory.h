@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/RecordFormat.h"
 #include "core/study/MemoryModel.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     LearnerMemory() = default;
     // The bytes of a record file. Large files are read on several threads.
     static LearnerMemory fromRecords(QByteArrayView bytes);
+    // Records as parseTestRecords(withClosedTail(bytes)) gives them, e.g. read in a stream.
+    static LearnerMemory fromParsed(std::vector<ParsedRecord> records);
 
     // In the order the words were first answered.
     const std::vector<Word>& words() const { return m_words; }
