@@ -285,7 +285,8 @@ private slots:
         const QString csv = QString::fromUtf8(classReportCsv({DictionaryReport{u"=Verbs"_s, {}, {f, tab}, {}}}));
         const QStringList lines = csv.split(u"\r\n"_s);
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines.at(1), u"'=Verbs,\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"a\"\")\",'-1,'@A,0,0,,,,'+plus,0,,"_s);
+        QCOMPARE(
+            lines.at(1), u"'=Verbs,\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"a\"\")\",'-1,'@A,0,0,,,,'+plus,0,,"_s);
         QCOMPARE(lines.at(2), u"'=Verbs,'\tTab,\"'\r1\",A=B,0,0,,,,x / =y,0,,"_s);
     }
 

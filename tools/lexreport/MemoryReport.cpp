@@ -49,7 +49,8 @@ QString isoLocalTime(std::int64_t seconds)
 
 } // namespace
 
-MemoryFigures memoryFiguresOf(const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now)
+MemoryFigures memoryFiguresOf(
+    const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now)
 {
     MemoryFigures figures;
     const LearnerMemory memory = LearnerMemory::fromParsed(records);

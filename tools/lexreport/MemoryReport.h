@@ -21,7 +21,8 @@ struct MemoryFigures
 // Over the words answered in the record file (its records with the tail closed, as the record
 // file readers give them) that the dictionary holds (all answered words when
 // it resolves none).
-MemoryFigures memoryFiguresOf(const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now);
+MemoryFigures memoryFiguresOf(
+    const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now);
 
 // Adds the file's wrong answers (time-outs included) per word number to counts.
 void countWrongAnswers(const std::vector<ParsedRecord>& records, QHash<std::int32_t, int>& counts);

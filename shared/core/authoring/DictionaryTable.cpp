@@ -18,9 +18,8 @@ QString TableError::toString(const QString& tableName) const
 
 const QStringList& DictionaryTable::columnNames()
 {
-    static const QStringList names = {
-        u"number"_s, u"word"_s, u"baseForm"_s, u"meaning"_s, u"wordForm"_s, u"partOfSpeech"_s,
-        u"spareText"_s, u"frequency"_s, u"section"_s, u"occurrence"_s, u"example"_s,
+    static const QStringList names = {u"number"_s, u"word"_s, u"baseForm"_s, u"meaning"_s, u"wordForm"_s,
+        u"partOfSpeech"_s, u"spareText"_s, u"frequency"_s, u"section"_s, u"occurrence"_s, u"example"_s,
         u"exampleTranslation"_s, u"readingKind"_s};
     return names;
 }
