@@ -50,23 +50,32 @@ private slots:
             QSKIP("MeCab with its IPA dictionary is not installed (Debian: mecab-ipadic-utf8)");
     }
 
+    // As spoken: the particles は, へ and を as ワ, エ and オ, long vowels as ー (which the voice
+    // lengthens), digits as written (the voice reads numbers itself).
     void sampleMeaningsInKatakana_data()
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("reading");
 
-        QTest::addRow("school") << u"school"_s << kMeaning << u"ガッコウ"_s;
-        QTest::addRow("she") << u"she"_s << kMeaning << u"カノジョハ"_s;
+        QTest::addRow("school") << u"school"_s << kMeaning << u"ガッコー"_s;
+        QTest::addRow("she: the particle は") << u"she"_s << kMeaning << u"カノジョワ"_s;
         QTest::addRow("student: two meanings") << u"student"_s << kMeaning << u"セイト、ガクセイ"_s;
-        QTest::addRow("teacher") << u"teacher"_s << kMeaning << u"センセイ、キョウシ"_s;
-        QTest::addRow("father: kanji and kana") << u"father"_s << kMeaning << u"チチ、オトウサン"_s;
-        QTest::addRow("brother: one kanji each") << u"brother"_s << kMeaning << u"アニ、オトウト、キョウダイ"_s;
+        QTest::addRow("teacher") << u"teacher"_s << kMeaning << u"センセイ、キョーシ"_s;
+        QTest::addRow("father: kanji and kana") << u"father"_s << kMeaning << u"チチ、オトーサン"_s;
+        QTest::addRow("brother: one kanji each") << u"brother"_s << kMeaning << u"アニ、オトート、キョーダイ"_s;
         QTest::addRow("kitchen: katakana stays") << u"kitchen"_s << kMeaning << u"ダイドコロ、キッチン"_s;
-        QTest::addRow("study: verb") << u"study"_s << kMeaning << u"ベンキョウスル"_s;
-        QTest::addRow("an: brackets and a digit") << u"an"_s << kMeaning << u"1ツノ、アル（ボインノマエ）"_s;
+        QTest::addRow("study: verb") << u"study"_s << kMeaning << u"ベンキョースル"_s;
+        QTest::addRow("an: 1つ and brackets") << u"an"_s << kMeaning << u"ヒトツノ、アル（ボインノマエ）"_s;
+        QTest::addRow("after: 〜の後") << u"after"_s << kMeaning << u"〜ノアトデ"_s;
+        QTest::addRow("between: 〜の間") << u"between"_s << kMeaning << u"〜ノアイダニ"_s;
+        QTest::addRow("day: 日 alone and after a digit") << u"day"_s << kMeaning << u"ヒ、1ニチ"_s;
+        QTest::addRow("window: the particle を") << u"window"_s << kTranslation << u"マドオアケテクレマスカ。"_s;
+        QTest::addRow("went: the particle へ")
+            << u"went"_s << kTranslation << u"ワタシタチワキノードーブツエンエイッタ。"_s;
+        QTest::addRow("hot: a month") << u"hot"_s << kTranslation << u"8ガツワトテモアツカッタ。"_s;
         QTest::addRow("hello: two-line translation")
-            << u"hello"_s << kTranslation << u"A：^コンニチハ^、ボクハケンデス。\nB：ヤア、ケン。ハジメマシテ。"_s;
+            << u"hello"_s << kTranslation << u"A：コンニチワ、ボクワケンデス。\nB：ヤー、ケン。ハジメマシテ。"_s;
     }
 
     void sampleMeaningsInKatakana()
@@ -75,7 +84,27 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, reading);
         QVERIFY2(m_sample.contains(word), qPrintable(word));
-        QCOMPARE(JapaneseReading().reading(dictionaryText(m_sample.value(word).at(column))), reading);
+        // Sentences reach the reading without their markers, as the worker hands them on.
+        QCOMPARE(JapaneseReading().reading(dictionaryText(m_sample.value(word).at(column)).remove(u'^')), reading);
+    }
+
+    // Things counted up to nine are read as counting words, not as the digit and its counter.
+    void countersAfterDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reading");
+        const QStringList counted{u"ヒトツ"_s, u"フタツ"_s, u"ミッツ"_s, u"ヨッツ"_s, u"イツツ"_s, u"ムッツ"_s,
+            u"ナナツ"_s, u"ヤッツ"_s, u"ココノツ"_s};
+        for (int n = 1; n <= 9; ++n)
+            QTest::addRow("%d", n) << u"%1つ"_s.arg(n) << counted.at(n - 1);
+        QTest::addRow("full-width digit") << u"りんごを３つ"_s << u"リンゴオミッツ"_s;
+        QTest::addRow("not ten or more") << u"12つ"_s << u"12ツ"_s;
+    }
+    void countersAfterDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reading);
+        QCOMPARE(JapaneseReading().reading(text), reading);
     }
 
     // Only the Japanese readings reach the voice in katakana; the English ones as written.
@@ -98,10 +127,10 @@ private slots:
             QVERIFY(reader.waitForIdle(10000));
         }
         QCOMPARE(speech.texts(), (QStringList{u"family"_s, u"カゾク"_s, u"There are five people in my family."_s,
-                                     u"ワタシノカゾクハ5ニンダ。"_s}));
+                                     u"ワタシノカゾクワ5ニンダ。"_s}));
         QCOMPARE(speech.said().at(3).language, SpeechLanguage::Japanese);
         // The time limit is that of the reading, which is longer than the kanji.
-        QCOMPARE(speech.said().at(3).timeLimitMs, ReadAloud::timeLimitMs(u"ワタシノカゾクハ5ニンダ。"_s, -3));
+        QCOMPARE(speech.said().at(3).timeLimitMs, ReadAloud::timeLimitMs(u"ワタシノカゾクワ5ニンダ。"_s, -3));
     }
 
 private:

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-// Japanese text in its katakana reading, so that a voice that cannot read kanji can say it:
-// "林檎を食べる" → "リンゴヲタベル". Uses MeCab with its IPA dictionary, loaded at run time by
-// file name; without them texts pass unchanged. One object serves one thread at a time.
+// Japanese text in katakana as it is spoken, so that a voice that cannot read kanji can say it:
+// "彼女は林檎を食べる" → "カノジョワリンゴオタベル". Uses MeCab with its IPA dictionary (which reads
+// the sample dictionary's meanings and translations better than UniDic does), loaded at run time
+// by file name; without them texts pass unchanged. One object serves one thread at a time.
 class JapaneseReading
 {
 public:
@@ -24,4 +25,5 @@ private:
     struct Library;
     std::unique_ptr<Library> m_library;
     void* m_tagger = nullptr;
+    bool m_words = false; // the tagger gives each word's fields, not a reading of the whole line
 };
