@@ -103,11 +103,15 @@ void CMarkscopeView::updateScrollBars()
     h->setRange(0, std::max(0, width - room.width()));
     v->setRange(0, std::max(0, height - room.height()));
     // A page is a tenth of the whole and a line a tenth of a page, as the platform's scroll
-    // view steps; never less than a pixel.
+    // view steps; never less than a pixel. With many record files that would jump blocks at a
+    // time: a line is at most one row of the lists, a page at most one block (and no more than
+    // the window shows, so that paging skips nothing).
+    const int row = static_cast<int>(BlockPainter::lineHeightOn(BlockDevice::Screen, *viewport()) * pixelsPerTwipY());
+    const int block = std::min(static_cast<int>(kBlockHeightTwips * pixelsPerTwipY()), std::max(1, room.height()));
     h->setPageStep(std::max(1, width / 10));
     h->setSingleStep(std::max(1, width / 100));
-    v->setPageStep(std::max(1, height / 10));
-    v->setSingleStep(std::max(1, height / 100));
+    v->setPageStep(std::max(1, std::min(height / 10, block)));
+    v->setSingleStep(std::max(1, std::min(height / 100, row)));
 }
 
 QPoint CMarkscopeView::scrollPositionTwips() const

@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -199,6 +200,7 @@ private slots:
     void initTestCase();
     void frameMenusToolbarAndLook();
     void viewScrollsOverTheBlocks();
+    void scrollStepsKeepWithinARowAndABlock();
     void emptyMessageInTheMiddle();
     void contextMenu119();
     void printsOneA4LandscapePagePerRecordFile();
@@ -271,6 +273,48 @@ void ViewerWindowTest::viewScrollsOverTheBlocks()
     QFile::remove(data.tree.paths().dataFolder + u"Ann/Sample.dat"_s);
     data.doc.reload();
     QCOMPARE(view->scrollSizeTwips(), QSize(20600, 2 * 14000));
+}
+
+void ViewerWindowTest::scrollStepsKeepWithinARowAndABlock()
+{
+    ViewerTree tree;
+    UserProfile ann;
+    ann.firstName = u"Ann"_s;
+    ann.lastName = u"Lee"_s;
+    CMarkscopeDoc doc;
+    doc.setPathsForTesting(tree.paths());
+    doc.setLearner(ann);
+    CMarkscopeView view(doc);
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const double pixelsPerTwip = view.viewport()->logicalDpiY() / 1440.0;
+    const int row = static_cast<int>(BlockPainter::lineHeightOn(BlockDevice::Screen, *view.viewport()) * pixelsPerTwip);
+    const int block = static_cast<int>(14000 * pixelsPerTwip);
+    QScrollBar* bar = view.verticalScrollBar();
+
+    // One file: a hundredth and a tenth of the height, both within a row and a block.
+    tree.records(u"Ann"_s, u"D000"_s, ViewerTree::block(1000, {{1, true}}));
+    doc.reload();
+    const int height = static_cast<int>(14000 * pixelsPerTwip);
+    QCOMPARE(bar->singleStep(), height / 100);
+    QCOMPARE(bar->pageStep(), height / 10);
+
+    // 300 files: a hundredth would be three blocks a line.
+    for (int i = 1; i < 300; ++i)
+        tree.records(u"Ann"_s, u"D%1"_s.arg(i, 3, 10, QChar(u'0')), ViewerTree::block(1000, {{1, true}}));
+    doc.reload();
+    QCOMPARE(doc.recordFileCount(), 300);
+    QCOMPARE(bar->singleStep(), row);
+    QVERIFY(bar->pageStep() <= block);
+    QVERIFY(bar->pageStep() <= view.viewport()->height());
+    QVERIFY(bar->pageStep() > row);
+    // One notch of the wheel moves the lists by a few rows, not by blocks.
+    QWheelEvent notch(QPointF(100, 100), view.viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &notch);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(bar->value() <= QApplication::wheelScrollLines() * row);
 }
 
 void ViewerWindowTest::emptyMessageInTheMiddle()
