@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -201,6 +202,7 @@ private slots:
     void frameMenusToolbarAndLook();
     void viewScrollsOverTheBlocks();
     void scrollStepsKeepWithinARowAndABlock();
+    void firstStartOnANarrowScreenIsMaximised();
     void emptyMessageInTheMiddle();
     void contextMenu119();
     void printsOneA4LandscapePagePerRecordFile();
@@ -315,6 +317,28 @@ void ViewerWindowTest::scrollStepsKeepWithinARowAndABlock()
     QApplication::sendEvent(view.viewport(), &notch);
     QVERIFY(bar->value() > 0);
     QVERIFY(bar->value() <= QApplication::wheelScrollLines() * row);
+}
+
+void ViewerWindowTest::firstStartOnANarrowScreenIsMaximised()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen->availableGeometry().width() < CMainFrame::wholeBlockWidth(*screen));
+    QSettings().remove(CMainFrame::windowPlacementKey());
+    {
+        CMainFrame first;
+        QVERIFY(first.windowState().testFlag(Qt::WindowMaximized));
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        // The learner makes it a normal window; the next start keeps that.
+        first.showNormal();
+        first.resize(600, 400);
+        first.close();
+    }
+    QVERIFY(QSettings().contains(CMainFrame::windowPlacementKey()));
+    CMainFrame next;
+    QVERIFY(!next.windowState().testFlag(Qt::WindowMaximized));
+    QCOMPARE(next.size(), QSize(600, 400));
+    QSettings().remove(CMainFrame::windowPlacementKey());
 }
 
 void ViewerWindowTest::emptyMessageInTheMiddle()
