@@ -19,11 +19,13 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
@@ -216,6 +218,7 @@ private slots:
     void nothingSpillsBetweenTheElements();
     void printedTextsStayInsideTheirCells();
     void printThroughTheDialogsFileField();
+    void copiesOfAPdfFile();
 };
 
 void ViewerWindowTest::initTestCase()
@@ -508,6 +511,70 @@ void ViewerWindowTest::printThroughTheDialogsFileField()
     QVERIFY(frame.commands().execute(MarkscopeCommands::kPrintDirect));
     QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Warning});
     QVERIFY(messages.texts().value(0).startsWith(u"印刷を開始できませんでした。"_s));
+}
+
+void ViewerWindowTest::copiesOfAPdfFile()
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    ThreeDictionaries data;
+    CMainFrame frame;
+    auto* view = new CMarkscopeView(data.doc);
+    frame.setView(view);
+    view->attachFrame(frame);
+    QTemporaryDir out;
+    const auto headings = [](const QString& pdf) {
+        QStringList found;
+        for (const QString& page : run(u"pdftotext"_s, {pdf, u"-"_s}).split(u'\f')) {
+            const qsizetype at = page.indexOf(u" のデータ"_s);
+            if (at > 0)
+                found.append(page.left(at).split(u'\n').last());
+        }
+        return found;
+    };
+
+    // Two copies chosen in the print dialog, to a PDF file: both copies in the file, collated.
+    ScriptedDialogService dialogs;
+    const QString twice = out.filePath(u"twice.pdf"_s);
+    QString problem;
+    dialogs.onNextDialog([&](QDialog& d) {
+        auto* field = d.findChild<QLineEdit*>(u"filename"_s);
+        auto* copies = d.findChild<QSpinBox*>(u"copies"_s);
+        if (!field || !copies) {
+            problem = u"no file field or copies box in the print dialog"_s;
+            return int(QDialog::Rejected);
+        }
+        field->setText(twice);
+        copies->setValue(2);
+        d.accept();
+        return d.result();
+    });
+    QVERIFY(frame.commands().execute(MarkscopeCommands::kPrint));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QStringList one = {u"Animals"_s, u"Colours"_s, u"Sample"_s};
+    QCOMPARE(headings(twice), one + one);
+
+    // Uncollated when the dialog says so; a page range is copied as a whole.
+    const QString pages = out.filePath(u"pages.pdf"_s);
+    view->printer().setOutputFileName(pages);
+    view->printer().setCopyCount(3);
+    view->printer().setCollateCopies(false);
+    QVERIFY(CMarkscopeView::printDocument(view->printer(), data.doc, 2, 3));
+    QCOMPARE(headings(pages),
+        (QStringList{u"Colours"_s, u"Colours"_s, u"Colours"_s, u"Sample"_s, u"Sample"_s, u"Sample"_s}));
+
+    // The preview shows one copy of each page whatever the copy count.
+    int previewPages = -1;
+    dialogs.onNextDialog([&](QDialog& d) {
+        auto* preview = d.findChild<QPrintPreviewWidget*>();
+        if (preview) {
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(frame.commands().execute(MarkscopeCommands::kPrintPreview));
+    QCOMPARE(previewPages, 3);
 }
 
 void ViewerWindowTest::blockFontsAreTheIpaFaces()
