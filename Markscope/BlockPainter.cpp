@@ -24,8 +24,14 @@ BlockPainter::BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache
         f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale))));
         f.setHintingPreference(QFont::PreferDefaultHinting);
     }
-    const QFontMetricsF base(makeFont(blockFont(BlockFont::Base, device)), painter.device());
-    m_lineHeight = static_cast<int>(std::lround(base.height())) + 50;
+    m_lineHeight = lineHeightOn(device, *painter.device());
+}
+
+int BlockPainter::lineHeightOn(BlockDevice device, const QPaintDevice& paintDevice)
+{
+    // QFontMetricsF wants a non-const device but only reads its resolution.
+    const QFontMetricsF base(makeFont(blockFont(BlockFont::Base, device)), const_cast<QPaintDevice*>(&paintDevice));
+    return static_cast<int>(std::lround(base.height())) + 50;
 }
 
 QTransform BlockPainter::twipsTransform(const QPaintDevice& device)
@@ -106,20 +112,25 @@ void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
         case BlockStep::Kind::Text: {
             if (s.text.isEmpty())
                 break;
-            const auto i = static_cast<int>(s.font);
-            const QStaticText& text = m_cache->text(i, m_deviceFonts[static_cast<std::size_t>(i)], s.text);
             if (!fontSet || s.font != currentFont) {
-                m_painter.setFont(m_deviceFonts[static_cast<std::size_t>(i)]);
+                m_painter.setFont(m_deviceFonts[static_cast<std::size_t>(s.font)]);
                 currentFont = s.font;
                 fontSet = true;
             }
             const QTransform twips = m_painter.worldTransform();
+            const FittedText fitted = fit(s, twips.m11());
             const QPointF at = twips.map(QPointF(s.a));
             m_painter.resetTransform();
             // Opaque text: its box white under it, as the original background mode paints.
-            m_painter.fillRect(QRectF(at, text.size()), Qt::white);
+            m_painter.fillRect(QRectF(at, QSizeF(fitted.width(), fitted.text->size().height())), Qt::white);
             m_painter.setPen(Qt::black);
-            m_painter.drawStaticText(at, text);
+            if (fitted.scaleX < 1.0) {
+                m_painter.translate(at);
+                m_painter.scale(fitted.scaleX, 1.0);
+                m_painter.drawStaticText(QPointF(0, 0), *fitted.text);
+            } else {
+                m_painter.drawStaticText(at, *fitted.text);
+            }
             m_painter.setWorldTransform(twips);
             break;
         }
@@ -142,6 +153,32 @@ void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
         }
     }
     m_painter.restore();
+}
+
+BlockPainter::FittedText BlockPainter::fit(const BlockStep& step, qreal pixelsPerTwip)
+{
+    const auto i = static_cast<int>(step.font);
+    const QFont& font = m_deviceFonts[static_cast<std::size_t>(i)];
+    FittedText fitted{&m_cache->text(i, font, step.text), 1.0};
+    const qreal room = step.width * pixelsPerTwip;
+    const qreal natural = fitted.text->size().width();
+    if (step.width <= 0 || natural <= room)
+        return fitted;
+    if (step.fit == BlockStep::Fit::Narrow)
+        fitted.scaleX = room / natural;
+    else
+        fitted.text = &m_cache->cut(i, font, step.text, room);
+    return fitted;
+}
+
+QRectF BlockPainter::textBox(const BlockStep& step, int y0)
+{
+    if (step.kind != BlockStep::Kind::Text || step.text.isEmpty())
+        return {};
+    const QTransform twips = m_painter.worldTransform();
+    const FittedText fitted = fit(step, twips.m11());
+    const QSizeF size(fitted.width() / twips.m11(), fitted.text->size().height() / twips.m22());
+    return QRectF(QPointF(step.a.x(), step.a.y() + y0), size);
 }
 
 void BlockPainter::paintSeparator(int blockBelow)

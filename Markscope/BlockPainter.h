@@ -21,12 +21,17 @@ public:
 
     // The base font's height + 50, in twips.
     int lineHeight() const { return m_lineHeight; }
+    // The same for a device before any painter is made on it.
+    static int lineHeightOn(BlockDevice device, const QPaintDevice& paintDevice);
     BlockDevice device() const { return m_device; }
 
     // Draws steps with the block's top at y0 twips.
     void paint(const QList<BlockStep>& steps, int y0);
     // The blue separator between block c and c + 1 (screen), at d = 14000 (c + 1).
     void paintSeparator(int blockBelow);
+    // Where a text step is drawn, in twips (y down, the block's top at y0): the box that is
+    // filled white under it, once it is cut or narrowed to its cell.
+    QRectF textBox(const BlockStep& step, int y0);
 
     // The scale from twips to the device's pixels at its logical resolution.
     static QTransform twipsTransform(const QPaintDevice& device);
@@ -35,6 +40,14 @@ public:
     static int emSizeForCellHeight(const QFont& font, int height);
 
 private:
+    // A text as drawn: laid out whole or cut, and its horizontal scale when narrowed.
+    struct FittedText
+    {
+        const QStaticText* text;
+        qreal scaleX;
+        qreal width() const { return text->size().width() * scaleX; }
+    };
+    FittedText fit(const BlockStep& step, qreal pixelsPerTwip);
     void setPen(BlockPen role);
 
     QPainter& m_painter;

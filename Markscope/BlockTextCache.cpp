@@ -1,15 +1,22 @@
 #include "Markscope/BlockTextCache.h"
 
+#include <QFontMetricsF>
 #include <QTransform>
+
+void BlockTextCache::useFont(std::size_t i, const QFont& font)
+{
+    if (m_fonts[i] != font) {
+        m_count -= m_texts[i].size();
+        m_texts[i].clear();
+        m_cut[i].clear();
+        m_fonts[i] = font;
+    }
+}
 
 const QStaticText& BlockTextCache::text(int role, const QFont& font, const QString& text)
 {
     const auto i = static_cast<std::size_t>(role);
-    if (m_fonts[i] != font) {
-        m_count -= m_texts[i].size();
-        m_texts[i].clear();
-        m_fonts[i] = font;
-    }
+    useFont(i, font);
     if (m_count >= kMaxTexts)
         clear(), m_fonts[i] = font;
     auto found = m_texts[i].find(text);
@@ -23,10 +30,23 @@ const QStaticText& BlockTextCache::text(int role, const QFont& font, const QStri
     return *found;
 }
 
+const QStaticText& BlockTextCache::cut(int role, const QFont& font, const QString& text, qreal width)
+{
+    const auto i = static_cast<std::size_t>(role);
+    useFont(i, font);
+    const std::pair<QString, int> key(text, static_cast<int>(width * 64));
+    auto found = m_cut[i].constFind(key);
+    if (found == m_cut[i].constEnd())
+        found = m_cut[i].insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
+    return this->text(role, font, *found);
+}
+
 void BlockTextCache::clear()
 {
     for (auto& texts : m_texts)
         texts.clear();
+    for (auto& cut : m_cut)
+        cut.clear();
     m_fonts = {};
     m_count = 0;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 // Laid-out texts of the blocks, per font role, kept between paints: most texts of a block (the
 // words, the marks, the labels) recur, and laying a text out costs far more than drawing it.
@@ -17,10 +18,17 @@ public:
     static constexpr qsizetype kMaxTexts = 50000;
 
     const QStaticText& text(int role, const QFont& font, const QString& text);
+    // text cut to width pixels with an ellipsis at its end, laid out.
+    const QStaticText& cut(int role, const QFont& font, const QString& text, qreal width);
     void clear();
 
 private:
+    // Drops a role's texts when they were laid out in another font.
+    void useFont(std::size_t role, const QFont& font);
+
     std::array<QHash<QString, QStaticText>, kRoles> m_texts;
+    // The cut forms, per role, by text and width in 1/64 pixels.
+    std::array<QHash<std::pair<QString, int>, QString>, kRoles> m_cut;
     std::array<QFont, kRoles> m_fonts;
     qsizetype m_count = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "gui/FrameBase.h"
 
+class QScreen;
+
 // The viewer's frame: the menus, toolbar 129 and status bar of the viewer's commands around its
 // single scrolling view; a normal window that can be resized and maximised. Its placement, look
 // and toolbars are kept in Markscope's own "Workspace".
@@ -20,4 +22,7 @@ public:
     ~CMainFrame() override;
 
     static QString windowPlacementKey();
+    // The width in pixels a window needs on screen to show one block without scrolling sideways;
+    // a first start on a narrower screen opens maximised.
+    static int wholeBlockWidth(const QScreen& screen);
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -103,11 +104,15 @@ void CMarkscopeView::updateScrollBars()
     h->setRange(0, std::max(0, width - room.width()));
     v->setRange(0, std::max(0, height - room.height()));
     // A page is a tenth of the whole and a line a tenth of a page, as the platform's scroll
-    // view steps; never less than a pixel.
+    // view steps; never less than a pixel. With many record files that would jump blocks at a
+    // time: a line is at most one row of the lists, a page at most one block (and no more than
+    // the window shows, so that paging skips nothing).
+    const int row = static_cast<int>(BlockPainter::lineHeightOn(BlockDevice::Screen, *viewport()) * pixelsPerTwipY());
+    const int block = std::min(static_cast<int>(kBlockHeightTwips * pixelsPerTwipY()), std::max(1, room.height()));
     h->setPageStep(std::max(1, width / 10));
     h->setSingleStep(std::max(1, width / 100));
-    v->setPageStep(std::max(1, height / 10));
-    v->setSingleStep(std::max(1, height / 100));
+    v->setPageStep(std::max(1, std::min(height / 10, block)));
+    v->setSingleStep(std::max(1, std::min(height / 100, row)));
 }
 
 QPoint CMarkscopeView::scrollPositionTwips() const
@@ -182,15 +187,28 @@ bool CMarkscopeView::printDocument(QPrinter& printer, const CMarkscopeDoc& docum
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     const int first = from < 1 ? 1 : std::min(from, count);
     const int last = to < 1 ? count : std::min(to, count);
+    // A printer queue makes the copies itself; a PDF file gets each copy's pages from here, one
+    // copy after the other or each page repeated, as the print dialog chose. The preview (its
+    // pages are recorded as pictures) shows one copy.
+    const bool preview = printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
+    const int copies = printer.supportsMultipleCopies() || preview ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    QList<int> pages;
+    for (int copy = 0; copy < (collate ? copies : 1); ++copy) {
+        for (int page = first; page <= last; ++page) {
+            for (int repeat = 0; repeat < (collate ? 1 : copies); ++repeat)
+                pages.append(page);
+        }
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     BlockTextCache cache;
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
             printer.newPage();
         painter.setTransform(BlockPainter::twipsTransform(printer));
-        paintPage(painter, document, page, &cache);
+        paintPage(painter, document, pages.at(i), &cache);
     }
     painter.end();
     return true;

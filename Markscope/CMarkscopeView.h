@@ -39,7 +39,8 @@ public:
     // Draws page p (1-based) on a painter in twips; nothing when there is no record file.
     static void paintPage(QPainter& painter, const CMarkscopeDoc& document, int page, BlockTextCache* cache = nullptr);
     // Prints pages from to (1-based, inclusive; 0 and 0 for all) to printer, set to A4
-    // landscape first. False when there is nothing to print or the printer could not start.
+    // landscape first, in the printer's copy count where the printer does not make copies
+    // itself (a PDF file). False when there is nothing to print or the printer could not start.
     static bool printDocument(QPrinter& printer, const CMarkscopeDoc& document, int from = 0, int to = 0);
 
     // The printer the commands use (its settings stay between commands).

@@ -2,11 +2,14 @@
 
 #include "core/learners/LearnerName.h"
 #include "core/platform/TreeFile.h"
+#include "core/viewer/ViewerLoad.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,14 +24,21 @@ QList<TestDataFile> listTestDataFiles(const QString& folder)
     if (folder.isEmpty())
         return files;
     const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(
-        {u"*.dat"_s}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& info : entries) {
+    QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    // The view's order, so that the rows follow the blocks.
+    std::sort(entries.begin(), entries.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
+    // Sound is what the view shows: a file it leaves out (bad length, no complete block at its
+    // start, unreadable, a second file of one dictionary) is to be found here and deleted.
+    const QStringList shown = shownRecordFiles(folder);
+    for (const QFileInfo& info : std::as_const(entries)) {
+        if (!isRecordFileName(info.fileName()))
+            continue;
         TestDataFile file;
         file.fileName = info.fileName();
         file.timeText = info.lastModified().toLocalTime().toString(u"yyyy/MM/dd HH:mm:ss"_s);
         file.size = info.size();
-        file.sound = file.size > 0 && file.size % 16 == 0;
+        file.sound = shown.contains(file.fileName);
         files.append(file);
     }
     return files;

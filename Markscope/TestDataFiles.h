@@ -11,14 +11,15 @@ struct TestDataFile
     QString fileName; // without folder
     QString timeText; // last write, local time, "yyyy/MM/dd HH:mm:ss"
     qint64 size = 0; // bytes
-    bool sound = false; // size > 0 and a multiple of 16
+    bool sound = false; // the viewer shows it (shownRecordFiles)
 
     // "正常" or "異常".
     QString judgement() const;
 };
 
-// Every "*.dat" file of folder (ending with '/'), sorted by name so that the rows never move
-// between two openings; an empty or missing folder gives an empty list.
+// Every "*.dat" file of folder (ending with '/'; the extension in any case), sorted by name as
+// the viewer's blocks are, so that the rows never move between two openings; an empty or missing
+// folder gives an empty list.
 QList<TestDataFile> listTestDataFiles(const QString& folder);
 
 // The size with "," between groups of three digits ("1,234,567"), "-" before a negative one.

@@ -159,13 +159,19 @@ void ViewerTest::recordFilesOfGoodSizeSortedByName()
     writeRecords(u"a.dat.bak"_s, oneTest);
     QVERIFY(QDir().mkpath(m_records + u"folder.dat"_s));
 
+    // The extension in any case, as the dictionaries'; one dictionary name is one file, the first.
+    writeRecords(u"update.DAT"_s, oneTest + oneTest);
+
     ScriptedMessages messages;
     const ViewerResults r = loadViewerResults(m_records.chopped(1), m_dictionaries.chopped(1));
-    QCOMPARE(namesOf(r.files), (QStringList{u"a"_s, u"b"_s, u"update"_s}));
-    QCOMPARE(r.recordFileCount, 3);
-    QCOMPARE(r.files[2].fileName, u"update.dat"_s);
-    QCOMPARE(findRecordFiles(m_records), (QStringList{u"a.dat"_s, u"b.dat"_s, u"update.dat"_s}));
-    QCOMPARE(r.testEntries.size(), 4);
+    QCOMPARE(namesOf(r.files), (QStringList{u"a"_s, u"b"_s, u"update"_s, u"upper"_s}));
+    QCOMPARE(r.recordFileCount, 4);
+    QCOMPARE(r.files[2].fileName, u"update.DAT"_s);
+    QCOMPARE(r.files[3].fileName, u"upper.DAT"_s);
+    QCOMPARE(findRecordFiles(m_records),
+        (QStringList{u"a.dat"_s, u"b.dat"_s, u"update.DAT"_s, u"update.dat"_s, u"upper.DAT"_s}));
+    QCOMPARE(shownRecordFiles(m_records), (QStringList{u"a.dat"_s, u"b.dat"_s, u"update.DAT"_s, u"upper.DAT"_s}));
+    QCOMPARE(r.testEntries.size(), 4 + 2);
     QCOMPARE(r.testEntries[3].dictionaryName, u"update"_s);
     QCOMPARE(r.testEntries[3].questions, 1);
     QVERIFY(messages.shown().isEmpty());

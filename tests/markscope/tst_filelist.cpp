@@ -1,4 +1,6 @@
 #include "core/platform/TreeFile.h"
+#include "core/records/RecordFormat.h"
+#include "core/viewer/ViewerLoad.h"
 #include "gui/DialogForm.h"
 #include "gui/ScriptedDialogService.h"
 #include "Markscope/CDlgFile.h"
@@ -80,12 +82,25 @@ void FileListTest::rowsJudgeEachFile()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/"_s;
-    writeFile(folder + u"zero.dat"_s, 0);
-    writeFile(folder + u"hundred.dat"_s, 100);
-    writeFile(folder + u"a16.dat"_s, 16);
-    writeFile(folder + u"b32.dat"_s, 32);
-    writeFile(folder + u"big.dat"_s, 4096);
-    writeFile(folder + u"other.txt"_s, 16);
+    const QByteArray start = formatTestRecord({1000, kMarkerNumber, 0, 0});
+    const QByteArray answer = formatTestRecord({1005, 7, 1, 2});
+    const QByteArray end = formatTestRecord({1010, kMarkerNumber, 0, 0});
+    const QByteArray block = start + answer + answer + end; // 64 bytes
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(u"zero.dat"_s, {});
+    write(u"hundred.dat"_s, block + block.first(36));
+    write(u"a16.dat"_s, start); // a block torn after its start marker: nothing to show
+    write(u"b32.dat"_s, start + answer); // torn after its first answer: shown up to it
+    write(u"big.dat"_s, block.repeated(64)); // 4,096 bytes
+    write(u"other.txt"_s, block);
+    write(u"Upper.DAT"_s, block);
+    write(u"noStart.dat"_s, answer + block); // does not begin with a block
+    write(u"Same.DAT"_s, block);
+    write(u"Same.dat"_s, block); // a second file of the dictionary "Same"
     QVERIFY(QDir().mkpath(folder + u"folder.dat"_s));
 
     CDlgFile dialog(folder);
@@ -95,18 +110,29 @@ void FileListTest::rowsJudgeEachFile()
     for (int i = 0; i < list->columnCount(); ++i)
         headers.append(list->headerItem()->text(i));
     QCOMPARE(headers, (QStringList{u"ファイル名"_s, u"更新日時"_s, u"サイズ(byte)"_s, u"判断"_s}));
-    QCOMPARE(
-        rowNames(dialog), (QStringList{u"a16.dat"_s, u"b32.dat"_s, u"big.dat"_s, u"hundred.dat"_s, u"zero.dat"_s}));
-    QStringList judged, sizes;
+    const QStringList names = {u"Same.DAT"_s, u"Same.dat"_s, u"Upper.DAT"_s, u"a16.dat"_s, u"b32.dat"_s, u"big.dat"_s,
+        u"hundred.dat"_s, u"noStart.dat"_s, u"zero.dat"_s};
+    QCOMPARE(rowNames(dialog), names);
+    QStringList judged, sizes, sound;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         judged.append(list->topLevelItem(i)->text(3));
         sizes.append(list->topLevelItem(i)->text(2));
+        if (list->topLevelItem(i)->text(3) == u"正常"_s)
+            sound.append(names.at(i));
         QCOMPARE(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
     }
-    QCOMPARE(judged, (QStringList{u"正常"_s, u"正常"_s, u"正常"_s, u"異常"_s, u"異常"_s}));
-    QCOMPARE(sizes, (QStringList{u"16"_s, u"32"_s, u"4,096"_s, u"100"_s, u"0"_s}));
+    QCOMPARE(judged, (QStringList{u"正常"_s, u"異常"_s, u"正常"_s, u"異常"_s, u"正常"_s, u"正常"_s, u"異常"_s,
+                         u"異常"_s, u"異常"_s}));
+    QCOMPARE(sizes, (QStringList{u"64"_s, u"64"_s, u"64"_s, u"16"_s, u"32"_s, u"4,096"_s, u"100"_s, u"80"_s, u"0"_s}));
     const QDateTime written = QFileInfo(folder + u"a16.dat"_s).lastModified().toLocalTime();
-    QCOMPARE(list->topLevelItem(0)->text(1), written.toString(u"yyyy/MM/dd HH:mm:ss"_s));
+    QCOMPARE(list->topLevelItem(3)->text(1), written.toString(u"yyyy/MM/dd HH:mm:ss"_s));
+
+    // Sound is exactly what the view shows, block after block in the rows' order.
+    ScriptedMessages messages;
+    QStringList shown;
+    for (const ViewerFileRange& f : loadViewerResults(folder, folder).files)
+        shown.append(f.fileName);
+    QCOMPARE(shown, sound);
 }
 
 void FileListTest::deletesTheCheckedRowsAfterAsking()

@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kRows = 34; // answer rows of each list
+// The room a text keeps to the line or element that ends its cell.
+constexpr int kCellGap = 60;
 
 struct Pos
 {
@@ -120,14 +122,30 @@ public:
     {
     }
 
-    void text(int x, int d, const QString& text, BlockFont font)
+    void text(
+        int x, int d, const QString& text, BlockFont font, int width = 0, BlockStep::Fit fit = BlockStep::Fit::Cut)
     {
         BlockStep s;
         s.kind = BlockStep::Kind::Text;
         s.a = QPoint(x, d);
         s.text = text;
         s.font = font;
+        s.width = std::max(0, width);
+        s.fit = fit;
         m_steps.append(std::move(s));
+    }
+    // A text from x up to the cell's end at limit (less the gap).
+    void cutText(int x, int d, const QString& text, BlockFont font, int limit)
+    {
+        this->text(x, d, text, font, limit - kCellGap - x, BlockStep::Fit::Cut);
+    }
+    // A number right-aligned at rightEdge, step twips a character; one too long for its cell
+    // (whose left end is leftLimit) starts at the cell's start and is drawn narrower.
+    void number(int rightEdge, int step, int leftLimit, int d, const QString& text, BlockFont font)
+    {
+        int x = rightEdge - step * static_cast<int>(text.size());
+        x = std::max(x, leftLimit + kCellGap);
+        this->text(x, d, text, font, rightEdge - x, BlockStep::Fit::Narrow);
     }
     void line(int x1, int d1, int x2, int d2, BlockPen pen)
     {
@@ -157,11 +175,6 @@ void listFrame(
         out.line(left, top + k * lh, right, top + k * lh, BlockPen::Grid);
     for (int i = 0; i < lineCount; ++i)
         out.line(left + lines[i], top + lh, left + lines[i], top + 35 * lh, BlockPen::Grid);
-}
-
-int rightAligned(int rightEdge, int step, const QString& text)
-{
-    return rightEdge - step * static_cast<int>(text.size());
 }
 
 // The chart frame both charts share: outline, x axis, left y axis with its arrowhead and the
@@ -274,13 +287,14 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
     StepList out(steps);
 
     // Heading, date line and name box.
-    out.text(200, 200, file.dictionaryName + u" のデータ"_s, BlockFont::Large);
-    out.text(g.dateLine.left() + 40, g.dateLine.top() + 40, blockDateLine(context.now), BlockFont::Large);
+    out.cutText(200, 200, file.dictionaryName + u" のデータ"_s, BlockFont::Large, g.dateLine.right());
+    out.cutText(g.dateLine.left() + 40, g.dateLine.top() + 40, blockDateLine(context.now), BlockFont::Large,
+        g.dateLine.right());
     out.rect(g.nameBox.left(), g.nameBox.top(), g.nameBox.right(), g.nameBox.bottom(), BlockPen::NameBox);
-    out.text(g.nameBox.left() + 40, g.nameBox.top() + 40,
+    out.cutText(g.nameBox.left() + 40, g.nameBox.top() + 40,
         context.learner.grade + u"学年\u3000"_s + context.learner.className + u"組\u3000"_s
             + learnerDisplayName(context.learner),
-        BlockFont::Name);
+        BlockFont::Name, g.nameBox.right());
 
     // Recent answers, newest first, from the record before the file's last (its end marker).
     listFrame(out, g.recentLeft, g.listTop, g.recentRight, lh, u"最近の成績"_s, g.recentLines.data(), 3);
@@ -293,11 +307,13 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
                 continue;
             ++row;
             const int dk = g.listTop + row * lh;
-            out.text(g.recentLeft + 40, dk + 40, r.dateText, BlockFont::Large);
-            out.text(g.recentLeft + rightAligned(g.recentNumberRight, g.charStep, r.numberText), dk + g.smallDy,
-                r.numberText, BlockFont::Small);
-            out.text(g.recentLeft + g.recentWordX, dk + 40, r.wordText, BlockFont::Large);
-            out.text(g.recentLeft + g.recentMarkX, dk + g.smallDy, r.resultMark, BlockFont::Small);
+            const int left = g.recentLeft;
+            out.text(left + 40, dk + 40, r.dateText, BlockFont::Large, g.recentLines[0] - kCellGap - 40,
+                BlockStep::Fit::Narrow);
+            out.number(left + g.recentNumberRight, g.charStep, left + g.recentLines[0], dk + g.smallDy, r.numberText,
+                BlockFont::Small);
+            out.cutText(left + g.recentWordX, dk + 40, r.wordText, BlockFont::Large, left + g.recentLines[2]);
+            out.cutText(left + g.recentMarkX, dk + g.smallDy, r.resultMark, BlockFont::Small, g.recentRight);
         }
     }
 
@@ -311,12 +327,12 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
             const MissedWordEntry& m = results.missedWords.at(i);
             ++row;
             const int dk = g.listTop + row * lh;
-            const QString count = QString::number(m.count);
-            out.text(g.missedLeft + rightAligned(g.missedCountRight, g.charStep, count), dk + g.smallDy, count,
+            const int left = g.missedLeft;
+            out.number(left + g.missedCountRight, g.charStep, left, dk + g.smallDy, QString::number(m.count),
                 BlockFont::Small);
-            out.text(g.missedLeft + rightAligned(g.missedNumberRight, g.charStep, m.numberText), dk + g.smallDy,
-                m.numberText, BlockFont::Small);
-            out.text(g.missedLeft + g.missedWordX, dk + 40, m.wordText, BlockFont::Large);
+            out.number(left + g.missedNumberRight, g.charStep, left + g.missedLines[0], dk + g.smallDy, m.numberText,
+                BlockFont::Small);
+            out.cutText(left + g.missedWordX, dk + 40, m.wordText, BlockFont::Large, g.missedRight);
         }
     }
 
@@ -367,12 +383,16 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
         for (std::size_t i = 0; i < leftCaption.size(); ++i)
             out.text(left + g.leftCaptionX, top + g.timeCaptionD[i], leftCaption[i], BlockFont::Large);
         out.text(left + g.zero.x, top + g.zero.d, u"0"_s, BlockFont::Large);
-        out.text(left + g.hundred.x, top + g.hundred.d, QString::number(tmax / 60), BlockFont::Large);
+        // The scales' labels of the longest tests and the most questions are long numbers: they
+        // stay left of the y axis and inside the chart.
+        out.text(left + g.hundred.x, top + g.hundred.d, QString::number(tmax / 60), BlockFont::Large,
+            g.origin.x - g.hundred.x - kCellGap, BlockStep::Fit::Narrow);
         const std::array<QString, 3> rightCaption = {u"問"_s, u"題"_s, u"数"_s};
         for (std::size_t i = 0; i < rightCaption.size(); ++i)
             out.text(left + g.rightCaptionX, top + g.rightCaptionD[i], rightCaption[i], BlockFont::Large);
         out.text(left + g.rightZero.x, top + g.rightZero.d, u"0"_s, BlockFont::Large);
-        out.text(left + g.questionScale.x, top + g.questionScale.d, QString::number(qmax), BlockFont::Large);
+        out.text(left + g.questionScale.x, top + g.questionScale.d, QString::number(qmax), BlockFont::Large,
+            c.right() - c.left() - g.questionScale.x - kCellGap, BlockStep::Fit::Narrow);
         out.text(left + g.testCount.x, top + g.testCount.d, number4(tests), BlockFont::Large);
         out.text(left + g.percentUnit.x, top + g.percentUnit.d, u"[分]"_s, BlockFont::Small);
         out.text(left + g.countUnit.x, top + g.countUnit.d, u"[回]"_s, BlockFont::Small);

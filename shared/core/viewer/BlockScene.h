@@ -56,12 +56,22 @@ struct BlockStep
         Dot, // circle of 120 × 120 centred at a
     };
 
+    // How a text wider than its cell is made to fit.
+    enum class Fit {
+        Cut, // cut at the cell's end, an ellipsis in place of what is left out
+        Narrow, // drawn in a narrower face, all of it (numbers and times)
+    };
+
     Kind kind = Kind::Text;
     QPoint a;
     QPoint b;
     QString text;
     BlockFont font = BlockFont::Large;
     BlockPen pen = BlockPen::Outline;
+    // Text: how far it may reach to the right of a, in twips (the cell, less a gap to the next
+    // line or element); 0 for a text that always fits.
+    int width = 0;
+    Fit fit = Fit::Cut;
 
     bool operator==(const BlockStep&) const = default;
 };

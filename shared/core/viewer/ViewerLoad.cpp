@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -89,6 +90,11 @@ template <typename Entry> void assignRanges(const QList<Entry>& list, QList<View
 
 } // namespace
 
+bool isRecordFileName(const QString& fileName)
+{
+    return fileName.endsWith(u".dat"_s, Qt::CaseInsensitive);
+}
+
 QStringList findRecordFiles(const QString& recordFolder)
 {
     QStringList names;
@@ -96,9 +102,7 @@ QStringList findRecordFiles(const QString& recordFolder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        // Exactly ".dat", as the study program writes it, so that every name maps to one
-        // dictionary name and name + ".dic" is its dictionary.
-        if (info.fileName().endsWith(u".dat"_s) && viewerReadsRecordFileOfSize(info.size()))
+        if (isRecordFileName(info.fileName()) && viewerReadsRecordFileOfSize(info.size()))
             names.append(info.fileName());
     }
     // The folder's listing order is arbitrary; blocks and pages must not move between two starts.
@@ -150,6 +154,43 @@ void makeEntries(RecordEntry* out, const std::vector<ParsedRecord>& records, qsi
             e.wordText = it->second;
             e.resultMark = r.result != 0 ? kRight : kWrong;
         }
+    }
+}
+
+// A record file the view shows: its records and how many of them form complete blocks.
+struct ShownFile
+{
+    QString name;
+    QString dictionaryName;
+    std::vector<ParsedRecord> records;
+    qsizetype complete = 0;
+};
+
+// The view's rule for the record files of a folder, file after file in their order: a file is
+// shown when it can be read, begins with a complete block and no earlier file had its dictionary
+// name (each file's part of the lists is found by that name). unreadable(name, status) is called
+// for a file that can't be read, shown(ShownFile&&) for each file shown.
+template <typename Unreadable, typename Shown>
+void chooseRecordFiles(const QString& recordFolder, Unreadable&& unreadable, Shown&& shown)
+{
+    const QString folder = withSlash(recordFolder);
+    QSet<QString> dictionaryNames;
+    for (const QString& name : findRecordFiles(recordFolder)) {
+        ShownFile f;
+        // Read in pieces; a last block that a killed writer left open reads as closed at its last
+        // answer, as the next append would close it.
+        const RecordFileStatus status = readRecordFileRecords(folder + name, f.records);
+        if (status != RecordFileStatus::Read) {
+            unreadable(name, status);
+            continue;
+        }
+        f.name = name;
+        f.dictionaryName = dictionaryNameOfRecordFile(name);
+        f.complete = completeBlockRecords(f.records);
+        if (f.complete == 0 || dictionaryNames.contains(f.dictionaryName))
+            continue;
+        dictionaryNames.insert(f.dictionaryName);
+        shown(std::move(f));
     }
 }
 
@@ -335,6 +376,14 @@ QList<ChartPoint> buildChartPoints(const QList<TestEntry>& tests, QList<RecordFi
     return points;
 }
 
+QStringList shownRecordFiles(const QString& recordFolder)
+{
+    QStringList names;
+    chooseRecordFiles(
+        recordFolder, [](const QString&, RecordFileStatus) {}, [&](ShownFile&& f) { names.append(f.name); });
+    return names;
+}
+
 void finishViewerResults(ViewerResults& results)
 {
     results.missedWords = buildMissedWords(results.recordEntries);
@@ -354,44 +403,28 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
     // Everything that may show a message runs here, file after file, so that messages come in
     // file order on the caller's thread; the entries and the dictionaries' word tables are then
     // made on several threads.
-    struct File
+    struct File : ShownFile
     {
-        QString name;
-        QString dictionaryName;
-        std::vector<ParsedRecord> records;
-        qsizetype complete = 0;
         QByteArray dictionaryBody;
         qsizetype first = 0;
     };
     ViewerResults results;
-    const QString folder = withSlash(recordFolder);
     std::vector<File> files;
     qsizetype total = 0;
-    for (const QString& name : findRecordFiles(recordFolder)) {
-        File f;
-        // Read in pieces; a last block that a killed writer left open reads as closed at its last
-        // answer, as the next append would close it.
-        switch (readRecordFileRecords(folder + name, f.records)) {
-        case RecordFileStatus::Read:
-            break;
-        case RecordFileStatus::CannotOpen:
-            showMessage(kOpenFailed, MessageIcon::Error);
-            continue;
-        case RecordFileStatus::TooLarge:
-            showMessage(kDamaged, MessageIcon::Error);
-            continue;
-        }
-        f.name = name;
-        f.dictionaryName = dictionaryNameOfRecordFile(name);
-        f.complete = completeBlockRecords(f.records);
-        if (f.complete == 0 || hasFileOf(results, f.dictionaryName))
-            continue;
-        f.dictionaryBody = ViewerDictionary::loadBody(dictionaryFolder, f.dictionaryName);
-        f.first = total;
-        total += f.complete;
-        addFile(results, f.name, f.dictionaryName, f.first, f.complete);
-        files.push_back(std::move(f));
-    }
+    chooseRecordFiles(
+        recordFolder,
+        [](const QString&, RecordFileStatus status) {
+            showMessage(status == RecordFileStatus::TooLarge ? kDamaged : kOpenFailed, MessageIcon::Error);
+        },
+        [&](ShownFile&& shown) {
+            File f;
+            static_cast<ShownFile&>(f) = std::move(shown);
+            f.dictionaryBody = ViewerDictionary::loadBody(dictionaryFolder, f.dictionaryName);
+            f.first = total;
+            total += f.complete;
+            addFile(results, f.name, f.dictionaryName, f.first, f.complete);
+            files.push_back(std::move(f));
+        });
 
     // Sized once: growing the list would copy the entries made so far.
     results.recordEntries.resize(total);
