@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <elf.h>
 #include <link.h>
@@ -62,8 +63,11 @@ std::optional<VersionRecord> findInNotes(const QByteArray& notes, std::uint64_t 
     std::uint64_t offset = 0;
     const std::uint64_t size = static_cast<std::uint64_t>(notes.size());
     while (offset + 12 <= size) {
+        // Field by field: GCC 12 at -O3 takes one 12-byte memcpy here for a read of Qt's one-byte
+        // empty buffer (-Warray-bounds), which an empty array never reaches.
         std::uint32_t header[3];
-        std::memcpy(header, notes.constData() + offset, sizeof header);
+        for (std::size_t i = 0; i < 3; ++i)
+            header[i] = qFromUnaligned<std::uint32_t>(notes.constData() + offset + 4 * i);
         const std::uint64_t nameStart = offset + 12;
         const std::uint64_t descStart = nameStart + alignUp(header[0], alignment);
         const std::uint64_t next = descStart + alignUp(header[1], alignment);

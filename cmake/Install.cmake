@@ -53,9 +53,12 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/org.tessel.Lexfolio.metainfo.xml DES
 
 # The Debian package. Its library dependencies come from dpkg-shlibdeps; on install it makes the
 # machine-wide data tree /srv/Tessel/Lexfolio usable by the group "users".
-configure_file(${PROJECT_SOURCE_DIR}/packaging/postinst.in ${CMAKE_BINARY_DIR}/packaging/deb/postinst @ONLY
-               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
-                                WORLD_EXECUTE)
+# The tree stays when the package goes, also on purge; postrm says where.
+foreach(script IN ITEMS postinst postrm)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${script}.in ${CMAKE_BINARY_DIR}/packaging/deb/${script} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                  WORLD_EXECUTE)
+endforeach()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lexfolio)
 set(CPACK_PACKAGE_VENDOR Tessel)
@@ -74,5 +77,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries: what the programs use at run time without linking it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "acl, fonts-ipafont, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin, speech-dispatcher-espeak-ng, mecab, mecab-ipadic-utf8")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/deb/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/deb/postinst ${CMAKE_BINARY_DIR}/packaging/deb/postrm)
 include(CPack)

@@ -7,7 +7,7 @@
 set -euo pipefail
 build=$1
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in cpack dpkg-deb desktop-file-validate appstreamcli getfacl; do
+for tool in cpack dpkg-deb desktop-file-validate appstreamcli getfacl ninja; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 work=$(mktemp -d)
@@ -34,14 +34,39 @@ fi
 for px in 32 48; do
   [ -e "$root/usr/share/icons/hicolor/${px}x${px}/apps/Lexfolio.png" ] || fail "icon $px"
 done
+# Each icon once, in the system's icon theme (none in the program folder).
+stray=$(find "$root" -name '*.png' -path '*/icons/*' ! -path "$root/usr/share/icons/*")
+[ -z "$stray" ] || fail "icons outside /usr/share/icons: $stray"
 
 # Dependencies from the libraries, and the install script.
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libqt6widgets6*) ;; *) fail "Depends lacks the Qt libraries: $depends" ;; esac
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q postinst || fail "no postinst"
+# Purge keeps the learners' tree and says where it stays; a plain removal says nothing.
+dpkg-deb -e "$deb" "$work/control"
+[ -x "$work/control/postrm" ] || fail "no postrm"
+grep -Eq 'rm |rmdir|delgroup' "$work/control/postrm" && fail "postrm removes something"
+purge=$(sh "$work/control/postrm" purge) || fail "postrm purge"
+case "$purge" in *"/srv/Tessel/Lexfolio"*) ;; *) fail "purge does not say where the data stays: $purge" ;; esac
+[ -z "$(sh "$work/control/postrm" remove)" ] || fail "postrm remove speaks"
 
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.xml || fail "appstreamcli validate"
+
+# The package build as the README gives it compiles only what the package installs: every program
+# and library it links, every file it makes, is in the package.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+flags=$(sed -n 's/^ *cmake -S \. -B build-pkg \([^&]*\)&& cmake --build build-pkg.*/\1/p' "$source/README.md")
+[ -n "$flags" ] || fail "no package build line in README.md"
+# shellcheck disable=SC2086 # the README's flags, split as a shell splits them
+cmake -S "$source" -B "$work/pkgbuild" $flags >"$work/pkgbuild.log" 2>&1 || { cat "$work/pkgbuild.log"; fail "configure as the README says"; }
+made=$(ninja -C "$work/pkgbuild" -t commands all | grep -oE ' -o [^ ]+' | awk '{print $2}' | grep -v '\.o$' | sort -u)
+[ -n "$made" ] || fail "the package build makes nothing"
+for out in $made; do
+  rel=${out#"$work/pkgbuild/"}
+  case "$rel" in bin/*) [ -e "$prefix/${rel#bin/}" ] || fail "the package build makes $rel, which is not installed" ;;
+                 *) fail "the package build makes $rel, which is not installed" ;; esac
+done
 
 # The machine-wide tree set-up, on a temporary company folder.
 sh "$prefix/share/setup-shared-tree.sh" "$work/srv/Tessel" "$prefix"
