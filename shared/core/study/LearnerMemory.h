@@ -26,6 +26,12 @@ public:
     // The bytes of a record file. Large files are read on several threads.
     static LearnerMemory fromRecords(QByteArrayView bytes);
 
+    // Folds in the answers of bytes appended to the file after those read so far, as if the
+    // whole file were read again. True when bytes end on a closed block with nothing torn or
+    // damaged, so that what is appended later may follow in turn; after false only a fresh
+    // reading of the whole file is right.
+    bool append(QByteArrayView bytes);
+
     // In the order the words were first answered.
     const std::vector<Word>& words() const { return m_words; }
     bool isEmpty() const { return m_words.empty(); }
