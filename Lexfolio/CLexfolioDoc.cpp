@@ -8,8 +8,7 @@
 #include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
-#include "core/records/RecordFileLock.h"
-#include "core/study/LearnerMemory.h"
+#include "core/study/RecordMemoryCache.h"
 #include "core/study/ReviewOrder.h"
 #include "gui/DialogService.h"
 
@@ -21,6 +20,7 @@ using namespace Qt::StringLiterals;
 
 CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startFolder, QObject* parent)
     : QObject(parent)
+    , m_reviewMemory(std::make_unique<RecordMemoryCache>())
 {
     CrtRandom::shared().seed(static_cast<std::uint32_t>(Clock::current().seconds()));
 
@@ -76,8 +76,7 @@ void CLexfolioDoc::AddTestAnswer(QuestionKind kind, int result, std::int32_t wor
 
 CLexfolioDoc::ReviewSummary CLexfolioDoc::orderForReview()
 {
-    const std::optional<QByteArray> bytes = readRecordFile(recordPlace().filePath());
-    const LearnerMemory memory = bytes ? LearnerMemory::fromRecords(*bytes) : LearnerMemory();
+    const LearnerMemory& memory = m_reviewMemory->memoryOf(recordPlace().filePath());
     const ReviewOrder review = ReviewOrder::of(m_words.numbersInOrder(), memory, Clock::current().seconds());
     m_words.requestReviewOrder(review.order, CrtRandom::shared());
     return {!memory.isEmpty(), review.due, review.neverAsked};
@@ -118,6 +117,8 @@ CLexfolioDoc::LoadOutcome CLexfolioDoc::loadDictionaryByName(const QString& name
     m_words.setSortOrder(SortOrder::NumberAscending);
     m_words.setFrequencyOrder(FrequencyOrder::None);
     currentDictionaryName = name;
+    // The review ordering's reading of the learner's history starts now, off the GUI thread.
+    m_reviewMemory->prefetch(recordPlace().filePath());
     return LoadOutcome::Loaded;
 }
 

@@ -11,9 +11,11 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
+class RecordMemoryCache;
 
 // The study program's one document: folder paths, the dictionary list, the loaded dictionary,
 // the current learner and the answers of the running test.
@@ -108,6 +110,8 @@ private:
     DataPaths m_paths;
     WordList m_words;
     TestRecordLog m_records;
+    // What the review ordering knows of the learner's record file, kept between its uses.
+    std::unique_ptr<RecordMemoryCache> m_reviewMemory;
     // A dictionary copied in or deleted while the program runs sets dictionaryListChanged.
     QFileSystemWatcher m_dictionaryWatch;
 };

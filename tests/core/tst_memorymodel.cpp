@@ -1,5 +1,7 @@
+#include "core/records/RecordFormat.h"
 #include "core/study/LearnerMemory.h"
 #include "core/study/MemoryModel.h"
+#include "core/study/RecordMemoryCache.h"
 #include "core/study/ReviewOrder.h"
 #include "support/RecordBytes.h"
 
@@ -10,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -110,6 +113,7 @@ private slots:
     void recordFileReading();
     void tornAndDamagedFiles();
     void reviewOrder();
+    void grownFileFoldsInOnlyTheNewBlocks();
     void sameAsTheReferenceImplementation();
 };
 
@@ -270,6 +274,65 @@ void TestMemoryModel::reviewOrder()
     QCOMPARE(ordered, (std::vector<std::int32_t>{1, 2, 3, 4, 6, 8}));
     QCOMPARE(none.due, 0);
     QCOMPARE(none.neverAsked, 6);
+}
+
+// The same words with the same states, answers and times.
+static bool sameMemory(const LearnerMemory& a, const LearnerMemory& b)
+{
+    if (a.words().size() != b.words().size())
+        return false;
+    for (const LearnerMemory::Word& w : a.words()) {
+        const LearnerMemory::Word* o = b.find(w.number);
+        if (!o || o->answers != w.answers || o->lastAnswer != w.lastAnswer || o->state.stability != w.state.stability
+            || o->state.difficulty != w.state.difficulty)
+            return false;
+    }
+    return true;
+}
+
+void TestMemoryModel::grownFileFoldsInOnlyTheNewBlocks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Alpha.dat"_s);
+    const auto write = [&](const QByteArray& bytes, QIODevice::OpenMode mode) {
+        QFile f(path);
+        QVERIFY(f.open(mode));
+        f.write(bytes);
+    };
+    RecordMemoryCache cache;
+    bool hasFile = true;
+    QVERIFY(cache.memoryOf(path, &hasFile).isEmpty());
+    QVERIFY(!hasFile);
+
+    QByteArray bytes = block(kT0, {{1, 3, 1}, {2, 4, 0}});
+    write(bytes, QIODevice::WriteOnly);
+    cache.prefetch(path);
+    QVERIFY(sameMemory(cache.memoryOf(path, &hasFile), LearnerMemory::fromRecords(bytes)));
+    QVERIFY(hasFile);
+
+    // Appended tests, the same day and days later, new words and old ones.
+    for (int day = 0; day < 4; ++day) {
+        const QByteArray more = block(kT0 + day * kDay + 600, {{1, 1, day % 2}, {std::uint32_t(3 + day), 2, 1}});
+        write(more, QIODevice::Append);
+        bytes += more;
+        QVERIFY(sameMemory(cache.memoryOf(path), LearnerMemory::fromRecords(bytes)));
+    }
+    // A torn tail, then the next append's repair and block: both read as a fresh reading does.
+    const QByteArray torn = markerBytes(kT0 + 9 * kDay) + recordBytes(kT0 + 9 * kDay + 1, 2, 1, 2) + "6B2";
+    write(torn, QIODevice::Append);
+    bytes += torn;
+    QVERIFY(sameMemory(cache.memoryOf(path), LearnerMemory::fromRecords(bytes)));
+    bytes = withClosedTail(bytes) + block(kT0 + 10 * kDay, {{2, 1, 0}});
+    write(bytes, QIODevice::WriteOnly | QIODevice::Truncate);
+    QVERIFY(sameMemory(cache.memoryOf(path), LearnerMemory::fromRecords(bytes)));
+    // A file written anew (the viewer deleted the old one) is read from the start.
+    bytes = block(kT0, {{5, 1, 1}}) + block(kT0 + kDay, {{5, 1, 0}}) + block(kT0 + 2 * kDay, {{5, 1, 0}});
+    write(bytes, QIODevice::WriteOnly | QIODevice::Truncate);
+    QVERIFY(sameMemory(cache.memoryOf(path), LearnerMemory::fromRecords(bytes)));
+    QVERIFY(!cache.memoryOf(path).find(1));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(cache.memoryOf(path, &hasFile).isEmpty());
+    QVERIFY(!hasFile);
 }
 
 void TestMemoryModel::sameAsTheReferenceImplementation()

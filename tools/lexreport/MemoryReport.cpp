@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -35,17 +36,52 @@ const char kMemoryUsage[] =
     "  instead of now.\n"
     "Exit codes: 0 done; 64 bad arguments; 66 no such learner or dictionary.\n";
 
-QString fixed6(double value)
+// Local time with its offset from UTC, so that a teacher reads the clock of the school. A
+// conversion to local time per word would cost more than all the rest of a large listing: the
+// zone's offset is looked up once per hour of answers, and the text is put together here.
+class IsoLocalTime
 {
-    return QString::number(value, 'f', 6);
-}
+public:
+    // "2026-12-20T12:26:21+09:00" into out (26 characters and a NUL).
+    void write(std::int64_t seconds, char* out)
+    {
+        const std::int64_t hour = seconds / 3600;
+        auto it = m_offsets.find(hour);
+        if (it == m_offsets.end())
+            it = m_offsets.insert(hour, m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)));
+        const int offset = it.value();
+        const std::int64_t local = seconds + offset;
+        const std::int64_t day = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+        const auto secondOfDay = static_cast<int>(local - day * 86400);
+        const QDate date = QDate(1970, 1, 1).addDays(day);
+        const int minutes = std::abs(offset) / 60;
+        const auto digits = [&out](int value, int width) {
+            for (int i = width - 1; i >= 0; --i, value /= 10)
+                out[i] = static_cast<char>('0' + value % 10);
+            out += width;
+        };
+        digits(date.year(), 4);
+        *out++ = '-';
+        digits(date.month(), 2);
+        *out++ = '-';
+        digits(date.day(), 2);
+        *out++ = 'T';
+        digits(secondOfDay / 3600, 2);
+        *out++ = ':';
+        digits(secondOfDay / 60 % 60, 2);
+        *out++ = ':';
+        digits(secondOfDay % 60, 2);
+        *out++ = offset < 0 ? '-' : '+';
+        digits(minutes / 60, 2);
+        *out++ = ':';
+        digits(minutes % 60, 2);
+        *out = 0;
+    }
 
-// Local time with its offset from UTC, so that a teacher reads the clock of the school.
-QString isoLocalTime(std::int64_t seconds)
-{
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-}
+private:
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    QHash<std::int64_t, int> m_offsets;
+};
 
 } // namespace
 
@@ -116,21 +152,29 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
     const std::vector<std::int32_t> numbers = words.numbersInOrder();
     const ReviewOrder review = ReviewOrder::of(numbers, memory, request.now);
 
-    QString text;
-    text.reserve(static_cast<qsizetype>(numbers.size()) * 64);
+    // Put together as UTF-8 bytes: a large dictionary's listing is mostly numbers.
+    out.clear();
+    out.reserve(static_cast<qsizetype>(numbers.size()) * 80);
+    IsoLocalTime times;
     for (const std::size_t k : review.order) {
         const WordEntry& entry = words.at(static_cast<int>(k) + 1);
-        text += QString::number(entry.number) + u'\t' + entry.word + u'\t';
+        out += QByteArray::number(entry.number);
+        out += '\t';
+        out += entry.word.toUtf8();
         if (const LearnerMemory::Word* word = memory.find(entry.number)) {
-            text += QString::number(word->answers) + u'\t' + isoLocalTime(word->lastAnswer) + u'\t'
-                    + fixed6(word->state.stability) + u'\t' + fixed6(word->state.difficulty) + u'\t'
-                    + fixed6(MemoryModel::retrievabilityAt(word->state, word->lastAnswer, request.now));
+            char time[32];
+            times.write(word->lastAnswer, time);
+            // QByteArray::number, not printf: the decimal point must not follow the locale.
+            out += '\t' + QByteArray::number(word->answers) + '\t' + time + '\t'
+                   + QByteArray::number(word->state.stability, 'f', 6) + '\t'
+                   + QByteArray::number(word->state.difficulty, 'f', 6) + '\t'
+                   + QByteArray::number(
+                       MemoryModel::retrievabilityAt(word->state, word->lastAnswer, request.now), 'f', 6)
+                   + '\n';
         } else {
-            text += u"0\t\t\t\t"_s;
+            out += "\t0\t\t\t\t\n";
         }
-        text += u'\n';
     }
-    out = text.toUtf8();
     return MemoryListingResult::Listed;
 }
 

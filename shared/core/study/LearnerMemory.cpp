@@ -99,12 +99,31 @@ const LearnerMemory::Word* LearnerMemory::find(std::int32_t number) const
 
 LearnerMemory LearnerMemory::fromRecords(QByteArrayView bytes)
 {
-    return fromParsed(parseInSlices(withClosedTail(bytes)));
+    LearnerMemory memory;
+    memory.append(bytes);
+    return memory;
 }
 
 LearnerMemory LearnerMemory::fromParsed(std::vector<ParsedRecord> records)
 {
     LearnerMemory memory;
+    memory.appendParsed(std::move(records));
+    return memory;
+}
+
+bool LearnerMemory::append(QByteArrayView bytes)
+{
+    const QByteArray closed = withClosedTail(bytes);
+    std::vector<ParsedRecord> records = parseInSlices(closed);
+    // Any repair changes the length: a torn record goes, an end marker comes or a lone start goes.
+    const bool whole = closed.size() == bytes.size()
+                       && static_cast<std::size_t>(completeBlockRecords(records)) == records.size();
+    appendParsed(std::move(records));
+    return whole;
+}
+
+void LearnerMemory::appendParsed(std::vector<ParsedRecord> records)
+{
     const auto complete = static_cast<std::size_t>(completeBlockRecords(records));
 
     // Blocks come in file order; a block's answers are judged in time order, and a clock set
@@ -122,26 +141,29 @@ LearnerMemory LearnerMemory::fromParsed(std::vector<ParsedRecord> records)
         answers += end - i - 1;
         i = end + 1;
     }
+    if (answers == 0)
+        return;
 
-    // Each word's answers, in that order, side by side: a count per word, then a scatter.
-    memory.reserveSlots(std::min<std::size_t>(answers, 1 << 16));
+    // Each word's new answers, in that order, side by side: a count per word, then a scatter.
+    if (m_slotIndexes.empty())
+        reserveSlots(std::min<std::size_t>(answers, 1 << 16));
+    const std::size_t known = m_words.size();
     std::vector<std::uint32_t> wordOfRecord(complete, 0);
-    std::vector<std::uint32_t> counts;
+    std::vector<std::uint32_t> counts(known, 0);
     for (std::size_t i = 0; i < complete; ++i) {
         const ParsedRecord& r = records[i];
         if (r.isMarker())
             continue;
-        if (memory.m_words.size() * 2 >= memory.m_slotIndexes.size()) {
-            // Rare: more words than the first guess; the table is made again at twice the size.
-            const std::size_t grown = memory.m_slotIndexes.size() * 2;
-            memory.reserveSlots(grown / 2);
-            for (std::size_t k = 0; k < memory.m_words.size(); ++k)
-                memory.slotOf(memory.m_words[k].number) = static_cast<std::int32_t>(k);
+        if (m_words.size() * 2 >= m_slotIndexes.size()) {
+            // More words than the table was made for: made again at twice the size.
+            reserveSlots(m_slotIndexes.size());
+            for (std::size_t k = 0; k < m_words.size(); ++k)
+                slotOf(m_words[k].number) = static_cast<std::int32_t>(k);
         }
-        std::int32_t& index = memory.slotOf(r.wordNumber);
+        std::int32_t& index = slotOf(r.wordNumber);
         if (index == kEmpty) {
-            index = static_cast<std::int32_t>(memory.m_words.size());
-            memory.m_words.push_back(Word{r.wordNumber, 0, 0, {}});
+            index = static_cast<std::int32_t>(m_words.size());
+            m_words.push_back(Word{r.wordNumber, 0, 0, {}});
             counts.push_back(0);
         }
         wordOfRecord[i] = static_cast<std::uint32_t>(index);
@@ -160,26 +182,28 @@ LearnerMemory LearnerMemory::fromParsed(std::vector<ParsedRecord> records)
     }
     records = {};
 
-    inSlices(static_cast<qsizetype>(memory.m_words.size()), static_cast<qsizetype>(answers),
-        [&](qsizetype first, qsizetype last) {
+    inSlices(
+        static_cast<qsizetype>(m_words.size()), static_cast<qsizetype>(answers), [&](qsizetype first, qsizetype last) {
             for (auto k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(last); ++k) {
-                Word& word = memory.m_words[k];
+                std::size_t at = offsets[k];
+                if (at == offsets[k + 1])
+                    continue;
+                Word& word = m_words[k];
                 const auto grade = [](std::uint64_t review) {
                     return (review & 1) ? MemoryModel::Grade::Good : MemoryModel::Grade::Again;
                 };
-                std::size_t at = offsets[k];
-                std::int64_t previous = static_cast<std::int64_t>(reviews[at] >> 1);
-                MemoryModel::State state = MemoryModel::initial(grade(reviews[at]));
-                for (++at; at < offsets[k + 1]; ++at) {
-                    const auto time = static_cast<std::int64_t>(reviews[at] >> 1);
-                    state = MemoryModel::next(
-                        state, MemoryModel::elapsedCalendarDays(previous, time), grade(reviews[at]));
-                    previous = time;
+                if (word.answers == 0) {
+                    word.lastAnswer = static_cast<std::int64_t>(reviews[at] >> 1);
+                    word.state = MemoryModel::initial(grade(reviews[at]));
+                    ++at;
                 }
-                word.answers = static_cast<int>(offsets[k + 1] - offsets[k]);
-                word.lastAnswer = previous;
-                word.state = state;
+                for (; at < offsets[k + 1]; ++at) {
+                    const auto time = static_cast<std::int64_t>(reviews[at] >> 1);
+                    word.state = MemoryModel::next(
+                        word.state, MemoryModel::elapsedCalendarDays(word.lastAnswer, time), grade(reviews[at]));
+                    word.lastAnswer = time;
+                }
+                word.answers += static_cast<int>(offsets[k + 1] - offsets[k]);
             }
         });
-    return memory;
 }

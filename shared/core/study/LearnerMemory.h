@@ -29,6 +29,12 @@ public:
     // Records as parseTestRecords(withClosedTail(bytes)) gives them, e.g. read in a stream.
     static LearnerMemory fromParsed(std::vector<ParsedRecord> records);
 
+    // Folds in the answers of bytes appended to the file after those read so far, as if the
+    // whole file were read again. True when bytes end on a closed block with nothing torn or
+    // damaged, so that what is appended later may follow in turn; after false only a fresh
+    // reading of the whole file is right.
+    bool append(QByteArrayView bytes);
+
     // In the order the words were first answered.
     const std::vector<Word>& words() const { return m_words; }
     bool isEmpty() const { return m_words.empty(); }
@@ -36,6 +42,7 @@ public:
     const Word* find(std::int32_t number) const;
 
 private:
+    void appendParsed(std::vector<ParsedRecord> records);
     // Open addressing from word number to index in m_words; kEmpty marks a free slot.
     static constexpr std::int32_t kEmpty = -1;
     std::int32_t& slotOf(std::int32_t number);

@@ -33,10 +33,11 @@ double initialDifficulty(MemoryModel::Grade grade)
 
 double nextDifficulty(double d, MemoryModel::Grade grade)
 {
+    static const double easyInitial = initialDifficulty(static_cast<MemoryModel::Grade>(4));
+    // Good moves nothing before the mean reversion (the rounded step is zero).
     const double delta = -w[6] * (static_cast<int>(grade) - 3);
-    const double nextD = d + MemoryModel::round8(delta * (10 - d) / 9);
-    constexpr auto easy = static_cast<MemoryModel::Grade>(4);
-    return clampTo(MemoryModel::round8(w[7] * initialDifficulty(easy) + (1 - w[7]) * nextD), 1, 10);
+    const double nextD = grade == MemoryModel::Grade::Good ? d : d + MemoryModel::round8(delta * (10 - d) / 9);
+    return clampTo(MemoryModel::round8(w[7] * easyInitial + (1 - w[7]) * nextD), 1, 10);
 }
 
 } // namespace
@@ -44,7 +45,11 @@ double nextDifficulty(double d, MemoryModel::Grade grade)
 double MemoryModel::round8(double x)
 {
     const double scaled = x * 1e8;
-    double whole = std::floor(scaled);
+    // Every value rounded here is far below 2^63 / 1e8, so the cast floors exactly (and is much
+    // quicker than a call of floor on the base instruction set).
+    auto whole = static_cast<double>(static_cast<std::int64_t>(scaled));
+    if (whole > scaled)
+        whole -= 1;
     if (scaled - whole >= 0.5)
         whole += 1;
     return whole / 1e8;
