@@ -294,9 +294,11 @@ void CLexeditView::setColumnShown(int column, bool shown)
 QList<int> CLexeditView::selectedRows() const
 {
     QList<int> rows;
-    const QModelIndexList indexes = m_table->selectionModel()->selectedIndexes();
-    for (const QModelIndex& index : indexes)
-        rows.append(index.row());
+    // From the ranges, not cell by cell: a pasted block of 10,000 rows is 130,000 cells.
+    const QItemSelection selection = m_table->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
     if (rows.isEmpty() && m_table->currentIndex().isValid())
         rows.append(m_table->currentIndex().row());
     std::sort(rows.begin(), rows.end());
@@ -308,8 +310,14 @@ void CLexeditView::selectRows(const QList<int>& rows)
 {
     QItemSelection selection;
     const QAbstractItemModel* model = m_table->model();
-    for (int row : rows)
-        selection.select(model->index(row, 0), model->index(row, WordTableModel::kColumnCount - 1));
+    // One range per run of rows: a selection of thousands of single rows is slow to build.
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype end = i + 1;
+        while (end < rows.size() && rows.at(end) == rows.at(end - 1) + 1)
+            ++end;
+        selection.select(model->index(rows.at(i), 0), model->index(rows.at(end - 1), WordTableModel::kColumnCount - 1));
+        i = end;
+    }
     const int column = m_table->currentIndex().isValid() ? m_table->currentIndex().column() : WordTableModel::kWord;
     if (!rows.isEmpty())
         m_table->selectionModel()->setCurrentIndex(model->index(rows.front(), column), QItemSelectionModel::NoUpdate);

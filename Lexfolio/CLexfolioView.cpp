@@ -791,6 +791,7 @@ void CLexfolioView::registerCommands(CommandTable& table)
     commands.setHandler(Cmd::kResults, [this] { showResultsDialog(); });
     commands.setEnableRule(Cmd::kResults, loaded);
     commands.setHandler(Cmd::kResultsViewer, [this] { startResultsViewer(); });
+    commands.setHandler(Cmd::kWordListEditor, [this] { StartEditor(m_document.paths().startFolder); });
 
     commands.setHandler(Cmd::kTestMode, [this] { ToggleTestMode(); });
     commands.setCheckRule(Cmd::kTestMode, [this] { return testMode(); });

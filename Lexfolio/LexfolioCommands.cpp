@@ -49,6 +49,8 @@ QList<Command> commands()
             kRegisterUser, u"ユーザー登録、更新(&U)"_s, u"ユーザーの登録または更新を行います。\nユーザー登録・更新"_s),
         toolBarButton(kChooseUser, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s),
         Command(kAddDictionary, u"辞書の追加(&D)"_s, u"新しい辞書を追加セットします。\n辞書の追加"_s),
+        Command(
+            kWordListEditor, u"単語集エディタ(&E)"_s, u"単語集エディタで辞書を作成、編集します。\n単語集エディタ"_s),
         Command(kAddWallpaper, u"壁紙の追加(&P)"_s, u"新しい壁紙を追加セットします。\n壁紙の追加"_s),
         toolBarButton(kOptions, u"オプション(&O)"_s, u"各種設定を行います。\nオプション"_s),
         // モード
@@ -84,7 +86,7 @@ QList<MenuItem> mainMenu()
         M::popup(u"ツール(&T)"_s,
             {M::command(kWordSearch), M::command(kResults), M::command(kResultsViewer), M::separator(),
                 M::command(kRegisterUser), M::command(kChooseUser), M::separator(), M::command(kAddDictionary),
-                M::command(kAddWallpaper), M::separator(), M::command(kOptions)}),
+                M::command(kWordListEditor), M::command(kAddWallpaper), M::separator(), M::command(kOptions)}),
         M::popup(u"モード(&M)"_s, {M::command(kTestMode), M::command(kBuzzer)}),
         M::popup(u"ヘルプ(&H)"_s, {M::command(kAbout)}),
     };

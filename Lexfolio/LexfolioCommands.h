@@ -27,6 +27,7 @@ inline constexpr int kResultsViewer = 32793;
 inline constexpr int kRegisterUser = 32798;
 inline constexpr int kChooseUser = 32796;
 inline constexpr int kAddDictionary = 32823;
+inline constexpr int kWordListEditor = 32857;
 inline constexpr int kAddWallpaper = 32825;
 inline constexpr int kOptions = 32801;
 // Mode

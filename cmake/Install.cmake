@@ -1,4 +1,4 @@
-# The installed suite: one program folder (default /opt/lexfolio) holding both programs, the two
+# The installed suite: one program folder (default /opt/lexfolio) holding the programs, the two
 # run-time-loaded libraries, lexdic and the default pictures, sounds and sample dictionaries, since
 # the programs look for all of them beside themselves; command links, desktop entries, icons and the
 # AppStream metainfo go below the system prefix (default /usr). `cpack -G DEB` packages the same.
@@ -7,7 +7,7 @@ set(LEXFOLIO_SYSTEM_PREFIX /usr CACHE PATH "Where command links, desktop entries
 set(LEXFOLIO_INSTALL_DIR ${CMAKE_INSTALL_PREFIX})
 
 set(programs Lexfolio lexdic)
-foreach(optional Markscope lexreport)
+foreach(optional Markscope Lexedit lexreport)
   if(TARGET ${optional})
     list(APPEND programs ${optional})
   endif()
@@ -24,7 +24,7 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/setup-shared-tree.sh DESTINATIO
 set(links_dir ${CMAKE_BINARY_DIR}/packaging/links)
 file(MAKE_DIRECTORY ${links_dir})
 set(link_files "")
-foreach(pair IN ITEMS "lexfolio=Lexfolio" "markscope=Markscope" "lexdic=lexdic" "lexreport=lexreport")
+foreach(pair IN ITEMS "lexfolio=Lexfolio" "markscope=Markscope" "lexedit=Lexedit" "lexdic=lexdic" "lexreport=lexreport")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 link)
   list(GET pair 1 target)
@@ -41,11 +41,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/Lexfolio.desktop DESTINATION ${sha
 if(TARGET Markscope)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/Markscope.desktop DESTINATION ${share}/applications)
 endif()
+if(TARGET Lexedit)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/Lexedit.desktop DESTINATION ${share}/applications)
+endif()
 foreach(px IN ITEMS 32 48)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/lexfolio_${px}.png
           DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME Lexfolio.png)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/markscope_${px}.png
           DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME Markscope.png)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/lexedit_${px}.png
+          DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME Lexedit.png)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/org.tessel.Lexfolio.metainfo.xml
                ${CMAKE_BINARY_DIR}/packaging/org.tessel.Lexfolio.metainfo.xml @ONLY)
@@ -66,7 +71,7 @@ set(CPACK_PACKAGE_CONTACT "Tessel <support@tessel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "English vocabulary trainer for Japanese speakers, with results viewer")
 set(CPACK_PACKAGE_DESCRIPTION "Lexfolio teaches English vocabulary to Japanese speakers with word cards,
 reading aloud and timed tests; Markscope shows the results as lists and charts and prints them;
-lexdic builds dictionaries from teachers' word lists. All learners of a machine share one data tree.")
+Lexedit, the word-list editor, and lexdic make dictionaries from teachers' word lists. All learners of a machine share one data tree.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)

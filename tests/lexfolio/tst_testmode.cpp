@@ -501,28 +501,34 @@ private slots:
 
     void viewerCommand_data()
     {
+        QTest::addColumn<int>("command");
         QTest::addColumn<bool>("programThere");
-        QTest::addRow("viewer beside the program") << true;
-        QTest::addRow("no viewer") << false;
+        QTest::addRow("viewer beside the program") << Cmd::kResultsViewer << true;
+        QTest::addRow("no viewer") << Cmd::kResultsViewer << false;
+        QTest::addRow("editor beside the program") << Cmd::kWordListEditor << true;
+        QTest::addRow("no editor") << Cmd::kWordListEditor << false;
     }
     void viewerCommand()
     {
+        QFETCH(int, command);
         QFETCH(bool, programThere);
+        const bool viewer = command == Cmd::kResultsViewer;
         const QString started = m_dir->filePath(u"started"_s);
         if (programThere) {
-            QFile viewer(viewerProgramPath(programFolder()));
-            QVERIFY(viewer.open(QIODevice::WriteOnly));
-            viewer.write(u"#!/bin/sh\ntouch '%1'\n"_s.arg(started).toUtf8());
-            viewer.close();
-            QVERIFY(viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QFile program(viewer ? viewerProgramPath(programFolder()) : editorProgramPath(programFolder()));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write(u"#!/bin/sh\ntouch '%1'\n"_s.arg(started).toUtf8());
+            program.close();
+            QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
         // Enabled with no dictionary loaded.
-        trigger(Cmd::kResultsViewer);
+        trigger(command);
         if (programThere) {
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 10000);
             QVERIFY(m_messages->shown().isEmpty());
         } else {
-            QCOMPARE(m_messages->texts(), QStringList{u"Markscope を起動できません。"_s});
+            QCOMPARE(m_messages->texts(),
+                QStringList{viewer ? u"Markscope を起動できません。"_s : u"単語集エディタを起動できません。"_s});
             QCOMPARE(m_messages->shown().first().caption, u"エラー"_s);
         }
     }

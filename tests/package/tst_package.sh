@@ -31,8 +31,14 @@ if [ -e "$prefix/Markscope" ]; then
   [ "$(readlink "$root/usr/bin/markscope")" = /opt/lexfolio/Markscope ] || fail "markscope link"
   [ -e "$root/usr/share/applications/Markscope.desktop" ] || fail "Markscope.desktop"
 fi
+if [ -e "$prefix/Lexedit" ]; then
+  [ "$(readlink "$root/usr/bin/lexedit")" = /opt/lexfolio/Lexedit ] || fail "lexedit link"
+  [ -e "$root/usr/share/applications/Lexedit.desktop" ] || fail "Lexedit.desktop"
+fi
 for px in 32 48; do
-  [ -e "$root/usr/share/icons/hicolor/${px}x${px}/apps/Lexfolio.png" ] || fail "icon $px"
+  for icon in Lexfolio Markscope Lexedit; do
+    [ -e "$root/usr/share/icons/hicolor/${px}x${px}/apps/$icon.png" ] || fail "icon $icon $px"
+  done
 done
 # Each icon once, in the system's icon theme (none in the program folder).
 stray=$(find "$root" -name '*.png' -path '*/icons/*' ! -path "$root/usr/share/icons/*")
