@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,6 +161,90 @@ private slots:
         const Run badOption = lexdic(
             {u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D3.dic"_s), u"--word-lang"_s, u"en"_s});
         QCOMPARE(badOption.exitCode, 64);
+    }
+
+    // A teacher's own sheet: columns named in a header row, in any order and subset.
+    void namedColumnSheet_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("first"); // number, word, meaning, example, exampleTranslation
+        QTest::addColumn<QString>("note");
+        QByteArray twoColumns = "英単語,意味\r\n";
+        QByteArray reordered = "訳,意味,memo,例文,word\n";
+        QByteArray numbered = "number\tmeaning\tword\tpartOfSpeech\n";
+        for (int i = 1; i <= 9; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            twoColumns += "apple " + n + ",りんご" + n + "\r\n";
+            reordered += "訳" + n + ",意味" + n + ",x,Ex " + n + ",w" + n + "\n";
+            numbered += QByteArray::number(100 + i) + "\t意味" + n + "\tw" + n + "\t1\n";
+            if (i == 4)
+                twoColumns += ",\r\n", reordered += "only,,,,\n";
+        }
+        QTest::addRow("two columns") << twoColumns << u"words.csv"_s
+                                     << QStringList{u"1"_s, u"apple 1"_s, u"りんご1"_s, QString(), QString()}
+                                     << u"words.csv:6: the row is blank; skipped\n"_s;
+        QTest::addRow("any order, unknown column")
+            << reordered << u"sheet.csv"_s << QStringList{u"1"_s, u"w1"_s, u"意味1"_s, u"Ex 1"_s, u"訳1"_s}
+            << u"sheet.csv:6: the row has no word (column \"word\"); skipped\n"_s;
+        QTest::addRow("numbers given, TSV")
+            << numbered << u"n.tsv"_s << QStringList{u"101"_s, u"w1"_s, u"意味1"_s, QString(), QString()} << QString();
+        // Excel on a Japanese machine: "CSV (コンマ区切り)" in code page 932.
+        QStringEncoder cp932("CP932");
+        QVERIFY(cp932.isValid());
+        const QByteArray shiftJis = cp932.encode(QString::fromUtf8(twoColumns));
+        QVERIFY(!cp932.hasError());
+        QVERIFY(shiftJis != twoColumns);
+        QTest::addRow("code page 932")
+            << shiftJis << u"excel.csv"_s << QStringList{u"1"_s, u"apple 1"_s, u"りんご1"_s, QString(), QString()}
+            << u"excel.csv: note: the table is not UTF-8; read as Japanese Shift_JIS (code page 932)\n"_s;
+    }
+
+    void namedColumnSheet()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, name);
+        QFETCH(QStringList, first);
+        QFETCH(QString, note);
+        writeFile(path(name), table);
+        const Run run = lexdic({u"build"_s, path(name), u"-o"_s, path(u"Sheet.dic"_s), u"--title"_s, u"単語"_s});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        if (!note.isEmpty())
+            QVERIFY2(run.err.contains(path(name).section(u'/', 0, -2) + u'/' + note), qPrintable(run.err));
+        const auto words = loadedColumns(path(u"Sheet.dic"_s));
+        QCOMPARE(words.size(), 9);
+        const QStringList& w = words.front();
+        QCOMPARE((QStringList{w.at(0), w.at(1), w.at(3), w.at(10), w.at(11)}), first);
+        // Numbered in row order without a number column, skipped rows not counted.
+        QCOMPARE(words.at(8).at(0), first.at(0) == u"1"_s ? u"9"_s : u"109"_s);
+        QFile::remove(path(u"Sheet.dic"_s));
+    }
+
+    void sheetRefusals()
+    {
+        // Neither a 13-column table nor a header naming a word and a meaning.
+        writeFile(path(u"plain.csv"_s), "apple,りんご\npear,梨\n");
+        const Run plain = lexdic({u"build"_s, path(u"plain.csv"_s), u"-o"_s, path(u"P.dic"_s), u"--title"_s, u"t"_s});
+        QCOMPARE(plain.exitCode, 65);
+        QVERIFY2(plain.err.contains(u"expected 13 columns, found 2 (or a header row naming the columns"_s),
+            qPrintable(plain.err));
+        // Neither UTF-8 nor code page 932.
+        writeFile(path(u"binary.csv"_s), "英単語,意味\n\xFF\xFE\xFD,x\n");
+        const Run binary = lexdic({u"build"_s, path(u"binary.csv"_s), u"-o"_s, path(u"B.dic"_s), u"--title"_s, u"t"_s});
+        QCOMPARE(binary.exitCode, 65);
+        QVERIFY2(binary.err.contains(u"not valid UTF-8"_s), qPrintable(binary.err));
+        // Blank rows alone do not make a dictionary; the 13-column table still names its columns.
+        QByteArray table = "number,word,baseForm,meaning,wordForm,partOfSpeech,spareText,frequency,section,occurrence,"
+                           "example,exampleTranslation,readingKind\n";
+        for (int i = 1; i <= 8; ++i)
+            table += i == 3 ? ",,,,,,,,,,,,\n" : QByteArray::number(i) + ",w,,m,0,0,,0,,,,,0\n";
+        writeFile(path(u"thirteen.csv"_s), table);
+        const Run thirteen = lexdic(
+            {u"build"_s, path(u"thirteen.csv"_s), u"-o"_s, path(u"T.dic"_s), u"--title"_s, u"t"_s});
+        QCOMPARE(thirteen.exitCode, 65);
+        QVERIFY2(thirteen.err.contains(u"thirteen.csv:4: the row is blank; skipped\n"_s), qPrintable(thirteen.err));
+        QVERIFY2(thirteen.err.contains(u"thirteen.csv: the table holds 7 words; a dictionary needs at least 8"_s),
+            qPrintable(thirteen.err));
     }
 
     void exportReadsBackToTheSameDictionary()

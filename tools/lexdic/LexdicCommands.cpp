@@ -316,7 +316,14 @@ int LexdicCommands::buildFromTable(
     DictionaryTableReader reader(*input, DictionaryTable::formatOf(tablePath));
     const int result = writeDictionaryFile(
         tablePath, [&reader](TableRow& row) { return reader.next(row); }, [&reader] { return reader.error(); },
-        outputPath, title, storage, [&reader] { return reader.skipped(); });
+        outputPath, title, storage,
+        [this, &reader, &tablePath] {
+            for (const QString& column : reader.ignoredColumns())
+                write(m_err, u"lexdic: %1: note: the column \"%2\" is not a dictionary column; not read\n"_s
+                                 .arg(tablePath, column)
+                                 .toUtf8());
+            return reader.skipped();
+        });
     return result;
 }
 
