@@ -1,6 +1,7 @@
 #include "core/authoring/DictionaryTable.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
+#include "support/KvtmlOracle.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -245,6 +246,66 @@ private slots:
         QVERIFY2(thirteen.err.contains(u"thirteen.csv:4: the row is blank; skipped\n"_s), qPrintable(thirteen.err));
         QVERIFY2(thirteen.err.contains(u"thirteen.csv: the table holds 7 words; a dictionary needs at least 8"_s),
             qPrintable(thirteen.err));
+    }
+
+    // Out to KVTML and Anki text and back in: the same words, meanings, examples and translations,
+    // by our own import always and by KDE's reader where it is installed.
+    void exportToOtherTrainersAndBack()
+    {
+        const QString sample = QCoreApplication::applicationDirPath() + u"/Dictionary/Sample_EN-JP.dic"_s;
+        QString sampleTitle;
+        const auto original = loadedColumns(sample, &sampleTitle);
+        QVERIFY(original.size() > 300);
+        const auto carried = [](const QStringList& columns) {
+            return QStringList{columns.at(0), columns.at(1), columns.at(3), columns.at(10), columns.at(11)};
+        };
+        QList<QStringList> expected;
+        for (const QStringList& columns : original)
+            expected.append(carried(columns));
+
+        for (const QString& name : {u"out.kvtml"_s, u"out.txt"_s, u"forced.xml"_s}) {
+            QStringList arguments{u"export"_s, sample, u"-o"_s, path(name)};
+            if (name == u"forced.xml"_s)
+                arguments << u"--format"_s << u"kvtml"_s;
+            const Run exported = lexdic(arguments);
+            QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+            const Run imported = lexdic({u"import"_s, path(name), u"-o"_s, path(u"Back.dic"_s)});
+            QVERIFY2(imported.exitCode == 0, qPrintable(name + u": "_s + imported.err));
+            QVERIFY2(imported.err.isEmpty(), qPrintable(imported.err));
+            QString title;
+            const auto back = loadedColumns(path(u"Back.dic"_s), &title);
+            QCOMPARE(title, name.endsWith(u".txt"_s) ? u"out"_s : sampleTitle);
+            QList<QStringList> got;
+            for (const QStringList& columns : back)
+                got.append(carried(columns));
+            QCOMPARE(got.size(), expected.size());
+            for (qsizetype i = 0; i < got.size(); ++i)
+                QCOMPARE(got.at(i), expected.at(i));
+        }
+        QVERIFY(QFile(path(u"out.txt"_s)).open(QIODevice::ReadOnly));
+        QFile anki(path(u"out.txt"_s));
+        QVERIFY(anki.open(QIODevice::ReadOnly));
+        QVERIFY(anki.readAll().startsWith(
+            "#separator:tab\n#html:false\n#columns:Front\tBack\tExample\tTranslation\tTags\n"));
+        const Run unknown = lexdic({u"export"_s, sample, u"-o"_s, path(u"out.doc"_s)});
+        QCOMPARE(unknown.exitCode, 64);
+
+        if (const QString missing = KvtmlOracle::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const QList<KvtmlOracle::Document> kde = KvtmlOracle::read({path(u"out.kvtml"_s)});
+        QCOMPARE(kde.size(), 1);
+        QVERIFY(kde.front().opened);
+        QCOMPARE(kde.front().title, sampleTitle);
+        QCOMPARE(kde.front().locales, (QStringList{u"en"_s, u"ja"_s}));
+        QList<QStringList> fromKde = kde.front().rows();
+        // KDE's reader makes one line of an example.
+        QList<QStringList> sorted;
+        for (const QStringList& columns : expected)
+            sorted.append({columns.at(1), columns.at(2), columns.at(3).simplified(), columns.at(4).simplified()});
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(fromKde.size(), sorted.size());
+        for (qsizetype i = 0; i < sorted.size(); ++i)
+            QCOMPARE(fromKde.at(i), sorted.at(i));
     }
 
     void exportReadsBackToTheSameDictionary()

@@ -4,6 +4,7 @@
 #include "core/authoring/DictionaryTableReader.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/authoring/TableExport.h"
+#include "core/authoring/VocabularyExport.h"
 #include "core/authoring/VocabularyImport.h"
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
@@ -460,7 +461,7 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
     return Ok;
 }
 
-int LexdicCommands::loadForTool(const QString& path, WordList& words)
+int LexdicCommands::loadForTool(const QString& path, WordList& words, QString* loadedTitle)
 {
     if (!QFileInfo(path).isFile())
         return fail(NoInput, u"%1: no such dictionary"_s.arg(path));
@@ -472,6 +473,8 @@ int LexdicCommands::loadForTool(const QString& path, WordList& words)
     }
     if (result != 0)
         return fail(result, u"%1: the loader refused the dictionary (result %2)"_s.arg(path).arg(result));
+    if (loadedTitle)
+        *loadedTitle = title;
     return Ok;
 }
 
@@ -673,7 +676,7 @@ int LexdicCommands::import(const QStringList& arguments)
 int LexdicCommands::exportTable(const QStringList& arguments)
 {
     ParsedArguments parsed;
-    if (auto error = parseArguments(arguments, {u"--output"_s}, {}, parsed))
+    if (auto error = parseArguments(arguments, {u"--output"_s, u"--format"_s}, {}, parsed))
         return fail(UsageError, u"export: %1"_s.arg(*error));
     if (parsed.positional.size() != 1)
         return fail(UsageError, u"export: give exactly one dictionary (lexdic export NAME.dic -o FILE.csv)"_s);
@@ -681,11 +684,29 @@ int LexdicCommands::exportTable(const QStringList& arguments)
         return fail(UsageError, u"export: -o FILE.csv is missing"_s);
     const QString path = parsed.positional.front();
     const QString outputPath = parsed.values.value(u"--output"_s);
+    // The format follows --format, else the file's extension.
+    QString format = parsed.values.value(u"--format"_s);
+    if (format.isEmpty()) {
+        const QString suffix = QFileInfo(outputPath).suffix().toLower();
+        format = suffix == u"kvtml"_s ? u"kvtml"_s
+                 : suffix == u"txt"_s ? u"anki"_s
+                 : suffix == u"csv"_s ? u"csv"_s
+                                      : QString();
+        if (format.isEmpty())
+            return fail(UsageError, u"export: %1: name the file .csv, .kvtml or .txt (Anki), or give --format "
+                                    u"csv|kvtml|anki"_s.arg(outputPath));
+    } else if (format != u"csv"_s && format != u"kvtml"_s && format != u"anki"_s) {
+        return fail(UsageError, u"export: --format takes csv, kvtml or anki"_s);
+    }
     WordList words;
-    if (const int refused = loadForTool(path, words))
+    QString title;
+    if (const int refused = loadForTool(path, words, &title))
         return refused;
     // A load leaves the words in file order, which the table keeps.
-    const QByteArray table = toCsvTable(entriesOf(words));
+    const QList<WordEntry> entries = entriesOf(words);
+    const QByteArray table = format == u"kvtml"_s  ? toKvtml(title, entries)
+                             : format == u"anki"_s ? toAnkiText(entries)
+                                                   : toCsvTable(entries);
     QSaveFile out(outputPath);
     if (!out.open(QIODevice::WriteOnly) || out.write(table) != table.size() || !out.commit())
         return fail(CannotCreate, u"%1: cannot write the table: %2"_s.arg(outputPath, out.errorString()));

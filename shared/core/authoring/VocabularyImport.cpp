@@ -693,6 +693,16 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         field = static_cast<int>(index) + 1;
         return std::nullopt;
     };
+    // Fields named as our own export names them fill the example columns.
+    const auto namedField = [&fieldNames](std::initializer_list<const char16_t*> names) {
+        for (qsizetype i = 0; i < fieldNames.size(); ++i)
+            for (const char16_t* name : names)
+                if (fieldNames.at(i).compare(QStringView(name), Qt::CaseInsensitive) == 0)
+                    return static_cast<int>(i) + 1;
+        return 0;
+    };
+    const int exampleField = namedField({u"Example", u"例文"});
+    const int translationField = namedField({u"Translation", u"訳"});
     if (auto error = pickField(choice.wordFieldName, choice.wordField, "word", out.wordField))
         return error;
     if (auto error = pickField(choice.meaningFieldName, choice.meaningField, "meaning", out.meaningField))
@@ -737,6 +747,13 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
                 u"the note (%1) has no meaning (field %2); skipped"_s.arg(row.entry.word).arg(out.meaningField)});
             continue;
         }
+        const auto exampleOf = [&](int number) {
+            if (number == 0 || number > fields.size() || number == out.wordField || number == out.meaningField)
+                return QString();
+            return exampleText(html ? plainTextOfAnkiField(fields.at(number - 1)) : fields.at(number - 1));
+        };
+        row.entry.example = exampleOf(exampleField);
+        row.entry.exampleTranslation = exampleOf(translationField);
         if (const auto problem = tooLong(row.entry)) {
             out.skipped.append({noteLine, u"the note (%1): %2; skipped"_s.arg(row.entry.word.left(40), *problem)});
             continue;
