@@ -23,9 +23,15 @@ struct Run
     QString err;
 };
 
-Run lexdic(const QStringList& arguments)
+Run lexdic(const QStringList& arguments, const QString& locale = QString())
 {
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANG"_s, u"LANGUAGE"_s})
+            environment.insert(name, locale);
+        p.setProcessEnvironment(environment);
+    }
     p.start(QCoreApplication::applicationDirPath() + u"/lexdic"_s, arguments);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -306,6 +312,34 @@ private slots:
         QCOMPARE(fromKde.size(), sorted.size());
         for (qsizetype i = 0; i < sorted.size(); ++i)
             QCOMPARE(fromKde.at(i), sorted.at(i));
+    }
+
+    // A Japanese teacher is answered in Japanese; the tests' own runs, under LANG=C, in English.
+    void japaneseHelp()
+    {
+        const Run english = lexdic({u"--help"_s});
+        QCOMPARE(english.exitCode, 0);
+        QVERIFY(english.out.startsWith(u"Usage:\n  lexdic build TABLE"_s));
+        const Run japanese = lexdic({u"--help"_s}, u"ja_JP.UTF-8"_s);
+        QCOMPARE(japanese.exitCode, 0);
+        QVERIFY2(japanese.out.startsWith(u"使い方:\n  lexdic build 表 -o 名前.dic --title タイトル"_s),
+            qPrintable(japanese.out));
+        QVERIFY(japanese.out.contains(u"終了コード: 0 完了"_s));
+        const Run refused = lexdic({u"export"_s, path(u"none.dic"_s), u"-o"_s, path(u"x.csv"_s)}, u"ja_JP.UTF-8"_s);
+        QCOMPARE(refused.exitCode, 66);
+        QCOMPARE(refused.err, u"lexdic: %1: その辞書はありません\n"_s.arg(path(u"none.dic"_s)));
+
+        const QString lexreport = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
+        if (!QFile::exists(lexreport))
+            QSKIP("lexreport is not built here");
+        QProcess report;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LC_ALL"_s, u"ja_JP.UTF-8"_s);
+        report.setProcessEnvironment(environment);
+        report.start(lexreport, {u"--help"_s});
+        QVERIFY(report.waitForFinished(60000));
+        QVERIFY2(QString::fromUtf8(report.readAllStandardOutput()).startsWith(u"使い方: lexreport"_s),
+            "lexreport --help is not in Japanese");
     }
 
     void exportReadsBackToTheSameDictionary()
