@@ -1,10 +1,15 @@
 // Word lists of other trainers with 100,000 entries: KVTML and Anki text to checked dictionary rows
-// and the dictionary body, as lexdic import does before writing.
+// and the dictionary body, as lexdic import does before writing; and a 100,000-row sheet of named
+// columns as lexdic build reads it.
 #include "core/authoring/DictionaryTable.h"
+#include "core/authoring/DictionaryTableReader.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/authoring/VocabularyImport.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -76,6 +81,57 @@ void BM_ImportAnki(benchmark::State& state)
 }
 BENCHMARK(BM_ImportAnki)->Unit(benchmark::kMillisecond);
 
+// A teacher's own sheet: named columns in their own order, no number column, as lexdic build reads it.
+QByteArray namedColumnSheet()
+{
+    QByteArray csv = "\xEF\xBB\xBF英単語,例文,意味,訳\r\n";
+    for (int i = 1; i <= kEntries; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        csv += "word" + n + ",\"An example, of word" + n + ".\",意味" + n + ",例文" + n + "。\r\n";
+    }
+    return csv;
+}
+
+void BM_BuildNamedColumnCsv(benchmark::State& state)
+{
+    QByteArray csv = namedColumnSheet();
+    for (auto _ : state) {
+        QBuffer buffer(&csv);
+        buffer.open(QIODevice::ReadOnly);
+        DictionaryTableReader reader(buffer, DictionaryTable::Format::Csv);
+        QByteArray body;
+        TableRow row;
+        qsizetype words = 0;
+        while (reader.next(row)) {
+            if (DictionaryTable::checkRow(row) || !appendDictionaryRecord(body, row.entry))
+                state.SkipWithError("row refused");
+            ++words;
+        }
+        if (reader.error() || words != kEntries)
+            state.SkipWithError("table refused");
+        benchmark::DoNotOptimize(body.size());
+    }
+    state.SetBytesProcessed(state.iterations() * csv.size());
+}
+BENCHMARK(BM_BuildNamedColumnCsv)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+// The XML reader alone over the same file: the floor of a reading in one pass.
+void BM_XmlBaseline(benchmark::State& state)
+{
+    const QByteArray xml = kvtmlList();
+    for (auto _ : state) {
+        QXmlStreamReader r(xml);
+        qsizetype n = 0;
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::Characters)
+                n += r.text().size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_XmlBaseline)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

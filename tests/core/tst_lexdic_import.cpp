@@ -1,12 +1,14 @@
 #include "core/authoring/DictionaryTable.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
+#include "support/KvtmlOracle.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,9 +23,15 @@ struct Run
     QString err;
 };
 
-Run lexdic(const QStringList& arguments)
+Run lexdic(const QStringList& arguments, const QString& locale = QString())
 {
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANG"_s, u"LANGUAGE"_s})
+            environment.insert(name, locale);
+        p.setProcessEnvironment(environment);
+    }
     p.start(QCoreApplication::applicationDirPath() + u"/lexdic"_s, arguments);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -160,6 +168,178 @@ private slots:
         const Run badOption = lexdic(
             {u"import"_s, path(u"deck.txt"_s), u"-o"_s, path(u"D3.dic"_s), u"--word-lang"_s, u"en"_s});
         QCOMPARE(badOption.exitCode, 64);
+    }
+
+    // A teacher's own sheet: columns named in a header row, in any order and subset.
+    void namedColumnSheet_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("first"); // number, word, meaning, example, exampleTranslation
+        QTest::addColumn<QString>("note");
+        QByteArray twoColumns = "英単語,意味\r\n";
+        QByteArray reordered = "訳,意味,memo,例文,word\n";
+        QByteArray numbered = "number\tmeaning\tword\tpartOfSpeech\n";
+        for (int i = 1; i <= 9; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            twoColumns += "apple " + n + ",りんご" + n + "\r\n";
+            reordered += "訳" + n + ",意味" + n + ",x,Ex " + n + ",w" + n + "\n";
+            numbered += QByteArray::number(100 + i) + "\t意味" + n + "\tw" + n + "\t1\n";
+            if (i == 4)
+                twoColumns += ",\r\n", reordered += "only,,,,\n";
+        }
+        QTest::addRow("two columns") << twoColumns << u"words.csv"_s
+                                     << QStringList{u"1"_s, u"apple 1"_s, u"りんご1"_s, QString(), QString()}
+                                     << u"words.csv:6: the row is blank; skipped\n"_s;
+        QTest::addRow("any order, unknown column")
+            << reordered << u"sheet.csv"_s << QStringList{u"1"_s, u"w1"_s, u"意味1"_s, u"Ex 1"_s, u"訳1"_s}
+            << u"sheet.csv:6: the row has no word (column \"word\"); skipped\n"_s;
+        QTest::addRow("numbers given, TSV")
+            << numbered << u"n.tsv"_s << QStringList{u"101"_s, u"w1"_s, u"意味1"_s, QString(), QString()} << QString();
+        // Excel on a Japanese machine: "CSV (コンマ区切り)" in code page 932.
+        QStringEncoder cp932("CP932");
+        QVERIFY(cp932.isValid());
+        const QByteArray shiftJis = cp932.encode(QString::fromUtf8(twoColumns));
+        QVERIFY(!cp932.hasError());
+        QVERIFY(shiftJis != twoColumns);
+        QTest::addRow("code page 932")
+            << shiftJis << u"excel.csv"_s << QStringList{u"1"_s, u"apple 1"_s, u"りんご1"_s, QString(), QString()}
+            << u"excel.csv: note: the table is not UTF-8; read as Japanese Shift_JIS (code page 932)\n"_s;
+    }
+
+    void namedColumnSheet()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, name);
+        QFETCH(QStringList, first);
+        QFETCH(QString, note);
+        writeFile(path(name), table);
+        const Run run = lexdic({u"build"_s, path(name), u"-o"_s, path(u"Sheet.dic"_s), u"--title"_s, u"単語"_s});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        if (!note.isEmpty())
+            QVERIFY2(run.err.contains(path(name).section(u'/', 0, -2) + u'/' + note), qPrintable(run.err));
+        const auto words = loadedColumns(path(u"Sheet.dic"_s));
+        QCOMPARE(words.size(), 9);
+        const QStringList& w = words.front();
+        QCOMPARE((QStringList{w.at(0), w.at(1), w.at(3), w.at(10), w.at(11)}), first);
+        // Numbered in row order without a number column, skipped rows not counted.
+        QCOMPARE(words.at(8).at(0), first.at(0) == u"1"_s ? u"9"_s : u"109"_s);
+        QFile::remove(path(u"Sheet.dic"_s));
+    }
+
+    void sheetRefusals()
+    {
+        // Neither a 13-column table nor a header naming a word and a meaning.
+        writeFile(path(u"plain.csv"_s), "apple,りんご\npear,梨\n");
+        const Run plain = lexdic({u"build"_s, path(u"plain.csv"_s), u"-o"_s, path(u"P.dic"_s), u"--title"_s, u"t"_s});
+        QCOMPARE(plain.exitCode, 65);
+        QVERIFY2(plain.err.contains(u"expected 13 columns, found 2 (or a header row naming the columns"_s),
+            qPrintable(plain.err));
+        // Neither UTF-8 nor code page 932.
+        writeFile(path(u"binary.csv"_s), "英単語,意味\n\xFF\xFE\xFD,x\n");
+        const Run binary = lexdic({u"build"_s, path(u"binary.csv"_s), u"-o"_s, path(u"B.dic"_s), u"--title"_s, u"t"_s});
+        QCOMPARE(binary.exitCode, 65);
+        QVERIFY2(binary.err.contains(u"not valid UTF-8"_s), qPrintable(binary.err));
+        // Blank rows alone do not make a dictionary; the 13-column table still names its columns.
+        QByteArray table = "number,word,baseForm,meaning,wordForm,partOfSpeech,spareText,frequency,section,occurrence,"
+                           "example,exampleTranslation,readingKind\n";
+        for (int i = 1; i <= 8; ++i)
+            table += i == 3 ? ",,,,,,,,,,,,\n" : QByteArray::number(i) + ",w,,m,0,0,,0,,,,,0\n";
+        writeFile(path(u"thirteen.csv"_s), table);
+        const Run thirteen = lexdic(
+            {u"build"_s, path(u"thirteen.csv"_s), u"-o"_s, path(u"T.dic"_s), u"--title"_s, u"t"_s});
+        QCOMPARE(thirteen.exitCode, 65);
+        QVERIFY2(thirteen.err.contains(u"thirteen.csv:4: the row is blank; skipped\n"_s), qPrintable(thirteen.err));
+        QVERIFY2(thirteen.err.contains(u"thirteen.csv: the table holds 7 words; a dictionary needs at least 8"_s),
+            qPrintable(thirteen.err));
+    }
+
+    // Out to KVTML and Anki text and back in: the same words, meanings, examples and translations,
+    // by our own import always and by KDE's reader where it is installed.
+    void exportToOtherTrainersAndBack()
+    {
+        const QString sample = QCoreApplication::applicationDirPath() + u"/Dictionary/Sample_EN-JP.dic"_s;
+        QString sampleTitle;
+        const auto original = loadedColumns(sample, &sampleTitle);
+        QVERIFY(original.size() > 300);
+        const auto carried = [](const QStringList& columns) {
+            return QStringList{columns.at(0), columns.at(1), columns.at(3), columns.at(10), columns.at(11)};
+        };
+        QList<QStringList> expected;
+        for (const QStringList& columns : original)
+            expected.append(carried(columns));
+
+        for (const QString& name : {u"out.kvtml"_s, u"out.txt"_s, u"forced.xml"_s}) {
+            QStringList arguments{u"export"_s, sample, u"-o"_s, path(name)};
+            if (name == u"forced.xml"_s)
+                arguments << u"--format"_s << u"kvtml"_s;
+            const Run exported = lexdic(arguments);
+            QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+            const Run imported = lexdic({u"import"_s, path(name), u"-o"_s, path(u"Back.dic"_s)});
+            QVERIFY2(imported.exitCode == 0, qPrintable(name + u": "_s + imported.err));
+            QVERIFY2(imported.err.isEmpty(), qPrintable(imported.err));
+            QString title;
+            const auto back = loadedColumns(path(u"Back.dic"_s), &title);
+            QCOMPARE(title, name.endsWith(u".txt"_s) ? u"out"_s : sampleTitle);
+            QList<QStringList> got;
+            for (const QStringList& columns : back)
+                got.append(carried(columns));
+            QCOMPARE(got.size(), expected.size());
+            for (qsizetype i = 0; i < got.size(); ++i)
+                QCOMPARE(got.at(i), expected.at(i));
+        }
+        QVERIFY(QFile(path(u"out.txt"_s)).open(QIODevice::ReadOnly));
+        QFile anki(path(u"out.txt"_s));
+        QVERIFY(anki.open(QIODevice::ReadOnly));
+        QVERIFY(anki.readAll().startsWith(
+            "#separator:tab\n#html:false\n#columns:Front\tBack\tExample\tTranslation\tTags\n"));
+        const Run unknown = lexdic({u"export"_s, sample, u"-o"_s, path(u"out.doc"_s)});
+        QCOMPARE(unknown.exitCode, 64);
+
+        if (const QString missing = KvtmlOracle::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const QList<KvtmlOracle::Document> kde = KvtmlOracle::read({path(u"out.kvtml"_s)});
+        QCOMPARE(kde.size(), 1);
+        QVERIFY(kde.front().opened);
+        QCOMPARE(kde.front().title, sampleTitle);
+        QCOMPARE(kde.front().locales, (QStringList{u"en"_s, u"ja"_s}));
+        QList<QStringList> fromKde = kde.front().rows();
+        // KDE's reader makes one line of an example.
+        QList<QStringList> sorted;
+        for (const QStringList& columns : expected)
+            sorted.append({columns.at(1), columns.at(2), columns.at(3).simplified(), columns.at(4).simplified()});
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(fromKde.size(), sorted.size());
+        for (qsizetype i = 0; i < sorted.size(); ++i)
+            QCOMPARE(fromKde.at(i), sorted.at(i));
+    }
+
+    // A Japanese teacher is answered in Japanese; the tests' own runs, under LANG=C, in English.
+    void japaneseHelp()
+    {
+        const Run english = lexdic({u"--help"_s});
+        QCOMPARE(english.exitCode, 0);
+        QVERIFY(english.out.startsWith(u"Usage:\n  lexdic build TABLE"_s));
+        const Run japanese = lexdic({u"--help"_s}, u"ja_JP.UTF-8"_s);
+        QCOMPARE(japanese.exitCode, 0);
+        QVERIFY2(japanese.out.startsWith(u"使い方:\n  lexdic build 表 -o 名前.dic --title タイトル"_s),
+            qPrintable(japanese.out));
+        QVERIFY(japanese.out.contains(u"終了コード: 0 完了"_s));
+        const Run refused = lexdic({u"export"_s, path(u"none.dic"_s), u"-o"_s, path(u"x.csv"_s)}, u"ja_JP.UTF-8"_s);
+        QCOMPARE(refused.exitCode, 66);
+        QCOMPARE(refused.err, u"lexdic: %1: その辞書はありません\n"_s.arg(path(u"none.dic"_s)));
+
+        const QString lexreport = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
+        if (!QFile::exists(lexreport))
+            QSKIP("lexreport is not built here");
+        QProcess report;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LC_ALL"_s, u"ja_JP.UTF-8"_s);
+        report.setProcessEnvironment(environment);
+        report.start(lexreport, {u"--help"_s});
+        QVERIFY(report.waitForFinished(60000));
+        QVERIFY2(QString::fromUtf8(report.readAllStandardOutput()).startsWith(u"使い方: lexreport"_s),
+            "lexreport --help is not in Japanese");
     }
 
     void exportReadsBackToTheSameDictionary()

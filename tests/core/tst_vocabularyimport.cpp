@@ -482,6 +482,22 @@ private slots:
         QVERIFY(importKvtml(comment.left(comment.size() - 20), {}, doc));
     }
 
+    // Fields of a million markup characters that never close: read in time linear in their size
+    // (each once searched the rest of the field again).
+    void hugeUnclosedMarkup()
+    {
+        for (const QString& piece : {u"&"_s, u"<"_s, u"<style>"_s, u"<!--"_s, u"[sound:"_s}) {
+            const QString field = piece.repeated(1000000 / piece.size());
+            QCOMPARE(plainTextOfAnkiField(field + u"x"_s).size(), piece == u"<style>"_s ? 1 : field.size() + 1);
+        }
+        QByteArray columns = "#separator:tab\n#columns:";
+        columns += QByteArray(300000, '\t');
+        columns += "\nword\tmeaning\n";
+        AnkiDocument doc;
+        QVERIFY(!importAnki(columns, {}, doc));
+        QCOMPARE(doc.rows.size(), 1);
+    }
+
     void csvExportReadsBackToTheSameDictionary()
     {
         QList<TableRow> rows;

@@ -4,6 +4,7 @@
 #include "core/authoring/DictionaryTableReader.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/authoring/TableExport.h"
+#include "core/authoring/VocabularyExport.h"
 #include "core/authoring/VocabularyImport.h"
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
@@ -15,6 +16,7 @@
 #include "core/records/RecordFormat.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QMap>
@@ -102,17 +104,17 @@ std::optional<QString> parseArguments(const QStringList& arguments, const QStrin
         const QString name = argument == u"-o"_s ? u"--output"_s : argument;
         if (flagOptions.contains(name)) {
             if (inlineValue)
-                return u"%1 takes no value"_s.arg(name);
+                return QCoreApplication::translate("lexdic", "%1 takes no value").arg(name);
             parsed.flags.insert(name);
             continue;
         }
         if (!valueOptions.contains(name))
-            return u"unknown option %1"_s.arg(arguments.at(i));
+            return QCoreApplication::translate("lexdic", "unknown option %1").arg(arguments.at(i));
         if (parsed.values.contains(name))
-            return u"%1 is given twice"_s.arg(name);
+            return QCoreApplication::translate("lexdic", "%1 is given twice").arg(name);
         if (!inlineValue) {
             if (i + 1 == arguments.size())
-                return u"%1 needs a value"_s.arg(argument);
+                return QCoreApplication::translate("lexdic", "%1 needs a value").arg(argument);
             inlineValue = arguments.at(++i);
         }
         parsed.values.insert(name, *inlineValue);
@@ -194,37 +196,48 @@ QList<WordEntry> entriesOf(const WordList& words)
 
 QString LexdicCommands::usage()
 {
-    return uR"(Usage:
-  lexdic build TABLE -o NAME.dic --title TITLE [--encode]
-      Makes a dictionary from a UTF-8 table (.tsv: TAB-separated with the escapes \t \n \r \\;
-      .csv: comma-separated with quotes, as spreadsheets save it), one word a line, 13 columns
-      (number word baseForm meaning wordForm partOfSpeech spareText frequency section occurrence
-      example exampleTranslation readingKind), an optional header line. --encode stores the body
-      encoded through the decoding library.
-  lexdic dump NAME.dic [--order 1..6] [--frequency 0..2] [--seed N]
-      Prints the words as a TSV table with a header line, after the primary ordering and then
-      the frequency ordering as the menu commands apply them. --seed seeds the generator of the
-      random orderings (default: the time).
-  lexdic check NAME.dic
-      Runs the study program's loader on the file, prints each message it shows and then
-      "result: N"; the exit code is N.
-  lexdic import FILE -o NAME.dic [--title TITLE] [--encode]
-                [--word-lang L] [--meaning-lang L] [--word-field N] [--meaning-field N]
-      Makes a dictionary from another trainer's word list: KVTML (Parley, KWordQuiz, the KDE word
-      lists; languages chosen by locale, name or identifier, default the first two; a list of one
-      language takes each word's comment as its meaning; examples and paraphrases fill the example
-      and translation columns) or Anki's "Notes in Plain Text" export (#separator and #html header
-      lines honoured, HTML removed; fields numbered from 1, default 1 and 2). Words are numbered in
-      file order with frequency 0; what a table build refuses is refused the same way, the position
-      named being the entry's (KVTML) or the line's (Anki). The title defaults to the file's own
-      title or its name.
-  lexdic export NAME.dic -o FILE.csv
-      Writes the dictionary as a UTF-8 CSV table with a header line, which build reads back to the
-      same dictionary.
-Exit codes: 0 done; check and dump: the loader's result 1 to 3; 64 bad arguments; 65 table or
-title refused; 66 input missing or unreadable; 69 decoding library missing; 70 the dictionary
-built did not load back as written (nothing written); 71 out of memory; 73 output not written.
-)"_s;
+    // One text per command, so that each is translated as a whole.
+    const auto text = [](const char* source) { return QCoreApplication::translate("lexdic", source); };
+    return text(QT_TRANSLATE_NOOP("lexdic", "Usage:\n"))
+           + text(QT_TRANSLATE_NOOP("lexdic",
+               "  lexdic build TABLE -o NAME.dic --title TITLE [--encode]\n"
+               "      Makes a dictionary from a table (.tsv: TAB-separated with the escapes \\t \\n \\r \\\\;\n"
+               "      .csv: comma-separated with quotes, as spreadsheets save it), one word a line: either the\n"
+               "      13 columns (number word baseForm meaning wordForm partOfSpeech spareText frequency\n"
+               "      section occurrence example exampleTranslation readingKind) with an optional header line,\n"
+               "      or a header row naming its columns in any order: 英単語 (単語, word), 意味 (日本語,\n"
+               "      meaning), 例文 (example), 訳 (translation) and the others by their names; without a\n"
+               "      number column words are numbered in row order. UTF-8, or code page 932 as Excel saves\n"
+               "      \"CSV (コンマ区切り)\". Blank rows are skipped. --encode stores the body encoded through\n"
+               "      the decoding library.\n"))
+           + text(QT_TRANSLATE_NOOP("lexdic",
+               "  lexdic dump NAME.dic [--order 1..6] [--frequency 0..2] [--seed N]\n"
+               "      Prints the words as a TSV table with a header line, after the primary ordering and then\n"
+               "      the frequency ordering as the menu commands apply them. --seed seeds the generator of the\n"
+               "      random orderings (default: the time).\n"))
+           + text(QT_TRANSLATE_NOOP("lexdic",
+               "  lexdic check NAME.dic\n"
+               "      Runs the study program's loader on the file, prints each message it shows and then\n"
+               "      \"result: N\"; the exit code is N.\n"))
+           + text(QT_TRANSLATE_NOOP("lexdic",
+               "  lexdic import FILE -o NAME.dic [--title TITLE] [--encode] [--format kvtml|anki|table]\n"
+               "                [--word-lang L] [--meaning-lang L] [--word-field F] [--meaning-field F]\n"
+               "      Makes a dictionary from another trainer's word list, its kind found by its content:\n"
+               "      KVTML 1 or 2 (Parley, KWordQuiz, the KDE word lists; languages chosen by locale, name or\n"
+               "      identifier, \"en\" also finding \"en_US\"; default the first two, or the first besides the\n"
+               "      meaning's; a list of one language takes each word's comment as its meaning) or Anki's\n"
+               "      \"Notes in Plain Text\" (its header lines honoured, HTML taken as its text; fields by\n"
+               "      number from 1 or by their #columns: name, default 1 and 2). Words and meanings are\n"
+               "      taken as a learner types them (white space made single). Entries without a word or a\n"
+               "      meaning are skipped and named. The title defaults to the file's own title or its name.\n"))
+           + text(QT_TRANSLATE_NOOP("lexdic",
+               "  lexdic export NAME.dic -o FILE [--format csv|kvtml|anki]\n"
+               "      Writes the dictionary as a UTF-8 CSV table (.csv) that build reads back, as KVTML 2\n"
+               "      (.kvtml) for Parley and KWordQuiz, or as Anki's \"Notes in Plain Text\" (.txt).\n"))
+           + text(QT_TRANSLATE_NOOP("lexdic",
+               "Exit codes: 0 done; check and dump: the loader's result 1 to 3; 64 bad arguments; 65 table or\n"
+               "title refused; 66 input missing or unreadable; 69 decoding library missing; 70 the dictionary\n"
+               "built did not load back as written (nothing written); 71 out of memory; 73 output not written.\n"));
 }
 
 int LexdicCommands::run(const QStringList& arguments)
@@ -233,14 +246,16 @@ int LexdicCommands::run(const QStringList& arguments)
     try {
         return runCommand(arguments);
     } catch (const std::bad_alloc&) {
-        return fail(OutOfMemory, u"out of memory: the input is too large for the memory available"_s);
+        return fail(OutOfMemory,
+            QCoreApplication::translate("lexdic", "out of memory: the input is too large for the memory available"));
     }
 }
 
 int LexdicCommands::runCommand(const QStringList& arguments)
 {
     if (arguments.isEmpty())
-        return fail(UsageError, u"no command given (lexdic --help lists the commands)"_s);
+        return fail(
+            UsageError, QCoreApplication::translate("lexdic", "no command given (lexdic --help lists the commands)"));
     const QString command = arguments.front();
     const QStringList rest = arguments.mid(1);
     if (command == u"build"_s)
@@ -261,20 +276,23 @@ int LexdicCommands::runCommand(const QStringList& arguments)
         write(m_out, (u"lexdic "_s + QStringLiteral(LEXFOLIO_VERSION) + u'\n').toUtf8());
         return Ok;
     }
-    return fail(UsageError, u"unknown command \"%1\" (lexdic --help lists the commands)"_s.arg(command));
+    return fail(
+        UsageError, QCoreApplication::translate("lexdic", "unknown command \"%1\" (lexdic --help lists the commands)")
+                        .arg(command));
 }
 
 int LexdicCommands::build(const QStringList& arguments)
 {
     ParsedArguments parsed;
     if (auto error = parseArguments(arguments, {u"--output"_s, u"--title"_s}, {u"--encode"_s}, parsed))
-        return fail(UsageError, u"build: %1"_s.arg(*error));
+        return fail(UsageError, QCoreApplication::translate("lexdic", "build: %1").arg(*error));
     if (parsed.positional.size() != 1)
-        return fail(UsageError, u"build: give exactly one table (lexdic build TABLE -o NAME.dic --title TITLE)"_s);
+        return fail(UsageError, QCoreApplication::translate("lexdic",
+                                    "build: give exactly one table (lexdic build TABLE -o NAME.dic --title TITLE)"));
     if (!parsed.values.contains(u"--output"_s))
-        return fail(UsageError, u"build: -o NAME.dic is missing"_s);
+        return fail(UsageError, QCoreApplication::translate("lexdic", "build: -o NAME.dic is missing"));
     if (!parsed.values.contains(u"--title"_s))
-        return fail(UsageError, u"build: --title TITLE is missing"_s);
+        return fail(UsageError, QCoreApplication::translate("lexdic", "build: --title TITLE is missing"));
     const QString tablePath = parsed.positional.front();
     const QString outputPath = parsed.values.value(u"--output"_s);
     const QString title = parsed.values.value(u"--title"_s);
@@ -290,10 +308,11 @@ int LexdicCommands::buildFromTable(
 {
     const QFileInfo tableInfo(tablePath);
     if (!tableInfo.exists() || !tableInfo.isFile())
-        return fail(NoInput, u"%1: no such table"_s.arg(tablePath));
+        return fail(NoInput, QCoreApplication::translate("lexdic", "%1: no such table").arg(tablePath));
     QFile table(tablePath);
     if (!table.open(QIODevice::ReadOnly))
-        return fail(NoInput, u"%1: cannot open the table: %2"_s.arg(tablePath, table.errorString()));
+        return fail(NoInput,
+            QCoreApplication::translate("lexdic", "%1: cannot open the table: %2").arg(tablePath, table.errorString()));
 
     // Excel on a Japanese machine saves "CSV (コンマ区切り)" in code page 932: such a table, not UTF-8
     // but valid CP932, is read as CP932.
@@ -306,7 +325,8 @@ int LexdicCommands::buildFromTable(
             converted.setData(*utf8);
             converted.open(QIODevice::ReadOnly);
             input = &converted;
-            write(m_err, u"lexdic: %1: note: the table is not UTF-8; read as Japanese Shift_JIS (code page 932)\n"_s
+            write(m_err, QCoreApplication::translate("lexdic",
+                             "lexdic: %1: note: the table is not UTF-8; read as Japanese Shift_JIS (code page 932)\n")
                              .arg(tablePath)
                              .toUtf8());
         }
@@ -316,23 +336,35 @@ int LexdicCommands::buildFromTable(
     DictionaryTableReader reader(*input, DictionaryTable::formatOf(tablePath));
     const int result = writeDictionaryFile(
         tablePath, [&reader](TableRow& row) { return reader.next(row); }, [&reader] { return reader.error(); },
-        outputPath, title, storage, [&reader] { return reader.skipped(); });
+        outputPath, title, storage,
+        [this, &reader, &tablePath] {
+            for (const QString& column : reader.ignoredColumns())
+                write(m_err, QCoreApplication::translate(
+                                 "lexdic", "lexdic: %1: note: the column \"%2\" is not a dictionary column; not read\n")
+                                 .arg(tablePath, column)
+                                 .toUtf8());
+            return reader.skipped();
+        });
     return result;
 }
 
 int LexdicCommands::refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage)
 {
     if (title.size() > DicHeader::kMaxTitleUnits)
-        return fail(DataError, u"%1: the title is %2 characters long; the header holds at most %3"_s.arg(command)
-                                   .arg(title.size())
-                                   .arg(DicHeader::kMaxTitleUnits));
+        return fail(DataError,
+            QCoreApplication::translate("lexdic", "%1: the title is %2 characters long; the header holds at most %3")
+                .arg(command)
+                .arg(title.size())
+                .arg(DicHeader::kMaxTitleUnits));
     if (title.contains(QChar(u'\0')))
-        return fail(DataError, u"%1: the title holds a NUL character"_s.arg(command));
+        return fail(
+            DataError, QCoreApplication::translate("lexdic", "%1: the title holds a NUL character").arg(command));
     if (storage == DictionaryStorage::Encoded) {
         CodexaLibrary library;
         if (!library.isLoaded())
-            return fail(Unavailable, u"%1: cannot load the decoding library %2 (%3)"_s.arg(
-                                         command, CodexaLibrary::fileName(), library.errorString()));
+            return fail(
+                Unavailable, QCoreApplication::translate("lexdic", "%1: cannot load the decoding library %2 (%3)")
+                                 .arg(command, CodexaLibrary::fileName(), library.errorString()));
     }
     return Ok;
 }
@@ -346,9 +378,11 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
     const QFileInfo outputInfo(outputPath);
     QTemporaryFile output(outputInfo.absolutePath() + u"/."_s + outputInfo.fileName() + u".XXXXXX"_s);
     if (!output.open())
-        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, output.errorString()));
+        return fail(CannotCreate, QCoreApplication::translate("lexdic", "%1: cannot write the dictionary: %2")
+                                      .arg(outputPath, output.errorString()));
     const auto writeFailed = [&] {
-        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, output.errorString()));
+        return fail(CannotCreate, QCoreApplication::translate("lexdic", "%1: cannot write the dictionary: %2")
+                                      .arg(outputPath, output.errorString()));
     };
 
     // The table is read word by word and the body written as it comes (an encoded body is
@@ -369,14 +403,17 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
         // The study program loads such a word, but a test record cannot name it: its answers
         // would not be recorded. Say so while the teacher can still renumber.
         if (row.entry.number < 0 || row.entry.number > kMaxWordNumber)
-            write(m_err, u"lexdic: %1:%2: warning: word number %3 is outside 0 to %4; answers to this "
-                         u"word cannot be recorded in test records\n"_s.arg(tablePath)
+            write(m_err, QCoreApplication::translate("lexdic",
+                             "lexdic: %1:%2: warning: word number %3 is outside 0 to %4; answers to this "
+                             "word cannot be recorded in test records\n")
+                             .arg(tablePath)
                              .arg(row.line)
                              .arg(row.entry.number)
                              .arg(kMaxWordNumber)
                              .toUtf8());
         if (!appendDictionaryRecord(body, row.entry))
-            return fail(DataError, u"build: %1"_s.arg(dictionaryWriteErrorText(DictionaryWriteError::TabInField)));
+            return fail(DataError, QCoreApplication::translate("lexdic", "build: %1")
+                                       .arg(dictionaryWriteErrorText(DictionaryWriteError::TabInField)));
         if (row.entry.baseForm.isEmpty())
             row.entry.baseForm = row.entry.word;
         expected.add(row.entry);
@@ -396,8 +433,11 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
         for (const TableError& skip : left)
             write(m_err, (u"lexdic: "_s + skip.toString(tablePath) + u'\n').toUtf8());
         if (!left.isEmpty())
-            write(m_err,
-                u"lexdic: %1: %2 rows skipped, %3 taken\n"_s.arg(tablePath).arg(left.size()).arg(words).toUtf8());
+            write(m_err, QCoreApplication::translate("lexdic", "lexdic: %1: %2 rows skipped, %3 taken\n")
+                             .arg(tablePath)
+                             .arg(left.size())
+                             .arg(words)
+                             .toUtf8());
     }
     if (auto error = DictionaryTable::checkWordCount(words))
         return fail(DataError, error->toString(tablePath));
@@ -407,7 +447,7 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
         const DictionaryWriteError writeError = makeDictionaryImage(title, body, storage, image);
         if (writeError != DictionaryWriteError::None)
             return fail(writeError == DictionaryWriteError::EncodingFailed ? Unavailable : DataError,
-                u"build: %1"_s.arg(dictionaryWriteErrorText(writeError)));
+                QCoreApplication::translate("lexdic", "build: %1").arg(dictionaryWriteErrorText(writeError)));
         body = QByteArray();
         if (output.write(image) != image.size())
             return writeFailed();
@@ -421,7 +461,8 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
         header.decodedSize = static_cast<std::uint64_t>(DicHeader::kSize + bodyBytes);
         const auto headerBytes = DicHeader::make(header);
         if (!headerBytes)
-            return fail(DataError, u"build: %1"_s.arg(dictionaryWriteErrorText(DictionaryWriteError::TitleTooLong)));
+            return fail(DataError, QCoreApplication::translate("lexdic", "build: %1")
+                                       .arg(dictionaryWriteErrorText(DictionaryWriteError::TitleTooLong)));
         if (!output.seek(0) || output.write(*headerBytes) != headerBytes->size())
             return writeFailed();
     }
@@ -441,22 +482,29 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
         const bool same = result == 0 && readTitle == title && loaded.count() == words && got == expected;
         if (!same)
             return fail(
-                InternalError, u"build: the dictionary made from %1 does not load back as written "
-                               u"(result %2%3); nothing was written"_s.arg(tablePath)
+                InternalError, QCoreApplication::translate("lexdic",
+                                   "build: the dictionary made from %1 does not load back as written "
+                                   "(result %2%3); nothing was written")
+                                   .arg(tablePath)
                                    .arg(result)
                                    .arg(messages.texts.isEmpty() ? QString() : u": "_s + messages.texts.join(u"; "_s)));
     }
 
     if (!placeOver(output, outputPath))
-        return fail(CannotCreate, u"%1: cannot write the dictionary: %2"_s.arg(outputPath, output.errorString()));
-    write(m_out, u"%1: %2 words, %3\n"_s.arg(outputPath).arg(words).arg(encoded ? u"encoded"_s : u"plain"_s).toUtf8());
+        return fail(CannotCreate, QCoreApplication::translate("lexdic", "%1: cannot write the dictionary: %2")
+                                      .arg(outputPath, output.errorString()));
+    write(m_out, QCoreApplication::translate("lexdic", "%1: %2 words, %3\n")
+                     .arg(outputPath)
+                     .arg(words)
+                     .arg(encoded ? u"encoded"_s : u"plain"_s)
+                     .toUtf8());
     return Ok;
 }
 
-int LexdicCommands::loadForTool(const QString& path, WordList& words)
+int LexdicCommands::loadForTool(const QString& path, WordList& words, QString* loadedTitle)
 {
     if (!QFileInfo(path).isFile())
-        return fail(NoInput, u"%1: no such dictionary"_s.arg(path));
+        return fail(NoInput, QCoreApplication::translate("lexdic", "%1: no such dictionary").arg(path));
     QString title;
     int result = 0;
     {
@@ -464,7 +512,11 @@ int LexdicCommands::loadForTool(const QString& path, WordList& words)
         result = loadDictionary(path, words, title);
     }
     if (result != 0)
-        return fail(result, u"%1: the loader refused the dictionary (result %2)"_s.arg(path).arg(result));
+        return fail(result, QCoreApplication::translate("lexdic", "%1: the loader refused the dictionary (result %2)")
+                                .arg(path)
+                                .arg(result));
+    if (loadedTitle)
+        *loadedTitle = title;
     return Ok;
 }
 
@@ -472,21 +524,23 @@ int LexdicCommands::dump(const QStringList& arguments)
 {
     ParsedArguments parsed;
     if (auto error = parseArguments(arguments, {u"--order"_s, u"--frequency"_s, u"--seed"_s}, {}, parsed))
-        return fail(UsageError, u"dump: %1"_s.arg(*error));
+        return fail(UsageError, QCoreApplication::translate("lexdic", "dump: %1").arg(*error));
     if (parsed.positional.size() != 1)
-        return fail(UsageError, u"dump: give exactly one dictionary (lexdic dump NAME.dic)"_s);
+        return fail(UsageError,
+            QCoreApplication::translate("lexdic", "dump: give exactly one dictionary (lexdic dump NAME.dic)"));
     std::optional<SortOrder> order;
     if (parsed.values.contains(u"--order"_s)) {
         const auto value = parseBoundedNumber(parsed.values.value(u"--order"_s), 1, 6);
         if (!value)
-            return fail(UsageError, u"dump: --order takes a number from 1 to 6"_s);
+            return fail(UsageError, QCoreApplication::translate("lexdic", "dump: --order takes a number from 1 to 6"));
         order = static_cast<SortOrder>(*value);
     }
     std::optional<FrequencyOrder> frequency;
     if (parsed.values.contains(u"--frequency"_s)) {
         const auto value = parseBoundedNumber(parsed.values.value(u"--frequency"_s), 0, 2);
         if (!value)
-            return fail(UsageError, u"dump: --frequency takes a number from 0 to 2"_s);
+            return fail(
+                UsageError, QCoreApplication::translate("lexdic", "dump: --frequency takes a number from 0 to 2"));
         frequency = static_cast<FrequencyOrder>(*value);
     }
     // The runtime seeds with the calendar time in seconds, low 32 bits.
@@ -494,7 +548,8 @@ int LexdicCommands::dump(const QStringList& arguments)
     if (parsed.values.contains(u"--seed"_s)) {
         const auto value = parseBoundedNumber(parsed.values.value(u"--seed"_s), 0, 0xFFFFFFFFll);
         if (!value)
-            return fail(UsageError, u"dump: --seed takes a number from 0 to 4294967295"_s);
+            return fail(
+                UsageError, QCoreApplication::translate("lexdic", "dump: --seed takes a number from 0 to 4294967295"));
         seed = static_cast<std::uint32_t>(*value);
     }
     const QString path = parsed.positional.front();
@@ -519,12 +574,13 @@ int LexdicCommands::check(const QStringList& arguments)
 {
     ParsedArguments parsed;
     if (auto error = parseArguments(arguments, {}, {}, parsed))
-        return fail(UsageError, u"check: %1"_s.arg(*error));
+        return fail(UsageError, QCoreApplication::translate("lexdic", "check: %1").arg(*error));
     if (parsed.positional.size() != 1)
-        return fail(UsageError, u"check: give exactly one dictionary (lexdic check NAME.dic)"_s);
+        return fail(UsageError,
+            QCoreApplication::translate("lexdic", "check: give exactly one dictionary (lexdic check NAME.dic)"));
     const QString path = parsed.positional.front();
     if (!QFileInfo::exists(path))
-        write(m_err, u"lexdic: %1: no such file\n"_s.arg(path).toUtf8());
+        write(m_err, QCoreApplication::translate("lexdic", "lexdic: %1: no such file\n").arg(path).toUtf8());
 
     WordList words;
     QString title;
@@ -559,17 +615,18 @@ int LexdicCommands::import(const QStringList& arguments)
             {u"--output"_s, u"--title"_s, u"--word-lang"_s, u"--meaning-lang"_s, u"--word-field"_s,
                 u"--meaning-field"_s, u"--format"_s},
             {u"--encode"_s}, parsed))
-        return fail(UsageError, u"import: %1"_s.arg(*error));
+        return fail(UsageError, QCoreApplication::translate("lexdic", "import: %1").arg(*error));
     if (parsed.positional.size() != 1)
-        return fail(UsageError, u"import: give exactly one word list (lexdic import FILE -o NAME.dic)"_s);
+        return fail(UsageError, QCoreApplication::translate(
+                                    "lexdic", "import: give exactly one word list (lexdic import FILE -o NAME.dic)"));
     if (!parsed.values.contains(u"--output"_s))
-        return fail(UsageError, u"import: -o NAME.dic is missing"_s);
+        return fail(UsageError, QCoreApplication::translate("lexdic", "import: -o NAME.dic is missing"));
     const QString sourcePath = parsed.positional.front();
     const QString outputPath = parsed.values.value(u"--output"_s);
     const auto storage = parsed.flags.contains(u"--encode"_s) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
     const QString format = parsed.values.value(u"--format"_s);
     if (!format.isEmpty() && format != u"kvtml"_s && format != u"anki"_s && format != u"table"_s)
-        return fail(UsageError, u"import: --format takes kvtml, anki or table"_s);
+        return fail(UsageError, QCoreApplication::translate("lexdic", "import: --format takes kvtml, anki or table"));
     AnkiChoice anki;
     for (const auto& [option, field, name] : {std::tuple{u"--word-field"_s, &anki.wordField, &anki.wordFieldName},
              std::tuple{u"--meaning-field"_s, &anki.meaningField, &anki.meaningFieldName}}) {
@@ -581,12 +638,14 @@ int LexdicCommands::import(const QStringList& arguments)
         else if (!value.trimmed().isEmpty() && !value.front().isDigit())
             *name = value.trimmed();
         else
-            return fail(UsageError, u"import: %1 takes a field number from 1 or a field's name"_s.arg(option));
+            return fail(UsageError,
+                QCoreApplication::translate("lexdic", "import: %1 takes a field number from 1 or a field's name")
+                    .arg(option));
     }
 
     QFile file(sourcePath);
     if (!QFileInfo(sourcePath).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(NoInput, u"%1: no such word list"_s.arg(sourcePath));
+        return fail(NoInput, QCoreApplication::translate("lexdic", "%1: no such word list").arg(sourcePath));
     if (format == u"table"_s) {
         file.close();
         const QString title =
@@ -605,40 +664,41 @@ int LexdicCommands::import(const QStringList& arguments)
     const bool kvtml = format.isEmpty() ? detectVocabularyFormat(bytes) == VocabularyFormat::Kvtml
                                         : format == u"kvtml"_s;
     std::optional<TableError> tooFew;
-    QString what;
     if (kvtml) {
         if (parsed.values.contains(u"--word-field"_s) || parsed.values.contains(u"--meaning-field"_s))
-            return fail(UsageError, u"import: --word-field and --meaning-field are for Anki text files"_s);
+            return fail(UsageError, QCoreApplication::translate(
+                                        "lexdic", "import: --word-field and --meaning-field are for Anki text files"));
         KvtmlDocument document;
         const KvtmlChoice choice{parsed.values.value(u"--word-lang"_s), parsed.values.value(u"--meaning-lang"_s)};
         if (auto error = importKvtml(bytes, choice, document))
             return fail(DataError, error->toString(sourcePath));
         if (document.readAsLatin1)
-            write(m_err,
-                u"lexdic: %1: warning: the file is not the UTF-8 it says it is; read as ISO-8859-1\n"_s.arg(sourcePath)
-                    .toUtf8());
+            write(m_err, QCoreApplication::translate("lexdic",
+                             "lexdic: %1: warning: the file is not the UTF-8 it says it is; read as ISO-8859-1\n")
+                             .arg(sourcePath)
+                             .toUtf8());
         tooFew = enoughEntries(document);
         rows = std::move(document.rows);
         skipped = std::move(document.skipped);
         ownTitle = document.title;
-        what = u"entries"_s;
     } else {
         if (parsed.values.contains(u"--word-lang"_s) || parsed.values.contains(u"--meaning-lang"_s))
-            return fail(UsageError, u"import: --word-lang and --meaning-lang are for KVTML files"_s);
+            return fail(UsageError,
+                QCoreApplication::translate("lexdic", "import: --word-lang and --meaning-lang are for KVTML files"));
         AnkiDocument document;
         if (auto error = importAnki(bytes, anki, document))
             return fail(DataError, error->toString(sourcePath));
         tooFew = enoughEntries(document);
         rows = std::move(document.rows);
         skipped = std::move(document.skipped);
-        what = u"notes"_s;
     }
     for (const TableError& skip : std::as_const(skipped))
         write(m_err, (u"lexdic: "_s + skip.toString(sourcePath) + u'\n').toUtf8());
     if (!skipped.isEmpty())
-        write(m_err, u"lexdic: %1: %2 %3 skipped, %4 taken\n"_s.arg(sourcePath)
+        write(m_err, (kvtml ? QCoreApplication::translate("lexdic", "lexdic: %1: %2 entries skipped, %3 taken\n")
+                            : QCoreApplication::translate("lexdic", "lexdic: %1: %2 notes skipped, %3 taken\n"))
+                         .arg(sourcePath)
                          .arg(skipped.size())
-                         .arg(what)
                          .arg(rows.size())
                          .toUtf8());
     if (tooFew)
@@ -666,22 +726,44 @@ int LexdicCommands::import(const QStringList& arguments)
 int LexdicCommands::exportTable(const QStringList& arguments)
 {
     ParsedArguments parsed;
-    if (auto error = parseArguments(arguments, {u"--output"_s}, {}, parsed))
-        return fail(UsageError, u"export: %1"_s.arg(*error));
+    if (auto error = parseArguments(arguments, {u"--output"_s, u"--format"_s}, {}, parsed))
+        return fail(UsageError, QCoreApplication::translate("lexdic", "export: %1").arg(*error));
     if (parsed.positional.size() != 1)
-        return fail(UsageError, u"export: give exactly one dictionary (lexdic export NAME.dic -o FILE.csv)"_s);
+        return fail(UsageError, QCoreApplication::translate("lexdic",
+                                    "export: give exactly one dictionary (lexdic export NAME.dic -o FILE.csv)"));
     if (!parsed.values.contains(u"--output"_s))
-        return fail(UsageError, u"export: -o FILE.csv is missing"_s);
+        return fail(UsageError, QCoreApplication::translate("lexdic", "export: -o FILE.csv is missing"));
     const QString path = parsed.positional.front();
     const QString outputPath = parsed.values.value(u"--output"_s);
+    // The format follows --format, else the file's extension.
+    QString format = parsed.values.value(u"--format"_s);
+    if (format.isEmpty()) {
+        const QString suffix = QFileInfo(outputPath).suffix().toLower();
+        format = suffix == u"kvtml"_s ? u"kvtml"_s
+                 : suffix == u"txt"_s ? u"anki"_s
+                 : suffix == u"csv"_s ? u"csv"_s
+                                      : QString();
+        if (format.isEmpty())
+            return fail(UsageError, QCoreApplication::translate("lexdic",
+                                        "export: %1: name the file .csv, .kvtml or .txt (Anki), or give --format "
+                                        "csv|kvtml|anki")
+                                        .arg(outputPath));
+    } else if (format != u"csv"_s && format != u"kvtml"_s && format != u"anki"_s) {
+        return fail(UsageError, QCoreApplication::translate("lexdic", "export: --format takes csv, kvtml or anki"));
+    }
     WordList words;
-    if (const int refused = loadForTool(path, words))
+    QString title;
+    if (const int refused = loadForTool(path, words, &title))
         return refused;
     // A load leaves the words in file order, which the table keeps.
-    const QByteArray table = toCsvTable(entriesOf(words));
+    const QList<WordEntry> entries = entriesOf(words);
+    const QByteArray table = format == u"kvtml"_s  ? toKvtml(title, entries)
+                             : format == u"anki"_s ? toAnkiText(entries)
+                                                   : toCsvTable(entries);
     QSaveFile out(outputPath);
     if (!out.open(QIODevice::WriteOnly) || out.write(table) != table.size() || !out.commit())
-        return fail(CannotCreate, u"%1: cannot write the table: %2"_s.arg(outputPath, out.errorString()));
-    write(m_out, u"%1: %2 words\n"_s.arg(outputPath).arg(words.count()).toUtf8());
+        return fail(CannotCreate,
+            QCoreApplication::translate("lexdic", "%1: cannot write the table: %2").arg(outputPath, out.errorString()));
+    write(m_out, QCoreApplication::translate("lexdic", "%1: %2 words\n").arg(outputPath).arg(words.count()).toUtf8());
     return Ok;
 }

@@ -46,7 +46,7 @@ private:
     int import(const QStringList& arguments);
     // Loads a dictionary as the study program does, printing the loader's messages; Ok, or the exit
     // code after saying why (no such file, or the loader's result).
-    int loadForTool(const QString& path, WordList& words);
+    int loadForTool(const QString& path, WordList& words, QString* title = nullptr);
     int exportTable(const QStringList& arguments);
     // The title and, for an encoded body, the decoding library; Ok or the exit code after saying why.
     int refuseTitleOrStorage(const QString& command, const QString& title, DictionaryStorage storage);

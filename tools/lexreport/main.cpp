@@ -5,6 +5,7 @@
 
 #include "core/platform/DataTree.h"
 #include "core/platform/MessageService.h"
+#include "core/platform/ToolTranslation.h"
 
 #include <cstdio>
 #include <optional>
@@ -31,7 +32,7 @@ public:
     }
 };
 
-const char kUsage[] =
+const char kUsage[] = QT_TRANSLATE_NOOP("lexreport",
     "Usage: lexreport [--tree DATAROOT] [--grade GRADE] [--class CLASS] [--csv FILE] [--pdf FILE]\n"
     "       lexreport --memory --learner KEY --dictionary NAME [--tree DATAROOT] [--at TIME]\n"
     "  Reads every learner of the data tree (DATAROOT holds Data/ and Dictionary/; default: the tree\n"
@@ -41,7 +42,13 @@ const char kUsage[] =
     "  missed most. --memory lists one learner's words in review order (lexreport --memory --help).\n"
     "  --csv writes a UTF-8 CSV table, --pdf an A4 PDF; without either the CSV goes to standard output.\n"
     "  Damaged files are reported on standard error and skipped.\n"
-    "Exit codes: 0 done; 64 bad arguments; 73 an output file could not be written.\n";
+    "Exit codes: 0 done; 64 bad arguments; 73 an output file could not be written.\n");
+
+// A text of the tool in the user's language.
+QByteArray said(const char* source)
+{
+    return QCoreApplication::translate("lexreport", source).toUtf8();
+}
 
 } // namespace
 
@@ -60,6 +67,7 @@ int main(int argc, char* argv[])
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"lexreport"_s);
+    installToolTranslation(app, u"lexreport"_s);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.contains(u"--memory"_s))
@@ -70,7 +78,7 @@ int main(int argc, char* argv[])
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         if (a == u"--help"_s || a == u"-h"_s) {
-            std::fputs(kUsage, stdout);
+            std::fputs(said(kUsage).constData(), stdout);
             return Ok;
         }
         QString* target = a == u"--tree"_s    ? &tree
@@ -81,7 +89,9 @@ int main(int argc, char* argv[])
                                               : nullptr;
         if (!target || i + 1 >= args.size()) {
             std::fprintf(stderr, "lexreport: %s\n%s",
-                target ? "a value is missing" : qPrintable(u"unknown argument "_s + a), kUsage);
+                target ? said(QT_TRANSLATE_NOOP("lexreport", "a value is missing")).constData()
+                       : QCoreApplication::translate("lexreport", "unknown argument %1").arg(a).toUtf8().constData(),
+                said(kUsage).constData());
             return UsageError;
         }
         *target = args.at(++i);
@@ -101,8 +111,11 @@ int main(int argc, char* argv[])
     if (!csvPath.isEmpty()) {
         QSaveFile file(csvPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-            std::fprintf(
-                stderr, "lexreport: %s: cannot write: %s\n", qPrintable(csvPath), qPrintable(file.errorString()));
+            std::fprintf(stderr, "lexreport: %s\n",
+                QCoreApplication::translate("lexreport", "%1: cannot write: %2")
+                    .arg(csvPath, file.errorString())
+                    .toUtf8()
+                    .constData());
             return CannotCreate;
         }
     }
@@ -114,7 +127,8 @@ int main(int argc, char* argv[])
             selection.append(options.className + u"組"_s);
         selection.append(u"作成日 "_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s));
         if (!writeClassReportPdf(reports, pdfPath, selection.join(u"　"_s))) {
-            std::fprintf(stderr, "lexreport: %s: cannot write the PDF\n", qPrintable(pdfPath));
+            std::fprintf(stderr, "lexreport: %s\n",
+                QCoreApplication::translate("lexreport", "%1: cannot write the PDF").arg(pdfPath).toUtf8().constData());
             return CannotCreate;
         }
     }

@@ -526,21 +526,30 @@ QString plainTextOfAnkiField(const QString& html)
     const qsizetype n = html.size();
     QString out;
     out.reserve(n);
-    const auto startsAt = [&](qsizetype at, QLatin1StringView what) {
-        return QStringView(html).sliced(at).startsWith(what, Qt::CaseInsensitive);
-    };
+    const QStringView view(html);
+    // Every search below looks no further than it must, or remembers what it found, so that a
+    // field of a million '<' or '&' takes time in proportion to its length.
+    qsizetype nextClose = -2; // the next '>' at or after the current tag, -1 when there is none
+    qsizetype commentsFrom = 0; // no "-->" at or after this position once it is not found
+    bool commentEndMissing = false;
+    bool styleEndMissing = false;
+    bool scriptEndMissing = false;
     qsizetype i = 0;
     while (i < n) {
         const QChar c = html.at(i);
         if (c == u'<') {
-            if (startsAt(i, "<!--"_L1)) {
+            if (view.sliced(i).startsWith(u"<!--") && !(commentEndMissing && i >= commentsFrom)) {
                 const qsizetype end = html.indexOf(u"-->"_s, i + 4);
                 if (end >= 0) {
                     i = end + 3;
                     continue;
                 }
+                commentEndMissing = true;
+                commentsFrom = i;
             }
-            const qsizetype close = html.indexOf(u'>', i + 1);
+            if (nextClose != -1 && nextClose <= i)
+                nextClose = html.indexOf(u'>', i + 1);
+            const qsizetype close = nextClose;
             if (close < 0) {
                 out += c; // not a tag
                 ++i;
@@ -551,16 +560,18 @@ QString plainTextOfAnkiField(const QString& html)
             if (closing)
                 ++nameStart;
             qsizetype nameEnd = nameStart;
-            while (nameEnd < close && html.at(nameEnd).isLetterOrNumber())
+            while (nameEnd < close && nameEnd - nameStart < 8 && html.at(nameEnd).isLetterOrNumber())
                 ++nameEnd;
             const QString name = html.mid(nameStart, nameEnd - nameStart).toLower();
-            if (!closing && (name == u"style"_s || name == u"script"_s)) {
+            const bool style = name == u"style"_s;
+            if (!closing && ((style && !styleEndMissing) || (name == u"script"_s && !scriptEndMissing))) {
                 const qsizetype end = html.indexOf(u"</"_s + name, close + 1, Qt::CaseInsensitive);
                 const qsizetype endClose = end < 0 ? -1 : html.indexOf(u'>', end);
                 if (endClose >= 0) {
                     i = endClose + 1;
                     continue;
                 }
+                (style ? styleEndMissing : scriptEndMissing) = true;
             }
             if (name == u"br"_s || name == u"div"_s || name == u"p"_s)
                 out += u'\n';
@@ -568,14 +579,15 @@ QString plainTextOfAnkiField(const QString& html)
             continue;
         }
         if (c == u'&') {
-            const qsizetype semi = html.indexOf(u';', i + 1);
-            if (semi > i + 1 && semi - i <= 40) {
-                const QString name = html.mid(i + 1, semi - i - 1);
+            constexpr qsizetype kLongestReference = 40;
+            const qsizetype semi = view.sliced(i + 1, std::min(kLongestReference, n - i - 1)).indexOf(u';');
+            if (semi > 0) {
+                const QStringView name = view.sliced(i + 1, semi);
                 char32_t code = 0;
                 if (name.startsWith(u'#')) {
                     bool ok = false;
                     const bool hex = name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X');
-                    const uint value = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+                    const uint value = hex ? name.sliced(2).toUInt(&ok, 16) : name.sliced(1).toUInt(&ok, 10);
                     if (ok && value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF))
                         code = value;
                 } else {
@@ -586,7 +598,7 @@ QString plainTextOfAnkiField(const QString& html)
                 }
                 if (code != 0) {
                     out += code == 0xA0 ? QString(u' ') : QString::fromUcs4(&code, 1);
-                    i = semi + 1;
+                    i += semi + 2;
                     continue;
                 }
             }
@@ -594,9 +606,12 @@ QString plainTextOfAnkiField(const QString& html)
         out += c == QChar(0xA0) ? QChar(u' ') : c;
         ++i;
     }
-    if (out.contains(u"[sound:"_s)) {
-        static const QRegularExpression sounds(u"\\[sound:[^\\]]*\\]"_s);
-        out.remove(sounds);
+    // [sound:...] references go.
+    for (qsizetype at = out.indexOf(u"[sound:"_s); at >= 0; at = out.indexOf(u"[sound:"_s, at)) {
+        const qsizetype end = out.indexOf(u']', at + 7);
+        if (end < 0)
+            break;
+        out.remove(at, end - at + 1);
     }
     return out.trimmed();
 }
@@ -614,7 +629,10 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
     QChar separator = u'\t';
     bool html = true; // Anki's export default
     QString columnsValue;
-    QList<int> metaColumns; // 1-based columns that are not fields
+    // The columns that are not fields (1-based): guid, note type, deck, tags; each header's last
+    // value counts, as in Anki.
+    int metaColumn[4] = {0, 0, 0, 0};
+    QList<int> metaColumns;
     qsizetype at = 0;
     int line = 1;
     // Header lines before the first note; an old file may start with "tags:".
@@ -640,33 +658,29 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
                 html = value.trimmed().compare(u"true"_s, Qt::CaseInsensitive) == 0;
             } else if (key == u"columns"_s) {
                 columnsValue = value;
-            } else if (key == u"guid column"_s || key == u"notetype column"_s || key == u"deck column"_s
-                       || key == u"tags column"_s) {
+            } else if (const qsizetype which = QStringList{u"guid column"_s, u"notetype column"_s, u"deck column"_s,
+                           u"tags column"_s}
+                                                   .indexOf(key);
+                       which >= 0) {
                 const int column = value.trimmed().toInt(&ok);
                 if (ok && column > 0)
-                    metaColumns.append(column);
+                    metaColumn[which] = column;
             }
         }
         at = end < 0 ? text.size() : end + 1;
         ++line;
     }
-    // The field number of each column (0: not a field), and the fields' names.
-    const auto fieldOfColumn = [&metaColumns](int column) {
-        if (metaColumns.contains(column))
-            return 0;
-        int field = 0;
-        for (int c = 1; c <= column; ++c)
-            if (!metaColumns.contains(c))
-                ++field;
-        return field;
-    };
+    for (const int column : metaColumn)
+        if (column > 0 && !metaColumns.contains(column))
+            metaColumns.append(column);
+    // The fields' names: those of the columns that are fields.
     QStringList fieldNames;
     if (!columnsValue.isEmpty()) {
         qsizetype from = 0;
         int ignored = 0;
         const QStringList names = readRecord(columnsValue, from, separator, ignored).value_or(QStringList());
         for (int c = 1; c <= names.size(); ++c)
-            if (fieldOfColumn(c) > 0)
+            if (!metaColumns.contains(c))
                 fieldNames.append(names.at(c - 1).trimmed());
     }
     const auto pickField = [&](const QString& name, int number, const char* what,
@@ -693,6 +707,16 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         field = static_cast<int>(index) + 1;
         return std::nullopt;
     };
+    // Fields named as our own export names them fill the example columns.
+    const auto namedField = [&fieldNames](std::initializer_list<const char16_t*> names) {
+        for (qsizetype i = 0; i < fieldNames.size(); ++i)
+            for (const char16_t* name : names)
+                if (fieldNames.at(i).compare(QStringView(name), Qt::CaseInsensitive) == 0)
+                    return static_cast<int>(i) + 1;
+        return 0;
+    };
+    const int exampleField = namedField({u"Example", u"例文"});
+    const int translationField = namedField({u"Translation", u"訳"});
     if (auto error = pickField(choice.wordFieldName, choice.wordField, "word", out.wordField))
         return error;
     if (auto error = pickField(choice.meaningFieldName, choice.meaningField, "meaning", out.meaningField))
@@ -737,6 +761,13 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
                 u"the note (%1) has no meaning (field %2); skipped"_s.arg(row.entry.word).arg(out.meaningField)});
             continue;
         }
+        const auto exampleOf = [&](int number) {
+            if (number == 0 || number > fields.size() || number == out.wordField || number == out.meaningField)
+                return QString();
+            return exampleText(html ? plainTextOfAnkiField(fields.at(number - 1)) : fields.at(number - 1));
+        };
+        row.entry.example = exampleOf(exampleField);
+        row.entry.exampleTranslation = exampleOf(translationField);
         if (const auto problem = tooLong(row.entry)) {
             out.skipped.append({noteLine, u"the note (%1): %2; skipped"_s.arg(row.entry.word.left(40), *problem)});
             continue;

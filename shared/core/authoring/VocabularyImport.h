@@ -66,7 +66,9 @@ std::optional<TableError> importKvtml(QByteArrayView xml, const KvtmlChoice& cho
 // column:", "#tags column:" columns that are not fields), then one note a record; fields in double
 // quotes may hold separators, line breaks and doubled quotes; a line starting with '#' is a comment.
 // The columns named by the four column headers are taken out first; the rest are the fields,
-// numbered from 1. With "#html:true" (Anki's default) fields are HTML, taken as its text.
+// numbered from 1. With "#html:true" (Anki's default) fields are HTML, taken as its text. Fields
+// named "Example" (例文) and "Translation" (訳), as our own export names them, fill the example
+// columns.
 struct AnkiChoice
 {
     AnkiChoice(int word = 1, int meaning = 2)
