@@ -28,5 +28,9 @@ private:
     bool m_locked = false;
 };
 
+// Whether path (not followed when it is a link) still names the file open as fd: a lock taken on a
+// file that was removed and made again meanwhile guards nothing.
+bool descriptorHasName(int fd, const QString& path);
+
 // Reads a whole record file under a shared lock. nullopt when it can't be opened.
 std::optional<QByteArray> readRecordFile(const QString& path);
