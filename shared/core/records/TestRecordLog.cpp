@@ -33,7 +33,9 @@ constexpr qint64 kJournalSearchSlack = 4096 * kRecordSize;
 
 bool placeIsSafe(const TestRecordPlace& place)
 {
-    return isSafePathComponent(place.firstName, true) && isSafePathComponent(place.dictionaryName, false);
+    // A control character in a folder name (a damaged profile's first name) is never made.
+    return isSafePathComponent(place.firstName, true) && !hasControlCharacter(place.firstName)
+           && isSafePathComponent(place.dictionaryName, false);
 }
 
 // The file name below the data folder: "Ann/x.dat", or "x.dat" without a first name.
