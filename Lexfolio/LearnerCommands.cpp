@@ -1,6 +1,8 @@
 #include "Lexfolio/LearnerCommands.h"
 
+#include "core/learners/LearnerName.h"
 #include "core/learners/UserSettings.h"
+#include "core/platform/MessageService.h"
 #include "core/platform/SettingsStore.h"
 #include "gui/CDlgUserChoice.h"
 #include "gui/DialogService.h"
@@ -77,7 +79,14 @@ bool registerLearner(CLexfolioDoc& doc, QWidget* parent, bool newMode)
 bool chooseLearner(CLexfolioDoc& doc, QWidget* parent)
 {
     CDlgUserChoice dialog(CDlgUserChoice::Program::Lexfolio, doc.paths().dataFolder, parent);
-    const bool chosen = dialog.execUntilChosen();
+    bool chosen = dialog.execUntilChosen();
+    // A profile whose bytes do not read as a registration wrote them would name a folder with
+    // control characters in it: the learner stays who they were.
+    if (chosen && profileIsDamaged(dialog.chosen())) {
+        // The list knows the names it read, not the file they came from.
+        showMessage(damagedProfileMessage({}), MessageIcon::Error);
+        chosen = false;
+    }
     if (chosen) {
         doc.profile = dialog.chosen();
         const std::unique_ptr<QSettings> store = SettingsStore::studyProgram();

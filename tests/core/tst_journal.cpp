@@ -1,3 +1,4 @@
+#include "core/platform/TreeFile.h"
 #include "core/records/TestRecordLog.h"
 #include "support/AclProbe.h"
 #include "support/MockClock.h"
@@ -5,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -38,6 +42,52 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
+const QString kJournalFailed = u"解答を記録するファイルに書き込めませんでした。ディスクの空き容量を確認してください。\n"
+                               u"このテストの解答は、テストの終わりに書き込みます。"_s;
+const QString kWriteFailed = u"ファイルに書き込めませんでした。ディスクの空き容量を確認してください。\n"
+                             u"テストの解答は残してあり、次に書き込めるときに書き込みます。"_s;
+const QString kAnswersLost = u"ファイルに書き込めませんでした。ディスクの空き容量を確認してください。\n"
+                             u"書き込めなかったテストの解答は保存されません。"_s;
+
+// The test's full disk for as long as it lives.
+struct FullDisk
+{
+    explicit FullDisk(qint64 room) { TreeFile::setFreeSpaceForTesting(room); }
+    ~FullDisk() { TreeFile::setFreeSpaceForTesting(-1); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+
+// A child that begins a test on place, records answers to words from firstWord on, tells ready and
+// waits to be killed (or is killed at once with killAfter).
+pid_t runTestInChild(const TestRecordPlace& place, int firstWord, int answers, bool killAfter)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TestRecordLog log;
+        log.BeginTestRecord(place);
+        for (int i = 0; i < answers; ++i)
+            log.AddTestAnswer(2, 1, firstWord + i);
+        if (killAfter)
+            ::raise(SIGKILL);
+        (void)::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    if (!killAfter)
+        (void)::read(ready[0], &c, 1);
+    else
+        ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return child;
 }
 
 } // namespace
@@ -208,6 +258,207 @@ private slots:
         QVERIFY(QDir(place().filePath()).removeRecursively());
         QCOMPARE(recoverLeftJournals(m_data), 1);
         QCOMPARE(fileBytes(place().filePath()).size(), 3 * kRecordSize);
+    }
+
+    // A journal whose test the record file already ends with (a program killed after its append,
+    // before the journal went) adds nothing; one whose block was cut short replaces that head.
+    void leftJournalAlreadyInTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("recovered");
+        const QByteArray earlier = marker(10) + rec(11, 1, 1, 2) + marker(12);
+        const QByteArray answers = rec(105, 1, 1, 2) + rec(107, 2, 0, 3);
+        QTest::addRow("whole block there") << earlier + marker(100) + answers + marker(110) << marker(100) + answers
+                                           << earlier + marker(100) + answers + marker(110);
+        QTest::addRow("more answers there than journalled")
+            << earlier + marker(100) + answers + rec(109, 3) + marker(110) << marker(100) + answers
+            << earlier + marker(100) + answers + rec(109, 3) + marker(110);
+        QTest::addRow("block cut short") << earlier + marker(100) + rec(105, 1, 1, 2) + QByteArray("0000006B")
+                                         << marker(100) + answers << earlier + marker(100) + answers + marker(107);
+        QTest::addRow("another test last")
+            << earlier << marker(100) + answers << earlier + marker(100) + answers + marker(107);
+        QTest::addRow("same start, other answers")
+            << earlier + marker(100) + rec(105, 9) + marker(106) << marker(100) + answers
+            << earlier + marker(100) + rec(105, 9) + marker(106) + marker(100) + answers + marker(107);
+    }
+    void leftJournalAlreadyInTheFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, recovered);
+        ScriptedMessages messages;
+        QVERIFY(QDir().mkpath(place().folderPath()));
+        QVERIFY(writeFile(place().filePath(), file));
+        QVERIFY(writeFile(journal(), left));
+        recoverLeftJournals(m_data);
+        QCOMPARE(fileBytes(place().filePath()), recovered);
+        QVERIFY(!QFileInfo::exists(journal()));
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // A full disk is told at once, and no answer is lost: the journal holds what it took, memory
+    // the rest, and once there is room again the next test's end writes both tests, each once.
+    void fullDiskLosesNoAnswer_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<bool>("journalFails");
+        QTest::addColumn<int>("keptInMemory");
+        QTest::addRow("no room at all") << qint64(0) << true << 1;
+        QTest::addRow("room for half a record") << qint64(8) << true << 1;
+        QTest::addRow("room for the journal only") << qint64(3 * kRecordSize) << false << 0;
+        QTest::addRow("journal's last answer cut") << qint64(2 * kRecordSize + 5) << true << 1;
+    }
+    void fullDiskLosesNoAnswer()
+    {
+        QFETCH(qint64, room);
+        QFETCH(bool, journalFails);
+        QFETCH(int, keptInMemory);
+        ScriptedMessages messages;
+        TestRecordLog log;
+        const QByteArray first = marker(kStart) + rec(kStart + 3, 42, 1, 2) + rec(kStart + 5, 7, 0, 3)
+                                 + marker(kStart + 5);
+        {
+            const FullDisk disk(room);
+            log.BeginTestRecord(place());
+            m_clock->advanceMs(3000);
+            log.AddTestAnswer(2, 1, 42);
+            m_clock->advanceMs(2000);
+            log.AddTestAnswer(3, 0, 7);
+            QCOMPARE(messages.texts(), journalFails ? QStringList{kJournalFailed} : QStringList());
+            messages.clear();
+            QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::WriteFailed);
+            QCOMPARE(messages.texts(), QStringList{kWriteFailed});
+            QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+            QCOMPARE(fileBytes(place().filePath()), QByteArray());
+            QCOMPARE(log.unwrittenBlocks(), keptInMemory);
+            // Neither the journal nor the record file holds a torn record.
+            QCOMPARE(fileBytes(journal()).size() % kRecordSize, 0);
+        }
+        messages.clear();
+        m_clock->advanceMs(1000);
+        log.BeginTestRecord(place());
+        log.AddTestAnswer(2, 1, 9);
+        QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
+        QCOMPARE(
+            fileBytes(place().filePath()), first + marker(kStart + 6) + rec(kStart + 6, 9, 1, 2) + marker(kStart + 6));
+        QCOMPARE(log.unwrittenBlocks(), 0);
+        QCOMPARE(QDir(place().folderPath()).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
+        QCOMPARE(recoverLeftJournals(m_data), 0);
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // The program ends while the disk is still full: the learner is told what was lost, and what
+    // the journal holds reaches the record file at the next start; a journal that holds it all
+    // loses nothing.
+    void fullDiskAtProgramEnd_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("recoveredAnswers");
+        QTest::addRow("journal holds all") << qint64(3 * kRecordSize) << QString() << 2;
+        QTest::addRow("journal holds one answer") << qint64(2 * kRecordSize) << kAnswersLost << 1;
+    }
+    void fullDiskAtProgramEnd()
+    {
+        QFETCH(qint64, room);
+        QFETCH(QString, told);
+        QFETCH(int, recoveredAnswers);
+        ScriptedMessages messages;
+        {
+            const FullDisk disk(room);
+            TestRecordLog log;
+            log.BeginTestRecord(place());
+            log.AddTestAnswer(2, 1, 42);
+            log.AddTestAnswer(3, 0, 7);
+            QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::WriteFailed);
+            messages.clear();
+        }
+        QCOMPARE(messages.texts().value(0), told);
+        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(fileBytes(place().filePath()).size(), (recoveredAnswers + 2) * kRecordSize);
+    }
+
+    // The same on a real file system that is full, where the test may mount one.
+    void fullFileSystem()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        if (QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, mountPoint.path()})
+            != 0)
+            QSKIP("mount refused a tmpfs here (no CAP_SYS_ADMIN in this container)");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {u"-l"_s, mountPoint.path()}); });
+        const QString data = mountPoint.path() + u"/Data/"_s;
+        QVERIFY(QDir().mkpath(data + u"Ann"_s));
+        const TestRecordPlace onDisk{data, u"Ann"_s, u"Words"_s};
+        QFile filler(mountPoint.path() + u"/filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray chunk(1024, 'x');
+        while (filler.write(chunk) == chunk.size()) {}
+        while (filler.write(chunk.first(1)) == 1) {}
+        filler.close();
+
+        ScriptedMessages messages;
+        TestRecordLog log;
+        log.BeginTestRecord(onDisk);
+        log.AddTestAnswer(2, 1, 42);
+        QCOMPARE(messages.texts(), QStringList{kJournalFailed});
+        messages.clear();
+        QCOMPARE(log.EndTestRecord(onDisk), TestRecordLog::WriteResult::WriteFailed);
+        QCOMPARE(messages.texts(), QStringList{kWriteFailed});
+        QVERIFY(filler.remove());
+
+        messages.clear();
+        log.BeginTestRecord(onDisk);
+        log.AddTestAnswer(3, 0, 7);
+        QCOMPARE(log.EndTestRecord(onDisk), TestRecordLog::WriteResult::Written);
+        QCOMPARE(fileBytes(onDisk.filePath()).size(), 6 * kRecordSize);
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // A second program of the same learner on the same dictionary journals into a file of its own;
+    // each is recovered once its program is gone.
+    void secondProgramJournalsOnItsOwn()
+    {
+        ScriptedMessages messages;
+        const pid_t first = runTestInChild(place(), 100, 2, false);
+        QVERIFY(first > 0);
+        const pid_t second = runTestInChild(place(), 200, 3, true);
+        QVERIFY(second > 0);
+        QCOMPARE(fileBytes(m_data + u"Ann/Sample_EN-JP.journal.2"_s).size(), 4 * kRecordSize);
+
+        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(fileBytes(place().filePath()).size(), 5 * kRecordSize);
+        ::kill(first, SIGKILL);
+        ::waitpid(first, nullptr, 0);
+        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(fileBytes(place().filePath()).size(), 9 * kRecordSize);
+        QCOMPARE(QDir(place().folderPath()).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    void journalNamesTellTheirDictionary_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("dictionary");
+        QTest::addRow("first") << u"Words.journal"_s << u"Words"_s;
+        QTest::addRow("numbered") << u"Words.journal.12"_s << u"Words"_s;
+        QTest::addRow("dictionary with a dot and number") << u"Words.2.journal"_s << u"Words.2"_s;
+        QTest::addRow("dictionary named like a journal") << u"Words.journal.journal.3"_s << u"Words.journal"_s;
+        QTest::addRow("number one is the plain name") << u"Words.journal.1"_s << QString();
+        QTest::addRow("leading zero") << u"Words.journal.02"_s << QString();
+        QTest::addRow("record file") << u"Words.dat"_s << QString();
+        QTest::addRow("no dictionary") << u".journal"_s << QString();
+    }
+    void journalNamesTellTheirDictionary()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, dictionary);
+        QCOMPARE(journalDictionary(fileName).value_or(QString()), dictionary);
+        if (!dictionary.isEmpty() && !fileName.endsWith(u".journal"_s))
+            QCOMPARE(journalFileName(dictionary, fileName.section(u'.', -1).toInt()), fileName);
     }
 
 private:

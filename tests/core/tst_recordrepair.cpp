@@ -1,9 +1,12 @@
+#include "core/platform/TreeFile.h"
 #include "core/records/RecordEntry.h"
 #include "core/records/TestRecordLog.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,6 +169,104 @@ private slots:
         }
         qInfo("%d of 40 kills tore the block", torn);
         QVERIFY(!messages.texts().contains(u"ファイルを開けませんでした。"_s));
+    }
+
+    // A study program killed after its block reached the record file but before its journal went:
+    // the next start finds the journal and the file already ending with its test, and the test
+    // stays counted once.
+    void killAfterTheAppendCountsTheTestOnce()
+    {
+        ScriptedMessages messages;
+        const TestRecordPlace place{m_data, u"Ann"_s, u"Words"_s};
+        const QString journal = m_data + u"Ann/Words.journal"_s;
+        const QByteArray earlier = block(0x10, 2);
+        QCOMPARE(appendRecordBlock(place, earlier), TestRecordLog::WriteResult::Written);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            TestRecordLog log;
+            log.BeginTestRecord(place);
+            for (int i = 0; i < 7; ++i)
+                log.AddTestAnswer(2, i % 2, 10 + i);
+            const qint64 before = QFileInfo(place.filePath()).size();
+            // Dies as the journal is reached once the block is in the file: at its removal.
+            TreeFile::setBeforeOpenHookForTesting([&](const QString& component) {
+                if (component == u"Words.journal"_s && QFileInfo(place.filePath()).size() > before)
+                    ::raise(SIGKILL);
+            });
+            log.EndTestRecord(place);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(QFileInfo::exists(journal));
+        const QByteArray appended = fileBytes(place.filePath());
+        QCOMPARE(appended.size(), earlier.size() + 9 * kRecordSize);
+
+        QCOMPARE(recoverLeftJournals(m_data), 0);
+        QCOMPARE(fileBytes(place.filePath()), appended);
+        QVERIFY(!QFileInfo::exists(journal));
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // Study programs killed at random moments of ending a test: after the next start the record
+    // file holds the test exactly once, with all its answers.
+    void randomKillsNeverCountATestTwice()
+    {
+        ScriptedMessages messages;
+        const TestRecordPlace place{m_data, u"Ann"_s, u"Words"_s};
+        // How long ending a test takes here, so that the kills fall all over it.
+        QElapsedTimer timer;
+        {
+            TestRecordLog log;
+            log.BeginTestRecord(place);
+            log.AddTestAnswer(2, 1, 1);
+            timer.start();
+            log.EndTestRecord(place);
+        }
+        const qint64 spanUs = std::max<qint64>(200, timer.nsecsElapsed() / 1000 * 2);
+        QRandomGenerator random(24);
+        int killed = 0;
+        for (int round = 0; round < 150; ++round) {
+            QFile::remove(place.filePath());
+            int ready[2];
+            QCOMPARE(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                TestRecordLog log;
+                log.BeginTestRecord(place);
+                for (int i = 0; i < 7; ++i)
+                    log.AddTestAnswer(2, i % 2, 10 + i);
+                (void)::write(ready[1], "x", 1);
+                log.EndTestRecord(place);
+                ::_exit(0);
+            }
+            char c = 0;
+            QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+            ::close(ready[0]);
+            ::close(ready[1]);
+            ::usleep(static_cast<useconds_t>(random.bounded(spanUs)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            if (WIFSIGNALED(status))
+                ++killed;
+
+            recoverLeftJournals(m_data);
+            const QByteArray bytes = fileBytes(place.filePath());
+            QVERIFY2(blockProblem(bytes).isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(blockProblem(bytes))));
+            QVERIFY2(bytes.size() == 9 * kRecordSize, qPrintable(u"round %1: %2 bytes"_s.arg(round).arg(bytes.size())));
+            const std::vector<ParsedRecord> records = parseTestRecords(bytes);
+            for (int i = 0; i < 7; ++i) {
+                QCOMPARE(records[static_cast<std::size_t>(i + 1)].wordNumber, 10 + i);
+                QCOMPARE(records[static_cast<std::size_t>(i + 1)].result, i % 2);
+            }
+            QCOMPARE(QDir(m_data + u"Ann"_s).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
+        }
+        qInfo("%d of 150 runs killed while ending the test", killed);
+        QVERIFY(messages.texts().isEmpty());
     }
 
 private:

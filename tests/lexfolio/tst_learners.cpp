@@ -214,6 +214,7 @@ private slots:
     void startUpRestore_data();
     void startUpRestore();
     void firstStartCloseBoxEndsTheProgram();
+    void damagedProfileIsRefused();
 };
 
 void TestLearners::registersANewLearner()
@@ -937,3 +938,47 @@ void TestLearners::firstStartCloseBoxEndsTheProgram()
 
 QTEST_MAIN(TestLearners)
 #include "tst_learners.moc"
+
+// A profile whose bytes are not code page 932 (0x80 in the first name, which the decoder turns into
+// a control character) would name a record folder and a settings group with that character: it is
+// refused with a message, at start and when chosen.
+void TestLearners::damagedProfileIsRefused()
+{
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    auto doc = makeDoc();
+    const QString data = doc->paths().dataFolder;
+    const QString damaged = data + u"Ann_Lee.ini"_s;
+    writeBytes(damaged, QByteArray("Name_First:A") + char(0x80) + "n\r\nName_Middle:\r\nName_Last:Lee\r\n");
+    {
+        QSettings s = store();
+        writeLastUserName(s, u"Ann_Lee"_s);
+    }
+    dialogs.onNextDialog([](QDialog& dialog) {
+        type(dialog, {u"Bob"_s, {}, u"Kato"_s});
+        return pressOk(dialog);
+    });
+    QVERIFY(restoreLearnerAtStart(*doc, nullptr));
+    QCOMPARE(doc->profile.firstName, u"Bob"_s);
+    const QStringList told{u"データが壊れています。\n"_s + QDir::toNativeSeparators(damaged)};
+    QCOMPARE(flowMessages(messages), told);
+    QCOMPARE(messages.icons().constFirst(), MessageIcon::Error);
+    messages.clear();
+
+    dialogs.onNextDialog([](QDialog& dialog) {
+        learnerList(dialog)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        return pressOk(dialog);
+    });
+    QVERIFY(!chooseLearner(*doc, nullptr));
+    QCOMPARE(doc->profile.firstName, u"Bob"_s);
+    QCOMPARE(flowMessages(messages), QStringList{u"データが壊れています。"_s});
+
+    // A test run of the learner still named so makes no folder either.
+    doc->profile.firstName = u"A\u001An"_s;
+    doc->BeginTestRecord();
+    doc->AddTestAnswer(QuestionKind::ForeignToJapanese, 1, 1);
+    doc->EndTestRecord();
+    for (const QString& name : QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QVERIFY2(!hasControlCharacter(name), qPrintable(name));
+    QCOMPARE(dialogs.unexpectedDialogs(), 0);
+}

@@ -1,4 +1,5 @@
 #include "core/authoring/DictionaryWriter.h"
+#include "core/platform/TreeFile.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/ScriptedDialogService.h"
 #include "Lexfolio/CDlgPopup.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -564,6 +566,40 @@ private slots:
         steps(5);
         QVERIFY(progress() > before);
         m_messages->clear();
+        expectNoSurprises();
+    }
+
+    // A full disk during a run is told at its first answer and at its end, on the error icon; the
+    // answers reach the record file with the next run once there is room again.
+    void fullDiskIsToldAndTheRunKept()
+    {
+        TreeFile::setFreeSpaceForTesting(0);
+        const auto room = qScopeGuard([] { TreeFile::setFreeSpaceForTesting(-1); });
+        startRun();
+        m_clock->advanceMs(3000);
+        answerPopup();
+        clickChoice(true);
+        QCOMPARE(m_messages->texts().size(), 1);
+        QVERIFY(m_messages->texts().constFirst().startsWith(u"解答を記録するファイルに書き込めませんでした。"_s));
+        answerPopup();
+        clickChoice(false);
+        QCOMPARE(m_messages->texts().size(), 1);
+        trigger(Cmd::kTestMode);
+        QVERIFY(!m_view->testMode());
+        QCOMPARE(m_messages->texts().size(), 2);
+        QVERIFY(m_messages->texts().constLast().startsWith(u"ファイルに書き込めませんでした。"_s));
+        QCOMPARE(m_messages->icons(), QList<MessageIcon>(2, MessageIcon::Error));
+        QCOMPARE(recordFile(), QByteArray());
+
+        TreeFile::setFreeSpaceForTesting(-1);
+        m_messages->clear();
+        trigger(Cmd::kTestMode);
+        QVERIFY(m_view->testMode());
+        answerPopup();
+        clickChoice(true);
+        trigger(Cmd::kTestMode);
+        QCOMPARE(recordFile(), marker(0) + record(3, 1, 1, 2) + record(3, 2, 0, 2) + marker(3) + marker(3)
+                                   + record(3, 3, 1, 2) + marker(3));
         expectNoSurprises();
     }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QList>
 
+#include <algorithm>
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,20 @@ const std::array<const char16_t*, UserProfile::kFieldCount> kLabels = {
     u"氏名、FirstName", u"MiddleName", u"姓名、FamilyName", u"学校名、会社名", u"学年、部署", u"クラス、課"};
 
 } // namespace
+
+bool hasControlCharacter(const QString& text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), [](uint cp) { return isControl(cp); });
+}
+
+bool profileIsDamaged(const UserProfile& profile)
+{
+    for (int i = 0; i < UserProfile::kFieldCount; ++i)
+        if (hasControlCharacter(profile.field(i)))
+            return true;
+    return false;
+}
 
 bool isSafePathComponent(const QString& text, bool allowEmpty)
 {

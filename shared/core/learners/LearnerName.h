@@ -13,6 +13,14 @@
 // ("/", "\"), no NUL, not "." or "..". allowEmpty admits the empty name.
 bool isSafePathComponent(const QString& text, bool allowEmpty);
 
+// Whether text holds a control character (C0, DEL, C1, the Unicode line and paragraph separators).
+bool hasControlCharacter(const QString& text);
+
+// Whether a profile read from a file holds what no registration writes: a control character in a
+// field, as the code page 932 decoder gives for bytes it cannot read (U+001A). Its first name would
+// name a record folder and a settings group with that character in it.
+bool profileIsDamaged(const UserProfile& profile);
+
 // Which name is checked: the first name also names the learner's record folder and settings
 // group, so folder-name rules (no leading dot, no trailing dot or space, no device name such
 // as "CON") apply to it alone.

@@ -1,7 +1,10 @@
 #include "core/learners/UserSettings.h"
 
+#include "core/learners/LearnerName.h"
+#include "core/platform/MessageService.h"
 #include "core/platform/SettingsStore.h"
 
+#include <QDir>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +165,12 @@ void resetUserSettings(QSettings& store, const QString& firstName, UserSettings&
     saveUserSettings(store, firstName, settings);
 }
 
+QString damagedProfileMessage(const QString& path)
+{
+    const QString text = u"データが壊れています。"_s;
+    return path.isEmpty() ? text : text + u'\n' + QDir::toNativeSeparators(path);
+}
+
 QString readLastUserName(QSettings& store)
 {
     return store.value(SettingsStore::lastUserNameKey(), QString::fromUtf16(kNoLearnerSentinel)).toString();
@@ -178,9 +187,14 @@ void writeLastUserName(QSettings& store, const QString& userKey)
 bool loadLearner(QSettings& store, const QString& dataFolder, const QString& userKey,
                  UserProfile& profile, UserSettings& settings)
 {
-    const std::optional<UserProfile> read = readProfileFile(profileFilePath(dataFolder, userKey));
+    const QString path = profileFilePath(dataFolder, userKey);
+    const std::optional<UserProfile> read = readProfileFile(path);
     if (!read)
         return false;
+    if (profileIsDamaged(*read)) {
+        showMessage(damagedProfileMessage(path), MessageIcon::Error);
+        return false;
+    }
     profile = *read;
     settings = loadUserSettings(store, profile.firstName);
     return true;

@@ -69,10 +69,13 @@ void writeLastUserName(QSettings& store, const QString& userKey);
 // ---- The study program's learner ----
 
 // Reads the learner's profile file and the settings of its first name. Returns false, with
-// nothing changed, when the file can't be opened: the caller then registers a new learner.
-// "LastUserName" is not written.
+// nothing changed, when the file can't be opened or is damaged (profileIsDamaged: said with
+// damagedProfileMessage): the caller then registers a new learner. "LastUserName" is not written.
 bool loadLearner(QSettings& store, const QString& dataFolder, const QString& userKey,
                  UserProfile& profile, UserSettings& settings);
+
+// "データが壊れています。" with the profile file's path (none when empty).
+QString damagedProfileMessage(const QString& path);
 
 enum class RestoreResult {
     Loaded,             // profile and settings of the last learner are current

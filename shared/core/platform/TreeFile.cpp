@@ -6,7 +6,11 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -28,6 +32,21 @@ void beforeOpen(const QString& component)
 {
     if (beforeOpenHook())
         beforeOpenHook()(component);
+}
+
+// Bytes the test's full disk still takes; -1 without a limit.
+std::atomic<qint64> freeSpaceForTesting{-1};
+
+// How many of length bytes the test's full disk takes now (all without a limit).
+qsizetype takeFreeSpace(qsizetype length)
+{
+    qint64 left = freeSpaceForTesting.load();
+    while (left >= 0) {
+        const qint64 taken = std::min<qint64>(left, length);
+        if (freeSpaceForTesting.compare_exchange_weak(left, left - taken))
+            return static_cast<qsizetype>(taken);
+    }
+    return length;
 }
 
 // A descriptor for the length of one step.
@@ -138,7 +157,14 @@ int openTarget(int dir, const QByteArray& name, int flags, int access = O_WRONLY
 bool writeAll(int fd, QByteArrayView bytes)
 {
     const char* at = bytes.data();
-    qsizetype left = bytes.size();
+    const qsizetype room = takeFreeSpace(bytes.size());
+    qsizetype left = room;
+    const auto full = [&] {
+        errno = ENOSPC;
+        return false;
+    };
+    if (left == 0 && bytes.size() > 0)
+        return full();
     while (left > 0) {
         const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR)
@@ -148,7 +174,7 @@ bool writeAll(int fd, QByteArrayView bytes)
         at += n;
         left -= n;
     }
-    return true;
+    return room == bytes.size() || full();
 }
 
 // The old file's permission bits, owner (where we may set it) and ACL onto its replacement.
@@ -178,9 +204,60 @@ void carryAttributes(int dir, const QByteArray& name, const struct stat& old, in
 
 // Short and of its own kind: a name near the longest a folder allows must still get a partner, and
 // no listing of "*.ini" or "*.dat" may pick it up.
+constexpr char kTemporaryPrefix[] = ".lexfolio-";
+constexpr char kTemporarySuffix[] = ".tmp";
+
 QByteArray temporaryName()
 {
-    return ".lexfolio-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+    return kTemporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + kTemporarySuffix;
+}
+
+// Whether name is one temporaryName() makes: the prefix, 1 to 13 base-36 digits, the suffix.
+bool isTemporaryName(const char* name)
+{
+    const QByteArrayView text(name);
+    const qsizetype prefix = sizeof kTemporaryPrefix - 1;
+    const qsizetype suffix = sizeof kTemporarySuffix - 1;
+    if (!text.startsWith(kTemporaryPrefix) || !text.endsWith(kTemporarySuffix))
+        return false;
+    const QByteArrayView digits = text.sliced(prefix, std::max<qsizetype>(0, text.size() - prefix - suffix));
+    if (digits.isEmpty() || digits.size() > 13)
+        return false;
+    return std::all_of(
+        digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// A temporary file older than this is no running save's: a killed one left it.
+constexpr time_t kStaleTemporarySeconds = 60;
+
+// Removes the stale temporary files in the open folder dir; returns how many.
+int sweepStaleTemporaries(int dir)
+{
+    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return 0;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return 0;
+    }
+    const time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        struct stat info
+        {};
+        if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (now - info.st_mtime < kStaleTemporarySeconds)
+            continue;
+        // Another account's file in a folder with the sticky bit stays; that is its owner's to sweep.
+        if (::unlinkat(dir, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(entries);
+    return removed;
 }
 
 } // namespace
@@ -252,6 +329,7 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
     if (dir.get() < 0)
         return failed(errno);
     const QByteArray& name = parts.constLast();
+    sweepStaleTemporaries(dir.get());
 
     beforeOpen(QFile::decodeName(name));
     struct stat old
@@ -308,6 +386,7 @@ TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming 
     if (dir.get() < 0)
         return failed(errno);
     const QByteArray& name = parts.constLast();
+    sweepStaleTemporaries(dir.get());
 
     struct stat existing
     {};
@@ -496,6 +575,21 @@ int TreeFile::grantUsersAccessOnFolder(const QString& root, const QString& relat
     parts.append(QByteArray("."));
     const Descriptor dir(openParentFolder(root, parts, false));
     return dir.get() >= 0 ? grantUsersAccessOnDescriptor(dir.get()) : 0;
+}
+
+int TreeFile::removeStaleTemporaries(const QString& root, const QString& relative)
+{
+    QList<QByteArray> parts;
+    if (!splitRelative(relative, parts))
+        return 0;
+    parts.append(QByteArray("."));
+    const Descriptor dir(openParentFolder(root, parts, false));
+    return dir.get() >= 0 ? sweepStaleTemporaries(dir.get()) : 0;
+}
+
+void TreeFile::setFreeSpaceForTesting(qint64 bytes)
+{
+    freeSpaceForTesting.store(bytes);
 }
 
 void TreeFile::setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook)

@@ -117,8 +117,17 @@ public:
     // granted. Returns the library's result, 0 when the folder was refused.
     static int grantUsersAccessOnFolder(const QString& root, const QString& relative);
 
+    // Removes the temporary files that a replace or publish killed before its rename left in the
+    // folder root/relative (only names of our own pattern, regular files older than a minute, so
+    // that a running save keeps its file). replace and publish sweep their folder the same way.
+    // Returns how many went.
+    static int removeStaleTemporaries(const QString& root, const QString& relative);
+
     // Called with each component just before it is opened; tests plant links there.
     static void setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook);
+    // A full disk for tests: once bytes more have been written through this layer, every write stops
+    // short with ENOSPC, as on a file system with that much room left. -1 lifts the limit.
+    static void setFreeSpaceForTesting(qint64 bytes);
 
 private:
     explicit TreeFile(int fd)

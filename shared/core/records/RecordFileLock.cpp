@@ -10,6 +10,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <sys/file.h>
+#include <sys/stat.h>
 #endif
 
 RecordFileLock::RecordFileLock(QFile& file, bool exclusive)
@@ -39,6 +40,22 @@ RecordFileLock::~RecordFileLock()
 #ifdef Q_OS_UNIX
     if (m_locked)
         ::flock(m_fd, LOCK_UN);
+#endif
+}
+
+bool descriptorHasName(int fd, const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat open
+    {};
+    struct stat named
+    {};
+    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(path);
+    return true;
 #endif
 }
 

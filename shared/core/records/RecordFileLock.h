@@ -32,6 +32,10 @@ private:
     bool m_locked = false;
 };
 
+// Whether path (not followed when it is a link) still names the file open as fd: a lock taken on a
+// file that was removed and made again meanwhile guards nothing.
+bool descriptorHasName(int fd, const QString& path);
+
 // The largest record file the readers take: 1,048,576 records, some 20,000 tests of fifty
 // questions. The viewer keeps about 190 bytes per record in its lists, so one file of this size
 // costs it some 200 MiB; anything larger is reported as damaged.

@@ -89,3 +89,33 @@ QByteArray withClosedTail(QByteArrayView bytes)
     repaired += repair.closing;
     return repaired;
 }
+
+JournalInTail findJournalBlock(QByteArrayView tail, QByteArrayView journalBlock)
+{
+    JournalInTail found;
+    const qsizetype whole = tail.size() - tail.size() % kRecordSize;
+    if (journalBlock.size() < 3 * kRecordSize || whole < 2 * kRecordSize)
+        return found;
+    const QByteArrayView records = tail.last(whole);
+    const auto isMarkerAt = [&](qsizetype i) {
+        return parseTestRecords(records.sliced(i * kRecordSize, kRecordSize)).front().isMarker();
+    };
+    const qsizetype last = whole / kRecordSize - 1;
+    if (!isMarkerAt(last))
+        return found;
+    qsizetype start = last - 1;
+    while (start >= 0 && !isMarkerAt(start))
+        --start;
+    // The start marker holds the test's start time to the second: it names the test.
+    if (start < 0 || records.sliced(start * kRecordSize, kRecordSize) != journalBlock.first(kRecordSize))
+        return found;
+    const QByteArrayView inFile = records.sliced((start + 1) * kRecordSize, (last - start - 1) * kRecordSize);
+    const QByteArrayView journalled = journalBlock.sliced(kRecordSize, journalBlock.size() - 2 * kRecordSize);
+    if (inFile.startsWith(journalled)) {
+        found.state = JournalInTail::State::Whole;
+    } else if (journalled.startsWith(inFile)) {
+        found.state = JournalInTail::State::Head;
+        found.headBytes = (last - start + 1) * kRecordSize;
+    }
+    return found;
+}

@@ -69,3 +69,18 @@ TailRepair planTailRepair(qint64 fileSize, QByteArrayView lastRecords);
 inline constexpr qint64 kTailRepairView = 3 * kRecordSize;
 // The bytes of a whole file with the same repair applied, as the readers take them.
 QByteArray withClosedTail(QByteArrayView bytes);
+
+// How a journal's block (blockFromJournal) stands at the end of a record file, so that a journal
+// taken in twice (a program killed after its append, before the journal went) never counts its test
+// twice. tail: the file's last whole records, closed as the readers take them.
+struct JournalInTail
+{
+    enum class State {
+        Absent, // the file's last block is another test's: the journal's block goes after it
+        Whole, // the last block is the journal's test with at least all its answers: nothing to add
+        Head, // the last block is the journal's test cut short: it gives way to the whole block
+    };
+    State state = State::Absent;
+    qint64 headBytes = 0; // Head: the last block's bytes at the end of tail
+};
+JournalInTail findJournalBlock(QByteArrayView tail, QByteArrayView journalBlock);

@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
+#include <list>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -17,10 +19,23 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
+const QString kWriteFailed = u"ファイルに書き込めませんでした。ディスクの空き容量を確認してください。\n"
+                             u"テストの解答は残してあり、次に書き込めるときに書き込みます。"_s;
+const QString kJournalFailed = u"解答を記録するファイルに書き込めませんでした。ディスクの空き容量を確認してください。\n"
+                               u"このテストの解答は、テストの終わりに書き込みます。"_s;
+const QString kAnswersLost = u"ファイルに書き込めませんでした。ディスクの空き容量を確認してください。\n"
+                             u"書き込めなかったテストの解答は保存されません。"_s;
+
+// More programs than this testing one learner on one dictionary at once get no journal.
+constexpr int kMaxJournals = 32;
+// How far before a left journal's length the record file's end is searched for its test.
+constexpr qint64 kJournalSearchSlack = 4096 * kRecordSize;
 
 bool placeIsSafe(const TestRecordPlace& place)
 {
-    return isSafePathComponent(place.firstName, true) && isSafePathComponent(place.dictionaryName, false);
+    // A control character in a folder name (a damaged profile's first name) is never made.
+    return isSafePathComponent(place.firstName, true) && !hasControlCharacter(place.firstName)
+           && isSafePathComponent(place.dictionaryName, false);
 }
 
 // The file name below the data folder: "Ann/x.dat", or "x.dat" without a first name.
@@ -34,28 +49,41 @@ TreeFile::Location recordLocation(const TestRecordPlace& place)
     return TreeFile::locate(place.dataFolder, belowDataFolder(place, place.dictionaryName + u".dat"_s));
 }
 
-TreeFile::Location journalLocation(const TestRecordPlace& place)
+TreeFile::Location journalLocation(const TestRecordPlace& place, const QString& name)
 {
-    return TreeFile::locate(place.dataFolder, belowDataFolder(place, journalFileName(place.dictionaryName)));
+    return TreeFile::locate(place.dataFolder, belowDataFolder(place, name));
 }
 
-// A left-behind journal of place, opened and locked; closed when there is none or a running
-// test holds it.
+// The journals of place's record file that are on disk, live or left behind.
+QStringList journalNames(const TestRecordPlace& place)
+{
+    QStringList names;
+    const QStringList files = QDir(place.folderPath()).entryList({u"*.journal*"_s}, QDir::Files | QDir::Hidden);
+    for (const QString& name : files)
+        if (journalDictionary(name) == place.dictionaryName)
+            names.append(name);
+    return names;
+}
+
+// A left-behind journal, opened and locked; closed when there is none or a running test holds it.
 struct LeftJournal
 {
+    QString name;
     TreeFile file;
     std::optional<RecordFileLock> lock;
     QByteArray block;
 };
 
-bool takeLeftJournal(const TestRecordPlace& place, LeftJournal& left)
+bool takeLeftJournal(const TestRecordPlace& place, const QString& name, LeftJournal& left)
 {
-    const TreeFile::Location at = journalLocation(place);
+    const TreeFile::Location at = journalLocation(place, name);
+    left.name = name;
     left.file = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Existing, false);
     if (!left.file.isOpen())
         return false;
     left.lock.emplace(left.file.handle(), true, RecordFileLock::Wait::DontWait);
-    if (!left.lock->locked()) {
+    // One removed and made again while it was opened is a new test's.
+    if (!left.lock->locked() || !descriptorHasName(left.file.handle(), at.root + u'/' + at.relative)) {
         left.lock.reset();
         left.file.close();
         return false;
@@ -67,47 +95,134 @@ bool takeLeftJournal(const TestRecordPlace& place, LeftJournal& left)
 // Removes the journal by name while it is still held, so that no newer one is mistaken for it.
 void dropLeftJournal(const TestRecordPlace& place, LeftJournal& left)
 {
-    const TreeFile::Location at = journalLocation(place);
+    const TreeFile::Location at = journalLocation(place, left.name);
     TreeFile::remove(at.root, at.relative);
     left.lock.reset();
     left.file.close();
 }
 
-enum class Recovery {
-    NoJournal, // none was there, or one without answers, now deleted
-    Recovered, // its block reached the record file and it is deleted
-    Kept, // still there: a running test holds it, or the record file can't take it
+// Takes place's left-behind journals; those without answers are removed at once. True when one
+// with answers is left for the record file.
+bool leftJournalsWithAnswers(const TestRecordPlace& place)
+{
+    bool found = false;
+    for (const QString& name : journalNames(place)) {
+        LeftJournal left;
+        if (!takeLeftJournal(place, name, left))
+            continue;
+        if (left.block.isEmpty())
+            dropLeftJournal(place, left);
+        else
+            found = true;
+    }
+    return found;
+}
+
+struct AppendOutcome
+{
+    TestRecordLog::WriteResult result = TestRecordLog::WriteResult::Written;
+    int takenIn = 0; // left journals whose blocks were appended
 };
 
-// Appends a left-behind journal of place to its record file and deletes it.
-Recovery recoverJournal(const TestRecordPlace& place)
+// The append itself: the tail repaired, place's left journals taken in (the caller's own journal,
+// which it holds locked, is no left one), block written, and in the same step under the record
+// file's lock the journals that are now in the file removed, ownJournal among them. The slow part
+// (the library, the group, the ACL) comes only after that.
+AppendOutcome appendWithJournals(
+    const TestRecordPlace& place, const QByteArray& block, const std::optional<TreeFile::Location>& ownJournal)
 {
-    LeftJournal left;
-    if (!takeLeftJournal(place, left)) {
-        const TreeFile::Location at = journalLocation(place);
-        return QFileInfo::exists(at.root + u'/' + at.relative) ? Recovery::Kept : Recovery::NoJournal;
+    AppendOutcome outcome;
+    outcome.result = TestRecordLog::WriteResult::OpenFailed;
+    if (!placeIsSafe(place))
+        return outcome;
+    const TreeFile::Location at = recordLocation(place);
+    TreeFile file = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
+    if (!file.isOpen())
+        return outcome;
+
+    std::list<LeftJournal> lefts;
+    bool wrote = false;
+    {
+        const RecordFileLock lock(file.handle(), true);
+        if (!lock.locked())
+            return outcome;
+        outcome.result = TestRecordLog::WriteResult::Written;
+        qint64 size = file.size();
+        const qint64 whole = size - size % kRecordSize;
+        const qint64 from = std::max<qint64>(0, whole - kTailRepairView);
+        const TailRepair repair = planTailRepair(size, file.readAt(from, whole - from));
+        if (repair.keepBytes != size && file.resize(repair.keepBytes))
+            size = repair.keepBytes;
+        QByteArray closing = repair.closing;
+
+        for (const QString& name : journalNames(place)) {
+            lefts.emplace_back();
+            if (!takeLeftJournal(place, name, lefts.back()))
+                lefts.pop_back();
+        }
+        // Only the file's last block can be a left journal's test: every append takes them in first.
+        QByteArray taken;
+        for (LeftJournal& left : lefts) {
+            if (left.block.isEmpty())
+                continue;
+            const qint64 window = std::min<qint64>(size, left.block.size() + kJournalSearchSlack);
+            const QByteArray tail = file.readAt(size - window, window) + closing;
+            const JournalInTail found = findJournalBlock(tail, left.block);
+            if (found.state == JournalInTail::State::Whole)
+                continue;
+            if (found.state == JournalInTail::State::Head) {
+                // The cut-short block goes; the journal holds all of it.
+                const qint64 cutTo = size + closing.size() - found.headBytes;
+                if (!file.resize(cutTo))
+                    continue;
+                size = cutTo;
+                closing.clear();
+            }
+            taken += left.block;
+            ++outcome.takenIn;
+        }
+        const QByteArray bytes = closing + taken + block;
+        if (!bytes.isEmpty() && !file.write(bytes)) {
+            // A torn block would make the whole file unreadable to the viewer.
+            file.resize(size);
+            outcome.result = TestRecordLog::WriteResult::WriteFailed;
+            outcome.takenIn = 0;
+            return outcome;
+        }
+        wrote = !bytes.isEmpty();
+        if (ownJournal)
+            TreeFile::remove(ownJournal->root, ownJournal->relative);
+        for (LeftJournal& left : lefts)
+            dropLeftJournal(place, left);
     }
-    const bool hadAnswers = !left.block.isEmpty();
-    left.lock.reset();
-    left.file.close();
-    if (!hadAnswers) {
-        const TreeFile::Location at = journalLocation(place);
-        TreeFile::remove(at.root, at.relative);
-        return Recovery::NoJournal;
-    }
-    // The append takes the journal in under the record file's lock.
-    const bool written = appendRecordBlock(place, {}, true) == TestRecordLog::WriteResult::Written;
-    return written ? Recovery::Recovered : Recovery::Kept;
+    if (wrote)
+        file.grantUsersAccess();
+    return outcome;
+}
+
+void tellWriteFailure(TestRecordLog::WriteResult result)
+{
+    if (result == TestRecordLog::WriteResult::OpenFailed)
+        showMessage(kOpenFailed, MessageIcon::Error);
+    else if (result == TestRecordLog::WriteResult::WriteFailed)
+        showMessage(kWriteFailed, MessageIcon::Error);
 }
 
 } // namespace
 
 TestRecordLog::~TestRecordLog()
 {
-    // A journal still open belongs to a test whose answers never reached the record file: it stays
-    // for the next start.
-    const std::lock_guard lock(m_mutex);
-    closeJournalLocked();
+    std::vector<Unwritten> queue;
+    {
+        // A journal still open belongs to a test whose answers never reached the record file: it
+        // stays for the next start.
+        const std::lock_guard lock(m_mutex);
+        closeJournalLocked();
+        queue = std::move(m_unwritten);
+        m_unwritten.clear();
+    }
+    if (!queue.empty())
+        flush(std::move(queue), true);
 }
 
 void TestRecordLog::BeginTestRecord()
@@ -126,105 +241,197 @@ void TestRecordLog::BeginTestRecord(const TestRecordPlace& journalPlace)
     m_journalWanted = placeIsSafe(journalPlace);
 }
 
-void TestRecordLog::openJournalLocked()
+bool TestRecordLog::openJournalLocked()
 {
-    m_journalWanted = false;
-    // A journal left by a killed run goes to the record file before this run takes the name over;
-    // one that can't go there yet is kept, and this run's answers stay in memory only.
-    if (recoverJournal(m_journalPlace) == Recovery::Kept)
-        return;
-    const TreeFile::Location at = journalLocation(m_journalPlace);
-    TreeFile journal = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
-    if (!journal.isOpen())
-        return;
-    // flock locks belong to the open file, so the lock lives as long as the descriptor. Another
-    // program's running test on the same file keeps its journal; this run then has none.
-    RecordFileLock held(journal.handle(), true, RecordFileLock::Wait::DontWait);
-    if (!held.locked() || !journal.resize(0))
-        return;
-    held.keepUntilClosed();
-    // Whoever starts the study program next, under any account, takes a left-behind journal in.
-    journal.grantUsersAccess(true);
-    m_journal = std::move(journal);
-    journalLocked(m_start);
+    // Journals left by killed runs go to the record file before this run takes a name; one that
+    // can't go there yet is kept, and this run takes the next free number.
+    if (leftJournalsWithAnswers(m_journalPlace))
+        appendWithJournals(m_journalPlace, {}, std::nullopt);
+    for (int number = 1; number <= kMaxJournals; ++number) {
+        const QString name = journalFileName(m_journalPlace.dictionaryName, number);
+        const TreeFile::Location at = journalLocation(m_journalPlace, name);
+        TreeFile journal = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
+        if (!journal.isOpen()) {
+            // Something that is no journal has the name; anything else (no room, no rights) ends here.
+            const int error = journal.error();
+            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK)
+                continue;
+            return false;
+        }
+        // flock locks belong to the open file, so the lock lives as long as the descriptor. Another
+        // program's running test holds its journal; one left with answers stays for its record file.
+        RecordFileLock held(journal.handle(), true, RecordFileLock::Wait::DontWait);
+        if (!held.locked() || !descriptorHasName(journal.handle(), at.root + u'/' + at.relative) || journal.size() != 0)
+            continue;
+        held.keepUntilClosed();
+        // Whoever starts the study program next, under any account, takes a left-behind journal in.
+        journal.grantUsersAccess(true);
+        m_journal = std::move(journal);
+        m_journalAt = at;
+        m_journalRecords = 0;
+        return true;
+    }
+    return false;
+}
+
+bool TestRecordLog::syncJournalLocked()
+{
+    if (!m_journal.isOpen() && !openJournalLocked())
+        return false;
+    // What an earlier failed write left out goes now, with the newest answer.
+    QByteArray missing;
+    if (m_journalRecords == 0)
+        missing += formatTestRecord(m_start);
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, m_journalRecords - 1)); i < m_answers.size(); ++i)
+        missing += formatTestRecord(m_answers[i]);
+    if (missing.isEmpty())
+        return true;
+    if (!m_journal.write(missing)) {
+        // A torn record would shift every later one.
+        m_journal.resize(static_cast<qint64>(m_journalRecords) * kRecordSize);
+        return false;
+    }
+    m_journalRecords += static_cast<int>(missing.size() / kRecordSize);
+    return true;
 }
 
 bool TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber)
 {
     if (wordNumber < 0 || wordNumber > kMaxWordNumber || kind < 0 || kind > 0xF)
         return false;
-    const std::lock_guard lock(m_mutex);
-    m_answers.push_back(TestRecord{Clock::current().seconds(), wordNumber, result != 0 ? 1 : 0, kind});
-    if (m_journalWanted)
-        openJournalLocked();
-    journalLocked(m_answers.back());
+    bool tell = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_answers.push_back(TestRecord{Clock::current().seconds(), wordNumber, result != 0 ? 1 : 0, kind});
+        if (m_journalWanted && !syncJournalLocked() && !m_journalFailureTold) {
+            m_journalFailureTold = true;
+            tell = true;
+        }
+    }
+    // The answers are still in memory; the learner is told once a test.
+    if (tell)
+        showMessage(kJournalFailed, MessageIcon::Error);
     return true;
+}
+
+TestRecordLog::Unwritten TestRecordLog::takeTestLocked(const TestRecordPlace& place)
+{
+    Unwritten test;
+    test.place = place;
+    test.block = blockLocked();
+    // The journal goes in the same step as its block reaches a record file.
+    if (m_journal.isOpen()) {
+        test.journal = std::move(m_journal);
+        test.journalAt = m_journalAt;
+        test.journalRecords = m_journalRecords;
+    }
+    closeJournalLocked();
+    return test;
 }
 
 TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& place)
 {
-    QByteArray block;
+    std::vector<Unwritten> queue;
+    bool pending = false;
     {
         // The block is taken and the list cleared in one step, so that an answer arriving
         // from the timer side meanwhile is neither lost nor written twice.
         const std::lock_guard lock(m_mutex);
         m_end = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
-        if (m_answers.empty())
-            return WriteResult::NothingPending;
-        block = blockLocked();
-        m_answers.clear();
+        queue = std::move(m_unwritten);
+        m_unwritten.clear();
+        if (!m_answers.empty()) {
+            queue.push_back(takeTestLocked(place));
+            m_answers.clear();
+            pending = true;
+        } else {
+            closeJournalLocked();
+        }
     }
-    return writeBlock(place, block);
+    if (queue.empty())
+        return WriteResult::NothingPending;
+    const WriteResult result = flush(std::move(queue), false);
+    return pending ? result : WriteResult::NothingPending;
 }
 
 TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace& place)
 {
-    QByteArray block;
+    std::vector<Unwritten> queue;
     {
         const std::lock_guard lock(m_mutex);
         if (m_answers.empty())
             return WriteResult::NothingPending;
-        block = blockLocked();
+        queue = std::move(m_unwritten);
+        m_unwritten.clear();
+        queue.push_back(takeTestLocked(place));
     }
-    return writeBlock(place, block);
+    return flush(std::move(queue), false);
 }
 
-TestRecordLog::WriteResult TestRecordLog::writeBlock(const TestRecordPlace& place, const QByteArray& block)
+TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bool lastChance)
 {
-    // A name that is not one plain path component would put the file outside the learner's
-    // folder; such a file is treated as one that can't be opened.
-    if (!placeIsSafe(place)) {
-        showMessage(kOpenFailed, MessageIcon::Error);
-        return WriteResult::OpenFailed;
+    WriteResult result = WriteResult::Written;
+    WriteResult failure = WriteResult::Written;
+    bool lost = false;
+    std::vector<Unwritten> kept;
+    for (Unwritten& test : queue) {
+        const AppendOutcome outcome = appendWithJournals(
+            test.place, test.block, test.journal.isOpen() ? std::optional(test.journalAt) : std::nullopt);
+        result = outcome.result;
+        if (result == WriteResult::Written)
+            continue;
+        if (failure != WriteResult::OpenFailed)
+            failure = result;
+        // A name that is no plain path component can never be written.
+        if (!placeIsSafe(test.place))
+            continue;
+        // Brought up to date, the journal holds the whole test on disk: the next append or start
+        // takes it in, under whichever program.
+        const qsizetype journalled = static_cast<qsizetype>(test.journalRecords) * kRecordSize;
+        if (test.journal.isOpen() && test.block.size() - kRecordSize >= journalled) {
+            const QByteArrayView missing(
+                test.block.constData() + journalled, test.block.size() - kRecordSize - journalled);
+            if (missing.isEmpty() || test.journal.write(missing)) {
+                test.journal.close();
+                continue;
+            }
+            test.journal.resize(journalled);
+        }
+        if (lastChance) {
+            // What the journal holds still reaches the record file at the next start.
+            lost = true;
+            continue;
+        }
+        kept.push_back(std::move(test));
     }
-    const WriteResult result = appendRecordBlock(place, block);
-    const std::lock_guard lock(m_mutex);
-    if (result == WriteResult::Written && m_journal.isOpen()) {
-        const TreeFile::Location at = journalLocation(m_journalPlace);
-        TreeFile::remove(at.root, at.relative);
+    if (!kept.empty()) {
+        const std::lock_guard lock(m_mutex);
+        for (Unwritten& test : m_unwritten)
+            kept.push_back(std::move(test));
+        m_unwritten = std::move(kept);
     }
-    // After a failed write the journal stays on disk for the next start.
-    closeJournalLocked();
+    if (lost)
+        showMessage(kAnswersLost, MessageIcon::Error);
+    else
+        tellWriteFailure(failure);
     return result;
-}
-
-void TestRecordLog::journalLocked(const TestRecord& record)
-{
-    if (m_journal.isOpen())
-        m_journal.write(formatTestRecord(record));
 }
 
 void TestRecordLog::closeJournalLocked()
 {
     // Closing the descriptor drops its lock.
     m_journal.close();
+    m_journalRecords = 0;
     m_journalWanted = false;
+    m_journalFailureTold = false;
 }
 
 void TestRecordLog::ClearTestRecords()
 {
     const std::lock_guard lock(m_mutex);
     m_answers.clear();
+    if (m_journal.isOpen())
+        TreeFile::remove(m_journalAt.root, m_journalAt.relative);
     closeJournalLocked();
 }
 
@@ -284,54 +491,33 @@ QByteArray TestRecordLog::blockLocked() const
     return block;
 }
 
+int TestRecordLog::unwrittenBlocks() const
+{
+    const std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_unwritten.size());
+}
+
 TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet)
 {
-    const auto openFailed = [quiet] {
-        if (!quiet)
-            showMessage(kOpenFailed, MessageIcon::Error);
-        return TestRecordLog::WriteResult::OpenFailed;
-    };
-    if (!placeIsSafe(place))
-        return openFailed();
-    const TreeFile::Location at = recordLocation(place);
-    TreeFile file = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
-    if (!file.isOpen())
-        return openFailed();
-
-    TestRecordLog::WriteResult result = TestRecordLog::WriteResult::Written;
-    LeftJournal left;
-    {
-        const RecordFileLock lock(file.handle(), true);
-        if (!lock.locked())
-            return openFailed();
-        qint64 size = file.size();
-        const qint64 whole = size - size % kRecordSize;
-        const qint64 from = std::max<qint64>(0, whole - kTailRepairView);
-        const TailRepair repair = planTailRepair(size, file.readAt(from, whole - from));
-        if (repair.keepBytes != size && file.resize(repair.keepBytes))
-            size = repair.keepBytes;
-        QByteArray bytes = repair.closing;
-        const bool tookJournal = takeLeftJournal(place, left);
-        bytes += left.block;
-        bytes += block;
-        if (bytes.isEmpty())
-            return result;
-        if (!file.write(bytes)) {
-            // A torn block would make the whole file unreadable to the viewer.
-            file.resize(size);
-            result = TestRecordLog::WriteResult::WriteFailed;
-        } else if (tookJournal) {
-            dropLeftJournal(place, left);
-        }
-    }
-    if (result == TestRecordLog::WriteResult::Written)
-        file.grantUsersAccess();
+    const TestRecordLog::WriteResult result = appendWithJournals(place, block, {}).result;
+    if (!quiet)
+        tellWriteFailure(result);
     return result;
 }
 
-QString journalFileName(const QString& dictionaryName)
+QString journalFileName(const QString& dictionaryName, int number)
 {
-    return dictionaryName + u".journal"_s;
+    const QString name = dictionaryName + u".journal"_s;
+    return number <= 1 ? name : name + u'.' + QString::number(number);
+}
+
+std::optional<QString> journalDictionary(const QString& fileName)
+{
+    static const QRegularExpression pattern(u"^(.+)\\.journal(?:\\.([2-9]|[1-9][0-9]+))?$"_s);
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
 }
 
 QByteArray blockFromJournal(QByteArrayView journal)
@@ -357,14 +543,21 @@ QByteArray blockFromJournal(QByteArrayView journal)
 int recoverLeftJournals(const QString& dataFolder)
 {
     int recovered = 0;
+    bool writeFailed = false;
     const auto recoverIn = [&](const QString& folder, const QString& firstName) {
-        const QStringList journals = QDir(folder).entryList({u"*.journal"_s}, QDir::Files | QDir::Hidden);
-        for (const QString& name : journals) {
-            const TestRecordPlace place{dataFolder, firstName, name.chopped(8)};
-            if (!placeIsSafe(place))
+        QStringList dictionaries;
+        for (const QString& name : QDir(folder).entryList({u"*.journal*"_s}, QDir::Files | QDir::Hidden)) {
+            const std::optional<QString> dictionary = journalDictionary(name);
+            if (dictionary && !dictionaries.contains(*dictionary))
+                dictionaries.append(*dictionary);
+        }
+        for (const QString& dictionary : std::as_const(dictionaries)) {
+            const TestRecordPlace place{dataFolder, firstName, dictionary};
+            if (!placeIsSafe(place) || !leftJournalsWithAnswers(place))
                 continue;
-            if (recoverJournal(place) == Recovery::Recovered)
-                ++recovered;
+            const AppendOutcome outcome = appendWithJournals(place, {}, std::nullopt);
+            recovered += outcome.takenIn;
+            writeFailed = writeFailed || outcome.result == TestRecordLog::WriteResult::WriteFailed;
         }
     };
     recoverIn(dataFolder, QString());
@@ -374,5 +567,9 @@ int recoverLeftJournals(const QString& dataFolder)
         if (!QFileInfo(dataFolder + firstName).isSymLink())
             recoverIn(dataFolder + firstName + u'/', firstName);
     }
+    // Another account's journal that this one may not write is no news to this learner; a full
+    // disk is.
+    if (writeFailed)
+        showMessage(kWriteFailed, MessageIcon::Error);
     return recovered;
 }

@@ -3,21 +3,28 @@
 #include "core/platform/TreeFile.h"
 #include "core/records/RecordFormat.h"
 
-#include <QByteArray>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <QByteArray>
 #include <vector>
 
 // The study document's pending answers of the running test and the learner's record files.
 // AddTestAnswer may run on the timer side and the user-interface side at once; every member
-// function takes the same lock.
+// function takes the same lock, and no message is shown while it is held.
 //
 // A test begun with a place keeps a journal beside its record file (<dictionary>.journal): the
 // start marker and each answer are appended to it as they are recorded, so that a killed program
-// loses at most the answer being judged. The journal goes once its block reached the record file;
-// one left behind is appended as a closed block before the next append to that record file and at
-// the next start of the study program (recoverLeftJournals). A live journal is held locked, so no
-// other program takes it for a left-behind one.
+// loses at most the answer being judged. The journal goes in the same step as its block reaches the
+// record file; one left behind is appended as a closed block before the next append to that record
+// file and at the next start of the study program (recoverLeftJournals), unless the record file
+// already ends with its test. A live journal is held locked, so no other program takes it for a
+// left-behind one; a second program's test on the same record file journals into a numbered name
+// of its own (<dictionary>.journal.2, ...).
+//
+// A failed write of answers is told to the learner, and the answers are kept: in the journal when
+// it holds them all, otherwise in memory, written before the next block and tried once more when
+// the log goes.
 class TestRecordLog
 {
 public:
@@ -27,9 +34,10 @@ public:
 
     enum class WriteResult {
         NothingPending, // no answer: nothing touched on disk
-        Written,        // block appended, access granted
-        OpenFailed,     // file could not be opened or locked; message shown
-        WriteFailed,    // short write; the file was cut back to its earlier length
+        Written, // block appended, access granted
+        OpenFailed, // file could not be opened or locked; message shown, answers kept
+        WriteFailed, // short write (a full disk); the file was cut back to its earlier length,
+                     // message shown, answers kept
     };
 
     TestRecordLog() = default;
@@ -44,9 +52,11 @@ public:
     // kinds that do not fit one hex digit cannot be stored faithfully and are not recorded
     // (returns false); a non-zero result is stored as 1.
     bool AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber);
-    // Closes the test with the end marker; with answers pending writes and clears them.
+    // Closes the test with the end marker; with answers pending writes and clears them. Blocks of
+    // earlier tests that could not be written go first.
     WriteResult EndTestRecord(const TestRecordPlace& place);
     WriteResult WriteTestRecords(const TestRecordPlace& place);
+    // Drops the pending answers and the running test's journal.
     void ClearTestRecords();
     // The dialog's reading: 0 with no words loaded or when the file can't be opened, otherwise
     // the number of whole records, with the file's bytes in out; a file too large to be a record
@@ -60,12 +70,25 @@ public:
     std::vector<TestRecord> pendingAnswers() const;
     // The block as it would be written now: start marker, answers, end marker.
     QByteArray pendingBlock() const;
+    // Ended tests whose answers are held in memory only, as no file could take them yet.
+    int unwrittenBlocks() const;
 
 private:
+    // An ended test on its way to the record file, with the journal that holds (some of) it.
+    struct Unwritten
+    {
+        TestRecordPlace place;
+        QByteArray block;
+        TreeFile journal;
+        TreeFile::Location journalAt;
+        int journalRecords = 0;
+    };
+
     QByteArray blockLocked() const;
-    WriteResult writeBlock(const TestRecordPlace& place, const QByteArray& block);
-    void journalLocked(const TestRecord& record);
-    void openJournalLocked();
+    Unwritten takeTestLocked(const TestRecordPlace& place);
+    WriteResult flush(std::vector<Unwritten> queue, bool lastChance);
+    bool openJournalLocked();
+    bool syncJournalLocked();
     void closeJournalLocked();
 
     mutable std::mutex m_mutex;
@@ -73,22 +96,29 @@ private:
     TestRecord m_end{0, kMarkerNumber, 0, 0};
     std::vector<TestRecord> m_answers; // in the order judged; back() is the last node
     TreeFile m_journal; // open and locked while a journalled test runs
+    TreeFile::Location m_journalAt; // where it is
+    int m_journalRecords = 0; // records of this test in it: the start marker, then answers
     TestRecordPlace m_journalPlace;
     bool m_journalWanted = false; // made with the first answer: a test without one leaves nothing
+    bool m_journalFailureTold = false; // once a test
+    std::vector<Unwritten> m_unwritten;
 };
 
 // Appends bytes to a record file under an exclusive lock on the open file, in one write, and
 // grants Users access on the open file afterwards. Folders are made as needed; a link anywhere
 // below the data root's folder is refused as a file that can't be opened. Before appending, a
-// torn tail is repaired (planTailRepair) and a left-behind journal of that file is taken in.
-// quiet leaves the open failure unsaid (recovery at start-up).
+// torn tail is repaired (planTailRepair) and the left-behind journals of that file are taken in.
+// The failure is told ("ファイルを開けませんでした。", or that the write failed) unless quiet.
 TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet = false);
 
-// The journal's file name for a dictionary: name + ".journal".
-QString journalFileName(const QString& dictionaryName);
+// The journal's file name for a dictionary: name + ".journal"; the further journals of the same
+// record file (other programs' tests running at once) add their number: name + ".journal.2".
+QString journalFileName(const QString& dictionaryName, int number = 1);
+// The dictionary whose journal fileName is, or nullopt for a name that is no journal's.
+std::optional<QString> journalDictionary(const QString& fileName);
 // Appends every left-behind journal in dataFolder and its learner folders to its record file as a
 // closed block and deletes it; journals of running tests are left alone. Returns how many blocks
-// were recovered.
+// were recovered. A write that fails (a full disk) is told once; its journals stay.
 int recoverLeftJournals(const QString& dataFolder);
 // The closed block a journal's bytes stand for: its start marker (or the first answer's time),
 // its whole answer records, an end marker with the time of the last answer. Empty without answers.
