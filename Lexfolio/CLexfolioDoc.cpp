@@ -24,9 +24,16 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
 {
     CrtRandom::shared().seed(static_cast<std::uint32_t>(Clock::current().seconds()));
 
+    // An account outside the shared tree's group learns why it works alone.
+    if (commonDocuments.isEmpty()) {
+        if (const QString notice = machineTreeNotice(); !notice.isEmpty())
+            showMessage(notice, MessageIcon::Warning);
+    }
     m_paths = DataPaths::make(commonDocuments.isEmpty() ? commonDocumentsFolder() : commonDocuments,
                               startFolder.isEmpty() ? programFolder() : startFolder);
     const EnsureFoldersResult made = ensureDataFolders(m_paths.companyFolder);
+    if (!made.refusedFolder.isEmpty())
+        showMessage(refusedTreeMessage(made.refusedFolder), MessageIcon::Error);
     if (made.dictionaryFolderCreated)
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
     // Answers of a test whose program was killed reach their record files now.

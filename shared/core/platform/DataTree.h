@@ -24,6 +24,13 @@ QString commonDocumentsFolder();
 // company folder is left for ensureDataFolders(), which grants Users access to it when it makes it.
 QString commonDocumentsFolder(const QString& machineRoot);
 
+// What the study program says at its start when the machine's shared tree (machineRoot +
+// "Tessel/", /srv/Tessel/ by default) exists but this account cannot use it (not in the folder's
+// group, or the folder is a link or belongs to another account): which folder, which group to
+// join, and the private tree it uses meanwhile. Empty when there is nothing to say.
+QString machineTreeNotice();
+QString machineTreeNotice(const QString& machineRoot);
+
 // The program's own folder, with a trailing '/'.
 QString programFolder();
 
@@ -31,11 +38,19 @@ struct EnsureFoldersResult
 {
     bool companyFolderCreated = false;
     bool dictionaryFolderCreated = false;
+    // The company folder or DataRoot when it is a link or belongs to another account than root or
+    // this one: nothing is made in it, and writes into it are refused (TreeFile).
+    QString refusedFolder;
 };
 
 // Creates the company folder and the tree below it where missing; failures are not reported,
 // every folder is still tried. Only a newly made company folder is granted access for Users.
+// The company folder and DataRoot are opened without following links and taken only when root
+// or this account owns them (refusedFolder otherwise).
 EnsureFoldersResult ensureDataFolders(const QString& companyFolder);
+
+// "The data folder cannot be used" for EnsureFoldersResult::refusedFolder, saying why.
+QString refusedTreeMessage(const QString& folder);
 
 // Copies the *.dic files of the program's own Dictionary/ folder into a dictionary folder,
 // so that a first start has something to load. Existing files are left alone.

@@ -87,11 +87,39 @@ bool splitRelative(const QString& relative, QList<QByteArray>& parts)
     return true;
 }
 
+} // namespace
+
+int openTrustedFolder(const QString& path)
+{
+    // A trailing '/' would make the open follow a link at the last component.
+    QByteArray name = QFile::encodeName(path);
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
+    Descriptor dir(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info
+    {};
+    if (dir.get() < 0) {
+        // With O_DIRECTORY a link reads as ENOTDIR; it is a link that was refused.
+        if (errno == ENOTDIR && ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            errno = ELOOP;
+        return -1;
+    }
+    if (::fstat(dir.get(), &info) != 0)
+        return -1;
+    if (info.st_uid != 0 && info.st_uid != ::geteuid()) {
+        errno = EPERM;
+        return -1;
+    }
+    return dir.release();
+}
+
+namespace {
+
 // Opens the folder that holds the last component of parts, walking from the root with O_NOFOLLOW.
 // -1 with errno set on failure.
 int openParentFolder(const QString& root, const QList<QByteArray>& parts, bool makeFolders)
 {
-    Descriptor dir(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(openTrustedFolder(root));
     if (dir.get() < 0)
         return -1;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {

@@ -6,6 +6,11 @@
 
 #include <functional>
 
+// Opens the folder path as TreeFile opens a tree's root: the last component not followed when it
+// is a link (ELOOP), and only a folder owned by root or by the running account (EPERM otherwise).
+// The descriptor (O_RDONLY | O_DIRECTORY), or -1 with errno set.
+int openTrustedFolder(const QString& path);
+
 // Writing below the shared data tree without following links.
 //
 // On a machine-wide install every learner may write in the tree, so anyone can plant a symbolic
@@ -13,8 +18,11 @@
 // pointing at another folder, a profile .ini pointing anywhere. Every write into the tree therefore
 // goes through this layer:
 //
-// - `root` is the tree's root folder (DataRoot). It is opened as given: it is the program's own
-//   setting, not something a learner names.
+// - `root` is the tree's root folder (DataRoot). It is the program's own setting, but its last
+//   component lies in a folder that other accounts may write (the machine's /srv/Tessel): it is
+//   opened without following a link there, and only a folder owned by root or by the running
+//   account is taken (EPERM otherwise), so that nobody can swap the tree for a link into a
+//   victim's own folders.
 // - `relative` is a '/'-separated path below the root ("Data/Ann/Sample_EN-JP.dat"). Each of its
 //   components is opened from the descriptor of the one before with O_NOFOLLOW, so a link in any
 //   folder component or in the last one is refused, whenever it was planted: there is no check that
