@@ -14,6 +14,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 using namespace Qt::StringLiterals;
 
 // The pictures live in a static library: register them before use (harmless twice).
@@ -109,11 +113,29 @@ void CmyFindDlg::setColumnWidths()
     for (int c = 0; c < SearchResultsModel::ColumnCount; ++c)
         wanted.append(clientWidth * kColumnPercent[c] / 100);
     QList<int> minimum(SearchResultsModel::ColumnCount, 0);
+    // The widest number by the advances of its characters, as numberText() writes it (digits,
+    // a minus, blanks up to four characters), so that a list of 100,000 hits is neither shaped
+    // nor formatted number by number; that row's own size hint then gives the exact width with
+    // the ball and the margins.
     const QFontMetrics metrics(m_list->font());
+    std::array<int, 10> digit{};
+    for (int d = 0; d < 10; ++d)
+        digit[static_cast<std::size_t>(d)] = metrics.horizontalAdvance(QChar(u'0' + d));
+    const int blank = metrics.horizontalAdvance(QChar(u' '));
+    const int minus = metrics.horizontalAdvance(QChar(u'-'));
     int widest = -1;
     int widestText = 0;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        const int width = metrics.horizontalAdvance(m_results.at(row).numberText());
+        const std::int32_t number = m_results.at(row).number;
+        std::int64_t rest = number < 0 ? -std::int64_t(number) : number;
+        int width = number < 0 ? minus : 0;
+        int characters = number < 0 ? 1 : 0;
+        do {
+            width += digit[static_cast<std::size_t>(rest % 10)];
+            rest /= 10;
+            ++characters;
+        } while (rest > 0);
+        width += std::max(0, 4 - characters) * blank;
         if (width > widestText) {
             widestText = width;
             widest = row;
