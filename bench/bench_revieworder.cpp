@@ -39,7 +39,7 @@ constexpr int kAnswers = 20;
 class Silent final : public SpeechOutput
 {
 public:
-    void say(const Utterance&, const std::function<bool()>&) override {}
+    SpeechOutcome say(const Utterance&, const std::function<bool()>&) override { return SpeechOutcome::Done; }
 };
 
 QByteArray record(std::uint32_t time, std::uint32_t word, int result, int kind = 2)

@@ -74,6 +74,14 @@ QByteArray TreeReader::read(qint64 length)
     return bytes;
 }
 
+bool TreeReader::seek(qint64 position)
+{
+    if (m_fd < 0 || position < 0 || position > m_size || ::lseek(m_fd, position, SEEK_SET) != position)
+        return false;
+    m_position = position;
+    return true;
+}
+
 QByteArray TreeReader::readAll()
 {
     return read(m_size - m_position);

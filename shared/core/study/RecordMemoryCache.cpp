@@ -1,5 +1,6 @@
 #include "core/study/RecordMemoryCache.h"
 
+#include "core/platform/TreeReader.h"
 #include "core/records/RecordFileLock.h"
 
 #include <QFile>
@@ -49,15 +50,19 @@ const LearnerMemory& RecordMemoryCache::memoryOf(const QString& path, bool* hasF
             m_reading = std::move(fetched);
     }
     Reading* r = m_reading.get();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // Without blocking on what is no regular file, within the bound every record reader keeps.
+    TreeReader file(path, kMaxRecordFileSize);
+    if (!file.isOpen()) {
         m_reading = std::make_unique<Reading>();
         m_reading->path = path;
     } else {
-        // Under the readers' lock, so that a block being appended is seen whole or not at all.
-        const RecordFileLock lock(file, false);
+        // Under the readers' lock when it is free, so that a block being appended is seen whole or
+        // not at all; a writer that stalls holding it is not waited for (a torn tail then reads
+        // as the viewer reads it, and the next use reads the file whole again).
+        const RecordFileLock lock(file.handle(), false, RecordFileLock::Wait::DontWait);
+        file.remeasure();
         const qint64 size = file.size();
-        bool grown = r && r->path == path && r->hasFile && r->canGrow && size >= r->size;
+        bool grown = file.isOpen() && r && r->path == path && r->hasFile && r->canGrow && size >= r->size;
         QByteArray rest;
         if (grown) {
             // Only what follows the bytes folded in is read, with their end to recognise the file.
@@ -72,8 +77,10 @@ const LearnerMemory& RecordMemoryCache::memoryOf(const QString& path, bool* hasF
                 r->size = r->size - r->lastRecords.size() + rest.size();
                 r->lastRecords = rest.right(kCheckedBytes);
             }
+        } else if (!file.isOpen() || !file.seek(0)) {
+            m_reading = std::make_unique<Reading>();
+            m_reading->path = path;
         } else {
-            file.seek(0);
             const QByteArray bytes = file.readAll();
             m_reading = readWhole(path, &bytes);
         }
