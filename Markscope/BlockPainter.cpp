@@ -105,32 +105,24 @@ void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
 {
     m_painter.save();
     m_painter.translate(0, y0);
-    BlockFont currentFont = BlockFont::Base;
-    bool fontSet = false;
+    const QFont* currentFont = nullptr;
     for (const BlockStep& s : steps) {
         switch (s.kind) {
         case BlockStep::Kind::Text: {
             if (s.text.isEmpty())
                 break;
-            if (!fontSet || s.font != currentFont) {
-                m_painter.setFont(m_deviceFonts[static_cast<std::size_t>(s.font)]);
-                currentFont = s.font;
-                fontSet = true;
-            }
             const QTransform twips = m_painter.worldTransform();
             const FittedText fitted = fit(s, twips.m11());
+            if (fitted.font != currentFont) {
+                m_painter.setFont(*fitted.font);
+                currentFont = fitted.font;
+            }
             const QPointF at = twips.map(QPointF(s.a));
             m_painter.resetTransform();
             // Opaque text: its box white under it, as the original background mode paints.
-            m_painter.fillRect(QRectF(at, QSizeF(fitted.width(), fitted.text->size().height())), Qt::white);
+            m_painter.fillRect(QRectF(at, fitted.text->size()), Qt::white);
             m_painter.setPen(Qt::black);
-            if (fitted.scaleX < 1.0) {
-                m_painter.translate(at);
-                m_painter.scale(fitted.scaleX, 1.0);
-                m_painter.drawStaticText(QPointF(0, 0), *fitted.text);
-            } else {
-                m_painter.drawStaticText(at, *fitted.text);
-            }
+            m_painter.drawStaticText(at, *fitted.text);
             m_painter.setWorldTransform(twips);
             break;
         }
@@ -155,19 +147,38 @@ void BlockPainter::paint(const QList<BlockStep>& steps, int y0)
     m_painter.restore();
 }
 
+const QFont& BlockPainter::narrowFont(BlockFont role, int stretch)
+{
+    auto found = m_narrowFonts.find({role, stretch});
+    if (found == m_narrowFonts.end()) {
+        QFont font = m_deviceFonts[static_cast<std::size_t>(role)];
+        font.setStretch(stretch);
+        found = m_narrowFonts.emplace(std::pair{role, stretch}, font).first;
+    }
+    return found->second;
+}
+
 BlockPainter::FittedText BlockPainter::fit(const BlockStep& step, qreal pixelsPerTwip)
 {
     const auto i = static_cast<int>(step.font);
     const QFont& font = m_deviceFonts[static_cast<std::size_t>(i)];
-    FittedText fitted{&m_cache->text(i, font, step.text), 1.0};
+    FittedText fitted{&m_cache->text(i, font, step.text), &font};
     const qreal room = step.width * pixelsPerTwip;
     const qreal natural = fitted.text->size().width();
     if (step.width <= 0 || natural <= room)
         return fitted;
-    if (step.fit == BlockStep::Fit::Narrow)
-        fitted.scaleX = room / natural;
-    else
+    if (step.fit == BlockStep::Fit::Cut) {
         fitted.text = &m_cache->cut(i, font, step.text, room);
+        return fitted;
+    }
+    // A face stretched narrower (the glyphs as they are cached, unlike a scaled painter); the
+    // advances round to the device's pixels, so a step narrower where that does not yet fit.
+    for (int stretch = std::max(1, static_cast<int>(room * 100 / natural)); stretch >= 1; --stretch) {
+        fitted.font = &narrowFont(step.font, stretch);
+        fitted.text = &m_cache->narrowed(i, font, *fitted.font, stretch, step.text);
+        if (fitted.text->size().width() <= room)
+            break;
+    }
     return fitted;
 }
 
@@ -177,7 +188,7 @@ QRectF BlockPainter::textBox(const BlockStep& step, int y0)
         return {};
     const QTransform twips = m_painter.worldTransform();
     const FittedText fitted = fit(step, twips.m11());
-    const QSizeF size(fitted.width() / twips.m11(), fitted.text->size().height() / twips.m22());
+    const QSizeF size(fitted.text->size().width() / twips.m11(), fitted.text->size().height() / twips.m22());
     return QRectF(QPointF(step.a.x(), step.a.y() + y0), size);
 }
 

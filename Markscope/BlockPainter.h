@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <array>
+#include <map>
+#include <utility>
 
 // Draws block steps with a painter whose coordinates are twips, y down (twipsTransform(), set
 // before construction).
@@ -40,14 +42,15 @@ public:
     static int emSizeForCellHeight(const QFont& font, int height);
 
 private:
-    // A text as drawn: laid out whole or cut, and its horizontal scale when narrowed.
+    // A text as drawn: laid out whole, cut or narrowed, and the font it is laid out in.
     struct FittedText
     {
         const QStaticText* text;
-        qreal scaleX;
-        qreal width() const { return text->size().width() * scaleX; }
+        const QFont* font;
     };
     FittedText fit(const BlockStep& step, qreal pixelsPerTwip);
+    // The role's device font at a horizontal stretch (percent), made once per painter.
+    const QFont& narrowFont(BlockFont role, int stretch);
     void setPen(BlockPen role);
 
     QPainter& m_painter;
@@ -55,6 +58,7 @@ private:
     // Texts are drawn untransformed in fonts of the device's size: a transformed glyph run is
     // many times slower to rasterise than a cached one.
     std::array<QFont, 4> m_deviceFonts;
+    std::map<std::pair<BlockFont, int>, QFont> m_narrowFonts;
     BlockTextCache m_ownCache;
     BlockTextCache* m_cache;
     int m_lineHeight = 0;

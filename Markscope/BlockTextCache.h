@@ -20,6 +20,8 @@ public:
     const QStaticText& text(int role, const QFont& font, const QString& text);
     // text cut to width pixels with an ellipsis at its end, laid out.
     const QStaticText& cut(int role, const QFont& font, const QString& text, qreal width);
+    // text laid out in narrowFont, the role's font at the horizontal stretch stretch (percent).
+    const QStaticText& narrowed(int role, const QFont& font, const QFont& narrowFont, int stretch, const QString& text);
     void clear();
 
 private:
@@ -29,6 +31,8 @@ private:
     std::array<QHash<QString, QStaticText>, kRoles> m_texts;
     // The cut forms, per role, by text and width in 1/64 pixels.
     std::array<QHash<std::pair<QString, int>, QString>, kRoles> m_cut;
+    // The narrowed forms, per role, by text and stretch.
+    std::array<QHash<std::pair<QString, int>, QStaticText>, kRoles> m_narrowed;
     std::array<QFont, kRoles> m_fonts;
     qsizetype m_count = 0;
 };
