@@ -247,12 +247,14 @@ private slots:
         writeFile(folder + u"Short.dat"_s, good.left(20));
         writeFile(folder + u"NoStart.dat"_s, recordBytes(kDay0, 1, 1, 2) + markerBytes(kDay0));
         writeFile(folder + u"Upper.DAT"_s, good);
+        // One dictionary's record in two letter cases: counted once, the other named.
+        writeFile(folder + u"Verbs.DAT"_s, good);
         writeFile(folder + u"Verbs.journal"_s, recordBytes(kDay0, 1, 1, 2));
         const auto reports = tree.report();
         QStringList reported;
         for (const DictionaryReport& r : reports)
             reported.append(r.dictionary);
-        QVERIFY(reported.contains(u"Verbs"_s));
+        QCOMPARE(reported.count(u"Verbs"_s), 1);
 
         const auto problemOf = [&](const QString& file) {
             for (const QString& p : std::as_const(tree.problems))
@@ -265,8 +267,9 @@ private slots:
         QVERIFY(problemOf(u"Short.dat"_s).contains(u"length (20 bytes)"_s));
         QVERIFY(!problemOf(u"NoStart.dat"_s).isEmpty());
         QVERIFY(problemOf(u"Verbs.journal"_s).isEmpty());
+        QVERIFY(problemOf(u"Verbs.dat"_s).contains(u"earlier record file"_s));
         QCOMPARE(reported.contains(u"Upper"_s), problemOf(u"Upper.DAT"_s).isEmpty());
-        QCOMPARE(tree.problems.size(), 4 + (reported.contains(u"Upper"_s) ? 0 : 1));
+        QCOMPARE(tree.problems.size(), 5 + (reported.contains(u"Upper"_s) ? 0 : 1));
     }
 
     // Names and words come from files anyone may write; a spreadsheet must not run them.

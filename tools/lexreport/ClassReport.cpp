@@ -125,7 +125,16 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
         const QString recordFolder = data + profile->firstName + u'/';
         const QStringList recordFiles = findRecordFiles(recordFolder);
         reportSkippedRecordFiles(recordFolder, recordFiles, problem);
+        // "x.DAT" beside "x.dat" is one dictionary's record: the first, as the viewer shows it.
+        QSet<QString> reportedDictionaries;
         for (const QString& fileName : recordFiles) {
+            const QString dictionary = dictionaryNameOfRecordFile(fileName);
+            if (reportedDictionaries.contains(dictionary)) {
+                problem(QCoreApplication::translate(
+                    "lexreport", "%1: skipped: an earlier record file of the dictionary is reported")
+                            .arg(recordFolder + fileName));
+                continue;
+            }
             // In pieces: a large file is never held whole beside its records.
             std::vector<ParsedRecord> records;
             const RecordFileStatus read = readRecordFileRecords(recordFolder + fileName, records);
@@ -137,7 +146,6 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 problem(u"%1: cannot read the record file"_s.arg(recordFolder + fileName));
                 continue;
             }
-            const QString dictionary = fileName.chopped(4);
             auto cached = dictionaries.find(dictionary);
             if (cached == dictionaries.end()) {
                 cached = dictionaries.insert(dictionary, ViewerDictionary::load(dictionaryFolder, dictionary));
@@ -149,6 +157,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 problem(u"%1: no complete test in the record file; skipped"_s.arg(recordFolder + fileName));
                 continue;
             }
+            reportedDictionaries.insert(dictionary);
             finishViewerResults(results);
             const ViewerFileRange& range = results.files.front();
 
