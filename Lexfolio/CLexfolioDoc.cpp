@@ -8,6 +8,7 @@
 #include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
+#include "core/platform/TreeFile.h"
 #include "core/study/RecordMemoryCache.h"
 #include "core/study/ReviewOrder.h"
 #include "gui/DialogService.h"
@@ -36,8 +37,14 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
         showMessage(refusedTreeMessage(made.refusedFolder), MessageIcon::Error);
     if (made.dictionaryFolderCreated)
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
-    // Answers of a test whose program was killed reach their record files now.
+    // Answers of a test whose program was killed reach their record files now, and the temporary
+    // files of saves and imports that a kill cut short go.
     recoverLeftJournals(m_paths.dataFolder);
+    for (const QString& folder : {m_paths.dataFolder, m_paths.dictionaryFolder, m_paths.wallpaperFolder}) {
+        TreeFile::Location at = TreeFile::locate(folder, QString());
+        at.relative.chop(1);
+        TreeFile::removeStaleTemporaries(at.root, at.relative);
+    }
 
     // Only a change of the names listed matters: the view then refills its choice box.
     m_dictionaryWatch.addPath(m_paths.dictionaryFolder);

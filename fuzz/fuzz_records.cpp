@@ -32,5 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray block = blockFromJournal(bytes);
     FUZZ_REQUIRE(block.isEmpty() || (block.size() % kRecordSize == 0 && block.size() >= 3 * kRecordSize));
     FUZZ_REQUIRE(withClosedTail(block) == block);
+
+    // A file that ends with the journal's block holds all of it; a head found is the file's end.
+    if (!block.isEmpty()) {
+        FUZZ_REQUIRE(findJournalBlock(mended + block, block).state == JournalInTail::State::Whole);
+        const JournalInTail found = findJournalBlock(mended, block);
+        FUZZ_REQUIRE(found.state != JournalInTail::State::Head
+                     || (found.headBytes >= 2 * kRecordSize && found.headBytes <= mended.size()));
+    }
     return 0;
 }

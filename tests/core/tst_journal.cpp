@@ -439,6 +439,24 @@ private slots:
         QVERIFY(messages.texts().isEmpty());
     }
 
+    // A journal's name taken by something that is no journal of ours (a folder, a link) passes to
+    // the next number; the test is journalled all the same.
+    void takenNameGoesToTheNextNumber()
+    {
+        ScriptedMessages messages;
+        QVERIFY(QDir().mkpath(journal()));
+        QVERIFY(QFile::link(m_dir->filePath(u"elsewhere"_s), journal() + u".2"_s));
+        TestRecordLog log;
+        log.BeginTestRecord(place());
+        log.AddTestAnswer(2, 1, 42);
+        QCOMPARE(fileBytes(journal() + u".3"_s), marker(kStart) + rec(kStart, 42, 1, 2));
+        QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
+        QVERIFY(!QFileInfo::exists(journal() + u".3"_s));
+        QVERIFY(QFileInfo(journal()).isDir());
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(u"elsewhere"_s)));
+        QVERIFY(messages.texts().isEmpty());
+    }
+
     void journalNamesTellTheirDictionary_data()
     {
         QTest::addColumn<QString>("fileName");

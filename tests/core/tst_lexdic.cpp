@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +120,8 @@ private slots:
     void byteOrderMarksInCellsKept();
     void inputsThatAreNotTablesOrDictionaries();
     void allocationFailureIsAnswered();
+    void staleTemporariesAreRemoved();
+    void newDictionaryReachesTheDiskBeforeItsName();
 
 private:
     // Runs lexdic; fails the test when it does not end normally (a crash, a hang).
@@ -512,6 +515,62 @@ void TestLexdic::sampleDictionaryIsBuilt()
     const Run dump = lexdic({u"dump"_s, path});
     QCOMPARE(dump.exitCode, 0);
     QCOMPARE(dump.out, DictionaryTable::toTsv(expected));
+}
+
+// A build killed before its rename leaves its temporary file beside the target; the next build in
+// that folder removes it once it is older than a minute, and leaves alone what is not its own.
+void TestLexdic::staleTemporariesAreRemoved()
+{
+    const QString folder = m_dir.filePath(u"sweep/"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const auto plant = [&folder](const QString& name, bool old) {
+        QFile f(folder + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write("half") != 4 || !f.flush())
+            return false;
+        return !old || f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime);
+    };
+    QVERIFY(plant(u".Old.dic.AbC123.lexdic-tmp"_s, true));
+    QVERIFY(plant(u".Old.dic.Fresh1.lexdic-tmp"_s, false));
+    QVERIFY(plant(u".notes.dic.backup"_s, true));
+    QVERIFY(plant(u".Old.dic.AbC12.lexdic-tmp"_s, true));
+    QVERIFY(QDir().mkpath(folder + u".Dir.dic.AbC123.lexdic-tmp"_s));
+    const QString tablePath = writeFile(u"sweep.tsv"_s, linesTable(8));
+    QCOMPARE(lexdic({u"build"_s, tablePath, u"-o"_s, folder + u"New.dic"_s, u"--title"_s, u"t"_s}).exitCode, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{u".Dir.dic.AbC123.lexdic-tmp"_s, u".Old.dic.AbC12.lexdic-tmp"_s, u".Old.dic.Fresh1.lexdic-tmp"_s,
+            u".notes.dic.backup"_s, u"New.dic"_s}));
+}
+
+// The new dictionary is flushed to the disk before it is renamed over the old one, and the folder
+// after, as the system calls of a real build show.
+void TestLexdic::newDictionaryReachesTheDiskBeforeItsName()
+{
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (strace.isEmpty())
+        QSKIP("strace is not installed (scripts/packages.txt)");
+    const QString tablePath = writeFile(u"synced.tsv"_s, linesTable(8));
+    const QString target = m_dir.filePath(u"synced.dic"_s);
+    QCOMPARE(lexdic({u"build"_s, tablePath, u"-o"_s, target, u"--title"_s, u"old"_s}).exitCode, 0);
+    const QString log = m_dir.filePath(u"strace.log"_s);
+    QProcess process;
+    process.start(strace, {u"-f"_s, u"-qq"_s, u"-e"_s, u"trace=fsync,fdatasync,rename,renameat,renameat2"_s, u"-o"_s,
+                              log, lexdicPath(), u"build"_s, tablePath, u"-o"_s, target, u"--title"_s, u"new"_s});
+    QVERIFY(process.waitForFinished(60000));
+    QFile traced(log);
+    if (process.exitCode() != 0 && (!traced.open(QIODevice::ReadOnly) || traced.size() == 0))
+        QSKIP("strace cannot trace here (no ptrace)");
+    QCOMPARE(process.exitCode(), 0);
+    if (!traced.isOpen())
+        QVERIFY(traced.open(QIODevice::ReadOnly));
+    QStringList calls;
+    for (const QByteArray& line : traced.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).section(u' ', 1).trimmed();
+        if (text.startsWith(u"rename"_s) && text.contains(u".lexdic-tmp"_s))
+            calls.append(u"rename"_s);
+        else if (text.startsWith(u"fsync("_s) || text.startsWith(u"fdatasync("_s))
+            calls.append(u"sync"_s);
+    }
+    QCOMPARE(calls, (QStringList{u"sync"_s, u"rename"_s, u"sync"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestLexdic)

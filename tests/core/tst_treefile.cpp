@@ -222,6 +222,44 @@ private slots:
         QCOMPARE(QDir(m_data).entryList(QDir::Files | QDir::Hidden), QStringList{u"p.ini"_s});
     }
 
+    // What a replace or publish killed before its rename leaves goes with the next one in that
+    // folder, or when the folder is swept: our own name pattern only, regular files only, and only
+    // once no running save can still be writing it.
+    void staleTemporariesAreSwept()
+    {
+        const auto plant = [](const QString& path, bool old) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write("half") != 4 || !f.flush())
+                return false;
+            return !old
+                   || f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime);
+        };
+        for (const QString& folder : {m_data, m_root + u"Dictionary/"_s}) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(plant(folder + u".lexfolio-3k9qz1.tmp"_s, true));
+            QVERIFY(plant(folder + u".lexfolio-7a.tmp"_s, false));
+            QVERIFY(plant(folder + u".lexfolio-ABC.tmp"_s, true));
+            QVERIFY(plant(folder + u"notes.tmp"_s, true));
+            QVERIFY(QDir().mkpath(folder + u".lexfolio-1d.tmp"_s));
+            QVERIFY(QFile::link(m_outside + u"dict.dat"_s, folder + u".lexfolio-2e.tmp"_s));
+            QCOMPARE(
+                QProcess::execute(u"touch"_s, {u"-h"_s, u"-d"_s, u"2 minutes ago"_s, folder + u".lexfolio-2e.tmp"_s}),
+                0);
+        }
+        const QStringList kept{u".lexfolio-1d.tmp"_s, u".lexfolio-2e.tmp"_s, u".lexfolio-7a.tmp"_s,
+            u".lexfolio-ABC.tmp"_s, u"notes.tmp"_s};
+        const auto names = [](const QString& folder) {
+            return QDir(folder).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        };
+
+        QVERIFY(TreeFile::replace(m_root, u"Data/p.ini"_s, "one").isOpen());
+        QCOMPARE(names(m_data), kept + QStringList({u"p.ini"_s, u"Taro"_s}));
+        QCOMPARE(TreeFile::removeStaleTemporaries(m_root, u"Dictionary"_s), 1);
+        QCOMPARE(names(m_root + u"Dictionary/"_s), kept);
+        QCOMPARE(fileBytes(m_outside + u"dict.dat"_s), kVictimText);
+    }
+
     void locateSplitsTheRootFromTheTree()
     {
         const TreeFile::Location at = TreeFile::locate(u"/t/Lexfolio/Data/"_s, u"Ann/x.dat"_s);

@@ -65,6 +65,27 @@ private slots:
             QCOMPARE(QDir(folder).entryList({u"*.journal"_s}, QDir::Files), QStringList());
         QVERIFY(!messages.texts().contains(u"ファイルを開けませんでした。"_s));
     }
+
+    // A save or import killed before its rename left its temporary file; the next start removes
+    // it once it is older than a minute.
+    void startSweepsStaleTemporaries()
+    {
+        QTemporaryDir tree;
+        QVERIFY(tree.isValid());
+        ScriptedMessages messages;
+        const QString lexfolio = tree.filePath(u"public/Tessel/Lexfolio/"_s);
+        QStringList planted;
+        for (const QString& folder : {u"Data/"_s, u"Dictionary/"_s, u"Pic/"_s}) {
+            QVERIFY(QDir().mkpath(lexfolio + folder));
+            QFile f(lexfolio + folder + u".lexfolio-5zq.tmp"_s);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-90), QFileDevice::FileModificationTime));
+            planted.append(f.fileName());
+        }
+        const CLexfolioDoc doc(tree.filePath(u"public"_s), tree.filePath(u"program"_s));
+        for (const QString& path : std::as_const(planted))
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    }
 };
 
 QTEST_GUILESS_MAIN(JournalStartTest)

@@ -12,14 +12,18 @@
 #include "core/dictionary/WordList.h"
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
+#include "core/platform/DiskSync.h"
 #include "core/platform/MessageService.h"
 #include "core/records/RecordFormat.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
@@ -164,8 +168,35 @@ struct WordsDigest
     bool operator==(const WordsDigest&) const = default;
 };
 
+// The temporary file a build writes beside its target: ".<target>.<six letters or digits>.lexdic-tmp".
+QString temporaryTemplate(const QFileInfo& target)
+{
+    return target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX.lexdic-tmp"_s;
+}
+
+// A temporary file older than this is no running build's: a killed one left it.
+constexpr qint64 kStaleTemporarySeconds = 60;
+
+// Removes the temporary files that killed builds left in folder: our own pattern, plain files,
+// older than a minute.
+void removeStaleTemporaries(const QString& folder)
+{
+    static const QRegularExpression pattern(u"^\\..+\\.[A-Za-z0-9]{6}\\.lexdic-tmp$"_s);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {u".*.lexdic-tmp"_s}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !pattern.match(entry.fileName()).hasMatch())
+            continue;
+        if (entry.lastModified() < before)
+            QFile::remove(entry.filePath());
+    }
+}
+
 // Puts the finished temporary file in place of path, with the permissions a new file gets (or the
-// old file's). On POSIX the rename replaces the old file in one step.
+// old file's). On POSIX the rename replaces the old file in one step. The content reaches the disk
+// before the rename and the folder's new entry after it, so that a power cut leaves the old
+// dictionary or the whole new one, never an empty file under the name.
 bool placeOver(QTemporaryFile& file, const QString& path)
 {
     QFileDevice::Permissions permissions = QFile::exists(path) ? QFile::permissions(path)
@@ -173,6 +204,8 @@ bool placeOver(QTemporaryFile& file, const QString& path)
                                                                      | QFileDevice::ReadUser | QFileDevice::WriteUser
                                                                      | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     file.setPermissions(permissions);
+    if (!syncToDisk(file))
+        return false;
     file.close();
 #if defined(Q_OS_WIN)
     QFile::remove(path);
@@ -180,6 +213,7 @@ bool placeOver(QTemporaryFile& file, const QString& path)
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
     file.setAutoRemove(false);
+    syncFolderToDisk(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -376,7 +410,8 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
     // Written beside the target and renamed over it only once it has loaded back as meant, so
     // that a refused or failed build leaves any earlier file as it was.
     const QFileInfo outputInfo(outputPath);
-    QTemporaryFile output(outputInfo.absolutePath() + u"/."_s + outputInfo.fileName() + u".XXXXXX"_s);
+    removeStaleTemporaries(outputInfo.absolutePath());
+    QTemporaryFile output(temporaryTemplate(outputInfo));
     if (!output.open())
         return fail(CannotCreate, QCoreApplication::translate("lexdic", "%1: cannot write the dictionary: %2")
                                       .arg(outputPath, output.errorString()));

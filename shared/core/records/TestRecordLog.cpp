@@ -252,9 +252,11 @@ bool TestRecordLog::openJournalLocked()
         const TreeFile::Location at = journalLocation(m_journalPlace, name);
         TreeFile journal = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
         if (!journal.isOpen()) {
-            // Something that is no journal has the name; anything else (no room, no rights) ends here.
+            // Something that is no journal of ours has the name (a link, a folder, another account's
+            // file); anything else (no room, a folder that can't be made) ends here.
             const int error = journal.error();
-            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK)
+            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK || error == EACCES
+                || error == EPERM)
                 continue;
             return false;
         }
