@@ -11,7 +11,9 @@
 #include "core/viewer/ViewerLoad.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
@@ -156,21 +158,31 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
     out.clear();
     out.reserve(static_cast<qsizetype>(numbers.size()) * 80);
     IsoLocalTime times;
+    // Put together as bytes, whole numbers through to_chars: quick, and the decimal point never
+    // follows the locale.
+    char line[256];
     for (const std::size_t k : review.order) {
         const WordEntry& entry = words.at(static_cast<int>(k) + 1);
-        out += QByteArray::number(entry.number);
-        out += '\t';
+        char* at = std::to_chars(line, line + 16, entry.number).ptr;
+        *at++ = '\t';
+        out.append(line, at - line);
         out += entry.word.toUtf8();
+        at = line;
         if (const LearnerMemory::Word* word = memory.find(entry.number)) {
-            char time[32];
-            times.write(word->lastAnswer, time);
-            // QByteArray::number, not printf: the decimal point must not follow the locale.
-            out += '\t' + QByteArray::number(word->answers) + '\t' + time + '\t'
-                   + QByteArray::number(word->state.stability, 'f', 6) + '\t'
-                   + QByteArray::number(word->state.difficulty, 'f', 6) + '\t'
-                   + QByteArray::number(
-                       MemoryModel::retrievabilityAt(word->state, word->lastAnswer, request.now), 'f', 6)
-                   + '\n';
+            char* const end = line + sizeof line;
+            *at++ = '\t';
+            at = std::to_chars(at, end, word->answers).ptr;
+            *at++ = '\t';
+            times.write(word->lastAnswer, at);
+            at += std::strlen(at);
+            out.append(line, at - line);
+            // A half in the seventh place goes up, as the reference's toFixed has it.
+            const double r = MemoryModel::retrievabilityAt(word->state, word->lastAnswer, request.now);
+            for (const double value : {word->state.stability, word->state.difficulty, r}) {
+                out += '\t';
+                out += QByteArray::number(value, 'f', 6);
+            }
+            out += '\n';
         } else {
             out += "\t0\t\t\t\t\n";
         }
