@@ -107,27 +107,34 @@ MemoryFigures memoryFiguresOf(QByteArrayView recordBytes, const ViewerDictionary
     return figures;
 }
 
-void countWrongAnswers(QByteArrayView recordBytes, QHash<std::int32_t, int>& counts)
+void WrongAnswerCounts::add(std::int32_t number)
+{
+    auto it = indexOf.find(number);
+    if (it == indexOf.end()) {
+        indexOf.insert(number, counts.size());
+        counts.append({number, 1});
+    } else {
+        ++counts[it.value()].second;
+    }
+}
+
+void countWrongAnswers(QByteArrayView recordBytes, WrongAnswerCounts& counts)
 {
     const std::vector<ParsedRecord> records = parseTestRecords(withClosedTail(recordBytes));
     const qsizetype complete = completeBlockRecords(records);
     for (qsizetype i = 0; i < complete; ++i) {
         const ParsedRecord& r = records[static_cast<std::size_t>(i)];
         if (!r.isMarker() && r.result == 0)
-            ++counts[r.wordNumber];
+            counts.add(r.wordNumber);
     }
 }
 
-QStringList mostMissedWords(const QHash<std::int32_t, int>& counts, const ViewerDictionary& dictionary, int limit)
+QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDictionary& dictionary, int limit)
 {
-    std::vector<std::pair<std::int32_t, int>> ranked;
-    ranked.reserve(static_cast<std::size_t>(counts.size()));
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        ranked.emplace_back(it.key(), it.value());
-    std::sort(ranked.begin(), ranked.end(),
-        [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    QList<std::pair<std::int32_t, int>> ranked = counts.counts;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QStringList words;
-    for (const auto& [number, count] : ranked) {
+    for (const auto& [number, count] : std::as_const(ranked)) {
         if (words.size() >= limit)
             break;
         words.append(dictionary.wordOf(number).value_or(u"# No Word!"_s));
