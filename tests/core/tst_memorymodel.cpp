@@ -317,6 +317,13 @@ void TestMemoryModel::grownFileFoldsInOnlyTheNewBlocks()
         bytes += more;
         QVERIFY(sameMemory(cache.memoryOf(path), LearnerMemory::fromRecords(bytes)));
     }
+    // A word number too large for a plain table, after the small ones.
+    const QByteArray large = block(kT0 + 5 * kDay, {{0xABCDEF, 1, 0}, {2, 2, 1}, {0xFFFFFE, 3, 1}});
+    write(large, QIODevice::Append);
+    bytes += large;
+    QVERIFY(sameMemory(cache.memoryOf(path), LearnerMemory::fromRecords(bytes)));
+    QCOMPARE(cache.memoryOf(path).find(0xABCDEF)->answers, 1);
+    QVERIFY(!cache.memoryOf(path).find(0xABCDEE));
     // A torn tail, then the next append's repair and block: both read as a fresh reading does.
     const QByteArray torn = markerBytes(kT0 + 9 * kDay) + recordBytes(kT0 + 9 * kDay + 1, 2, 1, 2) + "6B2";
     write(torn, QIODevice::Append);

@@ -190,15 +190,17 @@ private slots:
 
     void tenMostMissedAtMost()
     {
-        QHash<std::int32_t, int> counts;
+        // Words 14 down to 1 first missed in that order, n % 3 + 1 times each.
+        WrongAnswerCounts counts;
         ViewerDictionary dictionary;
-        for (int n = 1; n <= 14; ++n) {
-            counts.insert(n, n % 3 + 1);
+        for (int n = 14; n >= 1; --n) {
+            for (int k = 0; k <= n % 3; ++k)
+                counts.add(n);
             dictionary.add(n, u"w%1"_s.arg(n));
         }
-        // Most first, equal counts by number.
-        QCOMPARE(mostMissedWords(counts, dictionary, 10), (QStringList{u"w2"_s, u"w5"_s, u"w8"_s, u"w11"_s, u"w14"_s,
-                                                              u"w1"_s, u"w4"_s, u"w7"_s, u"w10"_s, u"w13"_s}));
+        // Most first, equal counts in the order first missed.
+        QCOMPARE(mostMissedWords(counts, dictionary, 10), (QStringList{u"w14"_s, u"w11"_s, u"w8"_s, u"w5"_s, u"w2"_s,
+                                                              u"w13"_s, u"w10"_s, u"w7"_s, u"w4"_s, u"w1"_s}));
     }
 };
 

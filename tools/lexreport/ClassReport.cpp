@@ -101,7 +101,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
     QHash<QString, ViewerDictionary> dictionaries;
     QHash<QString, QString> titles;
     QMap<QString, QList<LearnerFigures>> byDictionary;
-    QHash<QString, QHash<std::int32_t, int>> wrongByDictionary;
+    QHash<QString, WrongAnswerCounts> wrongByDictionary;
     const std::int64_t now = options.now != 0 ? options.now : QDateTime::currentSecsSinceEpoch();
 
     for (const QString& profileName : std::as_const(profiles)) {

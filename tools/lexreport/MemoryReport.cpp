@@ -11,7 +11,9 @@
 #include "core/viewer/ViewerLoad.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
@@ -106,26 +108,33 @@ MemoryFigures memoryFiguresOf(
     return figures;
 }
 
-void countWrongAnswers(const std::vector<ParsedRecord>& records, QHash<std::int32_t, int>& counts)
+void WrongAnswerCounts::add(std::int32_t number)
+{
+    auto it = indexOf.find(number);
+    if (it == indexOf.end()) {
+        indexOf.insert(number, counts.size());
+        counts.append({number, 1});
+    } else {
+        ++counts[it.value()].second;
+    }
+}
+
+void countWrongAnswers(const std::vector<ParsedRecord>& records, WrongAnswerCounts& counts)
 {
     const qsizetype complete = completeBlockRecords(records);
     for (qsizetype i = 0; i < complete; ++i) {
         const ParsedRecord& r = records[static_cast<std::size_t>(i)];
         if (!r.isMarker() && r.result == 0)
-            ++counts[r.wordNumber];
+            counts.add(r.wordNumber);
     }
 }
 
-QStringList mostMissedWords(const QHash<std::int32_t, int>& counts, const ViewerDictionary& dictionary, int limit)
+QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDictionary& dictionary, int limit)
 {
-    std::vector<std::pair<std::int32_t, int>> ranked;
-    ranked.reserve(static_cast<std::size_t>(counts.size()));
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        ranked.emplace_back(it.key(), it.value());
-    std::sort(ranked.begin(), ranked.end(),
-        [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    QList<std::pair<std::int32_t, int>> ranked = counts.counts;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QStringList words;
-    for (const auto& [number, count] : ranked) {
+    for (const auto& [number, count] : std::as_const(ranked)) {
         if (words.size() >= limit)
             break;
         words.append(dictionary.wordOf(number).value_or(u"# No Word!"_s));
@@ -156,21 +165,31 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
     out.clear();
     out.reserve(static_cast<qsizetype>(numbers.size()) * 80);
     IsoLocalTime times;
+    // Put together as bytes, whole numbers through to_chars: quick, and the decimal point never
+    // follows the locale.
+    char line[256];
     for (const std::size_t k : review.order) {
         const WordEntry& entry = words.at(static_cast<int>(k) + 1);
-        out += QByteArray::number(entry.number);
-        out += '\t';
+        char* at = std::to_chars(line, line + 16, entry.number).ptr;
+        *at++ = '\t';
+        out.append(line, at - line);
         out += entry.word.toUtf8();
+        at = line;
         if (const LearnerMemory::Word* word = memory.find(entry.number)) {
-            char time[32];
-            times.write(word->lastAnswer, time);
-            // QByteArray::number, not printf: the decimal point must not follow the locale.
-            out += '\t' + QByteArray::number(word->answers) + '\t' + time + '\t'
-                   + QByteArray::number(word->state.stability, 'f', 6) + '\t'
-                   + QByteArray::number(word->state.difficulty, 'f', 6) + '\t'
-                   + QByteArray::number(
-                       MemoryModel::retrievabilityAt(word->state, word->lastAnswer, request.now), 'f', 6)
-                   + '\n';
+            char* const end = line + sizeof line;
+            *at++ = '\t';
+            at = std::to_chars(at, end, word->answers).ptr;
+            *at++ = '\t';
+            times.write(word->lastAnswer, at);
+            at += std::strlen(at);
+            out.append(line, at - line);
+            // A half in the seventh place goes up, as the reference's toFixed has it.
+            const double r = MemoryModel::retrievabilityAt(word->state, word->lastAnswer, request.now);
+            for (const double value : {word->state.stability, word->state.difficulty, r}) {
+                out += '\t';
+                out += QByteArray::number(value, 'f', 6);
+            }
+            out += '\n';
         } else {
             out += "\t0\t\t\t\t\n";
         }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,10 +25,19 @@ struct MemoryFigures
 MemoryFigures memoryFiguresOf(
     const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now);
 
-// Adds the file's wrong answers (time-outs included) per word number to counts.
-void countWrongAnswers(const std::vector<ParsedRecord>& records, QHash<std::int32_t, int>& counts);
-// The words of the most wrong answers, most first (equal counts by number), at most limit.
-QStringList mostMissedWords(const QHash<std::int32_t, int>& counts, const ViewerDictionary& dictionary, int limit);
+// Wrong answers (time-outs included) per word number, the words in the order of their first wrong
+// answer, as the results viewer counts a learner's.
+struct WrongAnswerCounts
+{
+    QHash<std::int32_t, qsizetype> indexOf;
+    QList<std::pair<std::int32_t, int>> counts; // (number, wrong answers)
+    void add(std::int32_t number);
+};
+// Adds the file's wrong answers to counts.
+void countWrongAnswers(const std::vector<ParsedRecord>& records, WrongAnswerCounts& counts);
+// The words of the most wrong answers, most first; equal counts keep the order of their first wrong
+// answer, as in the viewer's list. At most limit.
+QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDictionary& dictionary, int limit);
 
 // "--memory --learner KEY --dictionary NAME": every word of the dictionary in review order, one
 // tab-separated line each: number, word, answers, last answer (ISO 8601, local time with its

@@ -42,7 +42,8 @@ template <class Work> void inSlices(qsizetype n, qsizetype weight, Work work)
         thread.join();
 }
 
-std::vector<ParsedRecord> parseInSlices(QByteArrayView bytes)
+// The records of bytes, then those of closing.
+std::vector<ParsedRecord> parseInSlices(QByteArrayView bytes, QByteArrayView closing)
 {
     const qsizetype n = bytes.size() / kRecordSize;
     std::vector<ParsedRecord> records(static_cast<std::size_t>(n));
@@ -51,8 +52,13 @@ std::vector<ParsedRecord> parseInSlices(QByteArrayView bytes)
             bytes.sliced(first * kRecordSize, (last - first) * kRecordSize));
         std::copy(part.begin(), part.end(), records.begin() + first);
     });
+    for (const ParsedRecord& r : parseTestRecords(closing))
+        records.push_back(r);
     return records;
 }
+
+// Word numbers below this are looked up in a plain array, larger ones through a hash table.
+constexpr std::int32_t kDenseNumbers = 1 << 21;
 
 std::uint32_t hashOf(std::int32_t number)
 {
@@ -93,7 +99,10 @@ void LearnerMemory::reserveSlots(std::size_t words)
 
 const LearnerMemory::Word* LearnerMemory::find(std::int32_t number) const
 {
-    const std::int32_t index = slotValue(number);
+    const std::int32_t index = m_hashed ? slotValue(number)
+                               : number >= 0 && static_cast<std::size_t>(number) < m_dense.size()
+                                   ? m_dense[static_cast<std::size_t>(number)]
+                                   : kEmpty;
     return index == kEmpty ? nullptr : &m_words[static_cast<std::size_t>(index)];
 }
 
@@ -113,10 +122,12 @@ LearnerMemory LearnerMemory::fromParsed(std::vector<ParsedRecord> records)
 
 bool LearnerMemory::append(QByteArrayView bytes)
 {
-    const QByteArray closed = withClosedTail(bytes);
-    std::vector<ParsedRecord> records = parseInSlices(closed);
-    // Any repair changes the length: a torn record goes, an end marker comes or a lone start goes.
-    const bool whole = closed.size() == bytes.size()
+    // Read as withClosedTail leaves the bytes, without copying them.
+    const qint64 wholeRecords = bytes.size() - bytes.size() % kRecordSize;
+    const qint64 from = std::max<qint64>(0, wholeRecords - kTailRepairView);
+    const TailRepair repair = planTailRepair(bytes.size(), bytes.sliced(from, wholeRecords - from));
+    std::vector<ParsedRecord> records = parseInSlices(bytes.first(repair.keepBytes), repair.closing);
+    const bool whole = !repair.changes(bytes.size())
                        && static_cast<std::size_t>(completeBlockRecords(records)) == records.size();
     appendParsed(std::move(records));
     return whole;
@@ -129,10 +140,11 @@ void LearnerMemory::appendParsed(std::vector<ParsedRecord> records)
     // Blocks come in file order; a block's answers are judged in time order, and a clock set
     // back within a test is the only way they are not, so only such a block is sorted.
     std::size_t answers = 0;
+    std::int32_t largest = 0;
     for (std::size_t i = 0; i < complete;) {
         std::size_t end = i + 1;
         while (!records[end].isMarker())
-            ++end;
+            largest = std::max(largest, records[end++].wordNumber);
         const auto first = records.begin() + static_cast<std::ptrdiff_t>(i + 1);
         const auto last = records.begin() + static_cast<std::ptrdiff_t>(end);
         const auto byTime = [](const ParsedRecord& a, const ParsedRecord& b) { return a.time < b.time; };
@@ -145,8 +157,16 @@ void LearnerMemory::appendParsed(std::vector<ParsedRecord> records)
         return;
 
     // Each word's new answers, in that order, side by side: a count per word, then a scatter.
-    if (m_slotIndexes.empty())
-        reserveSlots(std::min<std::size_t>(answers, 1 << 16));
+    if (!m_hashed && largest < kDenseNumbers) {
+        if (m_dense.size() <= static_cast<std::size_t>(largest))
+            m_dense.resize(static_cast<std::size_t>(largest) + 1, kEmpty);
+    } else if (!m_hashed) {
+        m_hashed = true;
+        m_dense = {};
+        reserveSlots(std::max<std::size_t>(m_words.size(), std::min<std::size_t>(answers, 1 << 16)));
+        for (std::size_t k = 0; k < m_words.size(); ++k)
+            slotOf(m_words[k].number) = static_cast<std::int32_t>(k);
+    }
     const std::size_t known = m_words.size();
     std::vector<std::uint32_t> wordOfRecord(complete, 0);
     std::vector<std::uint32_t> counts(known, 0);
@@ -154,13 +174,13 @@ void LearnerMemory::appendParsed(std::vector<ParsedRecord> records)
         const ParsedRecord& r = records[i];
         if (r.isMarker())
             continue;
-        if (m_words.size() * 2 >= m_slotIndexes.size()) {
+        if (m_hashed && m_words.size() * 2 >= m_slotIndexes.size()) {
             // More words than the table was made for: made again at twice the size.
             reserveSlots(m_slotIndexes.size());
             for (std::size_t k = 0; k < m_words.size(); ++k)
                 slotOf(m_words[k].number) = static_cast<std::int32_t>(k);
         }
-        std::int32_t& index = slotOf(r.wordNumber);
+        std::int32_t& index = m_hashed ? slotOf(r.wordNumber) : m_dense[static_cast<std::size_t>(r.wordNumber)];
         if (index == kEmpty) {
             index = static_cast<std::int32_t>(m_words.size());
             m_words.push_back(Word{r.wordNumber, 0, 0, {}});

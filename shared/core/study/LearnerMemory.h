@@ -43,13 +43,17 @@ public:
 
 private:
     void appendParsed(std::vector<ParsedRecord> records);
-    // Open addressing from word number to index in m_words; kEmpty marks a free slot.
+    // Open addressing from word number to index in m_words, once a number is too large for
+    // m_dense; kEmpty marks a free slot.
     static constexpr std::int32_t kEmpty = -1;
     std::int32_t& slotOf(std::int32_t number);
     std::int32_t slotValue(std::int32_t number) const;
     void reserveSlots(std::size_t words);
 
     std::vector<Word> m_words;
+    // Index in m_words by word number while every number is small; kEmpty for a word not answered.
+    std::vector<std::int32_t> m_dense;
+    bool m_hashed = false; // numbers are looked up in the slots instead
     std::vector<std::int32_t> m_slotNumbers;
     std::vector<std::int32_t> m_slotIndexes;
     std::size_t m_mask = 0;

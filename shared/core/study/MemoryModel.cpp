@@ -66,15 +66,35 @@ double MemoryModel::retrievability(double elapsedDays, double stability)
     return round8(std::pow(1 + factor() * elapsedDays / stability, decay()));
 }
 
+namespace {
+
+// Factors of the weights alone, the same values each review would compute again.
+struct Constants
+{
+    double recallScale = std::exp(w[8]);
+    double lapseFloor = std::exp(w[17] * w[18]);
+    double sameDayAgain = std::exp(w[17] * (1 - 3 + w[18]));
+    double sameDayGood = std::exp(w[17] * (3 - 3 + w[18]));
+};
+
+const Constants& constants()
+{
+    static const Constants c;
+    return c;
+}
+
+} // namespace
+
 MemoryModel::State MemoryModel::next(const State& state, int elapsedDays, Grade grade)
 {
+    const Constants& c = constants();
     const double s = state.stability;
     const double d = state.difficulty;
     const int g = static_cast<int>(grade);
     double newS = 0;
     if (elapsedDays <= 0) {
         // Short-term: a second look on the same day moves stability by the grade alone.
-        const double sinc = std::pow(s, -w[19]) * std::exp(w[17] * (g - 3 + w[18]));
+        const double sinc = std::pow(s, -w[19]) * (grade == Grade::Good ? c.sameDayGood : c.sameDayAgain);
         const double masked = g >= 2 ? std::max(sinc, 1.0) : sinc;
         newS = round8(clampTo(s * masked, kMinStability, kMaxStability));
     } else {
@@ -83,10 +103,10 @@ MemoryModel::State MemoryModel::next(const State& state, int elapsedDays, Grade 
             const double afterFail = round8(
                 clampTo(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]),
                     kMinStability, kMaxStability));
-            newS = clampTo(round8(s / std::exp(w[17] * w[18])), kMinStability, afterFail);
+            newS = clampTo(round8(s / c.lapseFloor), kMinStability, afterFail);
         } else {
             newS = round8(
-                clampTo(s * (1 + std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1)),
+                clampTo(s * (1 + c.recallScale * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1)),
                     kMinStability, kMaxStability));
         }
     }
