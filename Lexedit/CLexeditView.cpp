@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -512,6 +513,14 @@ void CLexeditView::showProblems(const QList<DictionaryProblem>& problems)
     }
     if (problems.size() > kShown)
         new QListWidgetItem(u"ほかに %1 件あります。"_s.arg(problems.size() - kShown), m_problems);
+    QHash<qint64, bool> cells;
+    for (const DictionaryProblem& p : problems) {
+        if (p.row < 0 || p.column < 0)
+            continue;
+        bool& refused = cells[WordTableModel::cellKey(p.row, p.column)];
+        refused = refused || p.refused;
+    }
+    m_document.model().setProblemCells(std::move(cells));
     if (m_frame) {
         const qsizetype refused = std::count_if(
             problems.cbegin(), problems.cend(), [](const DictionaryProblem& p) { return p.refused; });

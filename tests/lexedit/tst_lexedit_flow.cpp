@@ -276,6 +276,9 @@ void LexeditFlowTest::refusesWhatTheLoaderRefuses()
     QVERIFY(item->text().startsWith(u"エラー"_s));
     emit list->itemClicked(item);
     if (row >= 0) {
+        // The faulty cell is coloured in the table.
+        QVERIFY(f.model().data(f.model().index(row, column), Qt::BackgroundRole).isValid());
+        QVERIFY(!f.model().data(f.model().index(row == 0 ? 1 : 0, column), Qt::BackgroundRole).isValid());
         QCOMPARE(f.view().table()->currentIndex().row(), row);
         QCOMPARE(f.view().table()->currentIndex().column(), column);
         QVERIFY(!f.view().table()->isColumnHidden(column));
