@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 namespace Cmd = LexeditCommands;
@@ -111,6 +112,9 @@ CLexeditView::CLexeditView(CLexeditDoc& document, QWidget* parent)
     m_table->setAlternatingRowColors(true);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    m_table->horizontalHeader()->setToolTip(u"見出しをクリックすると、その列で並べ替えます"_s);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &CLexeditView::sortByColumn);
     // Rows of one height, so that a list of 100,000 words scrolls without measuring each.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
@@ -432,6 +436,45 @@ void CLexeditView::renumber()
         return;
     m_document.undoStack().push(new CellsChange(m_document.model(), u"番号の振り直し"_s, std::move(cells)));
     setColumnShown(WordTableModel::kNumber, true);
+}
+
+void CLexeditView::sortByColumn(int column)
+{
+    const QList<WordEntry>& entries = m_document.model().entries();
+    if (entries.size() < 2 || column < 0 || column >= WordTableModel::kColumnCount)
+        return;
+    const bool numbers = WordTableModel::isNumberColumn(column);
+    // The keys once, not at every comparison: 100,000 rows take about 1.7 million of them.
+    QList<QString> texts;
+    QList<qint64> values;
+    if (numbers) {
+        values.reserve(entries.size());
+        for (const WordEntry& e : entries)
+            values.append(WordTableModel::cellText(e, column).toLongLong());
+    } else {
+        texts.reserve(entries.size());
+        for (const WordEntry& e : entries)
+            texts.append(WordTableModel::cellText(e, column).toCaseFolded());
+    }
+    const auto less = [&](int a, int b) { return numbers ? values.at(a) < values.at(b) : texts.at(a) < texts.at(b); };
+    QList<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), less);
+    const bool ascendingAlready = std::is_sorted(order.begin(), order.end());
+    if (ascendingAlready) {
+        // Sorted already: the second click turns it round, equal keys keeping their order.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+        if (std::is_sorted(order.begin(), order.end()))
+            return;
+    }
+    QList<int> removed(entries.size());
+    std::iota(removed.begin(), removed.end(), 0);
+    RowsChange::Rows inserted;
+    inserted.reserve(entries.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        inserted.append({static_cast<int>(i), entries.at(order.at(i))});
+    m_document.undoStack().push(new RowsChange(m_document.model(),
+        u"「%1」で並べ替え"_s.arg(WordTableModel::columnTitle(column)), std::move(removed), std::move(inserted)));
 }
 
 bool CLexeditView::pasteFrom(const QMimeData& data)

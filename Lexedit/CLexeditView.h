@@ -47,6 +47,9 @@ public:
     void deleteRows();
     void moveRows(int by);
     void renumber();
+    // Orders the rows by a column (numbers by value, texts without regard to case), ascending, or
+    // descending when the rows are in that order already; one undoable step.
+    void sortByColumn(int column);
     // Pastes rows from clipboard data: the HTML table when there is one, otherwise the text.
     bool pasteFrom(const QMimeData& data);
     void paste();

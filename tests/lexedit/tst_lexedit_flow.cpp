@@ -66,6 +66,8 @@ private slots:
     void asksBeforeReplacingAnotherDictionary();
     void asksAboutUnsavedChangesOnClosing();
     void refusesANumberColumnThatIsNoNumber();
+    void warnsButSavesNumbersUsedTwice();
+    void exportsATableThatReadsBack();
 };
 
 void LexeditFlowTest::openEditCheckSaveLoads()
@@ -357,6 +359,44 @@ void LexeditFlowTest::refusesANumberColumnThatIsNoNumber()
     QVERIFY(!f.doc().isModified());
     QVERIFY(model->setData(model->index(0, WordTableModel::kNumber), u" 42 "_s));
     QCOMPARE(f.model().entries().at(0).number, 42);
+}
+
+void LexeditFlowTest::warnsButSavesNumbersUsedTwice()
+{
+    EditorFixture f;
+    QVERIFY(f.window->openPath(f.writeFile(u"words.csv"_s, csvTable(8))));
+    QAbstractItemModel* model = f.view().table()->model();
+    QVERIFY(model->setData(model->index(5, WordTableModel::kNumber), u"2"_s));
+    QVERIFY(f.trigger(Cmd::kCheck));
+    QListWidget* list = f.view().problemList();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(),
+        u"注意  6 行目: 番号 2 は 2 行目と同じです。テストの記録で二つの単語を区別できません。"_s);
+    // Only a warning: the study program loads it, so it is saved.
+    QCOMPARE(f.doc().saveDictionary(f.paths.dictionaryFolder + u"Twice.dic"_s, DictionaryStorage::Plain),
+        CLexeditDoc::SaveResult::Saved);
+    WordList words;
+    QString title;
+    QCOMPARE(EditorFixture::studyLoad(f.paths.dictionaryFolder + u"Twice.dic"_s, words, title), 0);
+}
+
+void LexeditFlowTest::exportsATableThatReadsBack()
+{
+    EditorFixture f;
+    QVERIFY(f.window->openPath(f.writeFile(u"words.csv"_s, csvTable(9))));
+    QAbstractItemModel* model = f.view().table()->model();
+    QVERIFY(model->setData(model->index(0, WordTableModel::kExample), u"a, \"quoted\"\nline"_s));
+    const QString out = f.dir.path() + u"/out.csv"_s;
+    f.dialogs.onNextDialog(typeFileName(out));
+    QVERIFY(f.trigger(Cmd::kExportTable));
+    QList<TableRow> rows;
+    const auto error = DictionaryTable::readFile(out, rows);
+    QVERIFY2(!error, qPrintable(error ? error->toString(out) + f.messages.texts().join(u'|') : QString()));
+    QCOMPARE(rows.size(), 9);
+    QCOMPARE(rows.at(0).entry.example, u"a, \"quoted\"\r\nline"_s);
+    QCOMPARE(rows.at(8).entry.meaning, u"m9"_s);
+    // An export changes nothing of the list's own file.
+    QVERIFY(f.doc().isModified());
 }
 
 QTEST_MAIN(LexeditFlowTest)
