@@ -4,8 +4,8 @@
 # bar; a multi-line cell editor; rows pasted from a spreadsheet's clipboard (xclip); the refusal
 # to save a list the study program would not load; the save dialog; the question about unsaved changes on closing.
 
-EDITOR=$BUILD/bin/Lexedit
-[ -x "$EDITOR" ] || { echo "no $EDITOR: build first" >&2; return 1; }
+LEXEDIT_PROGRAM=$BUILD/bin/Lexedit
+[ -x "$LEXEDIT_PROGRAM" ] || { echo "no $LEXEDIT_PROGRAM: build first" >&2; return 1; }
 
 # editor_tree DIR: the tree with the sample dictionary, and a table with faults in DIR.
 editor_tree() {

@@ -61,6 +61,7 @@ private slots:
     void savesEncodedAndOpensItAgain();
     void opensOtherTrainersLists_data();
     void opensOtherTrainersLists();
+    void languageTextsChooseTheKvtmlLanguages();
     void refusesWhatTheLoaderRefuses_data();
     void refusesWhatTheLoaderRefuses();
     void asksBeforeReplacingAnotherDictionary();
@@ -227,6 +228,28 @@ void LexeditFlowTest::opensOtherTrainersLists()
     // Too few words to save: the problem list says so at once.
     QVERIFY(f.view().problemList()->count() > 0);
     QVERIFY(f.view().problemList()->item(0)->text().contains(u"8 件以上"_s));
+}
+
+void LexeditFlowTest::languageTextsChooseTheKvtmlLanguages()
+{
+    EditorFixture f;
+    const QString path = f.writeFile(u"three.kvtml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><identifiers>"
+        "<identifier id=\"0\"><locale>en</locale></identifier><identifier id=\"1\"><locale>de</locale></identifier>"
+        "<identifier id=\"2\"><locale>ja</locale></identifier></identifiers><entries><entry id=\"0\">"
+        "<translation id=\"0\"><text>dog</text></translation><translation id=\"1\"><text>Hund</text>"
+        "</translation><translation id=\"2\"><text>犬</text></translation></entry></entries></kvtml>");
+    // Without language texts: the first two languages.
+    QVERIFY(f.window->openPath(path));
+    QCOMPARE(f.model().entries().at(0).word, u"dog"_s);
+    QCOMPARE(f.model().entries().at(0).meaning, u"Hund"_s);
+    EditorFixture::typeText(f.view().findChild<QLineEdit*>(u"wordLanguageEdit"_s), u"de"_s);
+    EditorFixture::typeText(f.view().findChild<QLineEdit*>(u"meaningLanguageEdit"_s), u"ja"_s);
+    f.messages.answerNext(MessageAnswer::No); // the language texts count as a change
+    QVERIFY(f.window->maySetAside());
+    QVERIFY(f.window->openPath(path));
+    QCOMPARE(f.model().entries().at(0).word, u"Hund"_s);
+    QCOMPARE(f.model().entries().at(0).meaning, u"犬"_s);
 }
 
 void LexeditFlowTest::refusesWhatTheLoaderRefuses_data()
