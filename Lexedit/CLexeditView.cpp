@@ -485,6 +485,10 @@ bool CLexeditView::pasteFrom(const QMimeData& data)
         rows = SpreadsheetPaste::parseHtml(html);
     if (rows.isEmpty() && data.hasText())
         rows = SpreadsheetPaste::parseText(data.text());
+    // One cell goes into the current cell, as a spreadsheet pastes it; rows become new words.
+    const QModelIndex current = m_table->currentIndex();
+    if (rows.size() == 1 && rows.front().size() == 1 && current.isValid())
+        return m_table->model()->setData(current, rows.front().front());
     SpreadsheetPaste::Result pasted = SpreadsheetPaste::toEntries(
         rows, visibleColumns(), m_document.model().nextNumber());
     if (pasted.entries.isEmpty()) {

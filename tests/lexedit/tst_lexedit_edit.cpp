@@ -145,6 +145,15 @@ void LexeditEditTest::pastesFromTheClipboard()
     QCOMPARE(f.model().count(), 1);
     QCOMPARE(f.model().entries().at(0).meaning, u"犬"_s);
 
+    // One cell goes into the current cell, undoably.
+    f.view().goToCell(0, WordTableModel::kMeaning);
+    QApplication::clipboard()->setText(u"いぬ\n"_s);
+    QVERIFY(f.trigger(Cmd::kPaste));
+    QCOMPARE(f.model().count(), 1);
+    QCOMPARE(f.model().entries().at(0).meaning, u"いぬ"_s);
+    QVERIFY(f.trigger(Cmd::kUndo));
+    QCOMPARE(f.model().entries().at(0).meaning, u"犬"_s);
+
     // Nothing to paste: said, nothing changed.
     QApplication::clipboard()->setText(u"\n\n"_s);
     QVERIFY(f.trigger(Cmd::kPaste));
