@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 namespace Cmd = LexeditCommands;
@@ -110,6 +112,9 @@ CLexeditView::CLexeditView(CLexeditDoc& document, QWidget* parent)
     m_table->setAlternatingRowColors(true);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    m_table->horizontalHeader()->setToolTip(u"見出しをクリックすると、その列で並べ替えます"_s);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &CLexeditView::sortByColumn);
     // Rows of one height, so that a list of 100,000 words scrolls without measuring each.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
@@ -433,6 +438,45 @@ void CLexeditView::renumber()
     setColumnShown(WordTableModel::kNumber, true);
 }
 
+void CLexeditView::sortByColumn(int column)
+{
+    const QList<WordEntry>& entries = m_document.model().entries();
+    if (entries.size() < 2 || column < 0 || column >= WordTableModel::kColumnCount)
+        return;
+    const bool numbers = WordTableModel::isNumberColumn(column);
+    // The keys once, not at every comparison: 100,000 rows take about 1.7 million of them.
+    QList<QString> texts;
+    QList<qint64> values;
+    if (numbers) {
+        values.reserve(entries.size());
+        for (const WordEntry& e : entries)
+            values.append(WordTableModel::cellText(e, column).toLongLong());
+    } else {
+        texts.reserve(entries.size());
+        for (const WordEntry& e : entries)
+            texts.append(WordTableModel::cellText(e, column).toCaseFolded());
+    }
+    const auto less = [&](int a, int b) { return numbers ? values.at(a) < values.at(b) : texts.at(a) < texts.at(b); };
+    QList<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), less);
+    const bool ascendingAlready = std::is_sorted(order.begin(), order.end());
+    if (ascendingAlready) {
+        // Sorted already: the second click turns it round, equal keys keeping their order.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+        if (std::is_sorted(order.begin(), order.end()))
+            return;
+    }
+    QList<int> removed(entries.size());
+    std::iota(removed.begin(), removed.end(), 0);
+    RowsChange::Rows inserted;
+    inserted.reserve(entries.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        inserted.append({static_cast<int>(i), entries.at(order.at(i))});
+    m_document.undoStack().push(new RowsChange(m_document.model(),
+        u"「%1」で並べ替え"_s.arg(WordTableModel::columnTitle(column)), std::move(removed), std::move(inserted)));
+}
+
 bool CLexeditView::pasteFrom(const QMimeData& data)
 {
     QList<QStringList> rows;
@@ -441,6 +485,10 @@ bool CLexeditView::pasteFrom(const QMimeData& data)
         rows = SpreadsheetPaste::parseHtml(html);
     if (rows.isEmpty() && data.hasText())
         rows = SpreadsheetPaste::parseText(data.text());
+    // One cell goes into the current cell, as a spreadsheet pastes it; rows become new words.
+    const QModelIndex current = m_table->currentIndex();
+    if (rows.size() == 1 && rows.front().size() == 1 && current.isValid())
+        return m_table->model()->setData(current, rows.front().front());
     SpreadsheetPaste::Result pasted = SpreadsheetPaste::toEntries(
         rows, visibleColumns(), m_document.model().nextNumber());
     if (pasted.entries.isEmpty()) {
@@ -512,6 +560,14 @@ void CLexeditView::showProblems(const QList<DictionaryProblem>& problems)
     }
     if (problems.size() > kShown)
         new QListWidgetItem(u"ほかに %1 件あります。"_s.arg(problems.size() - kShown), m_problems);
+    QHash<qint64, bool> cells;
+    for (const DictionaryProblem& p : problems) {
+        if (p.row < 0 || p.column < 0)
+            continue;
+        bool& refused = cells[WordTableModel::cellKey(p.row, p.column)];
+        refused = refused || p.refused;
+    }
+    m_document.model().setProblemCells(std::move(cells));
     if (m_frame) {
         const qsizetype refused = std::count_if(
             problems.cbegin(), problems.cend(), [](const DictionaryProblem& p) { return p.refused; });

@@ -47,7 +47,11 @@ public:
     void deleteRows();
     void moveRows(int by);
     void renumber();
-    // Pastes rows from clipboard data: the HTML table when there is one, otherwise the text.
+    // Orders the rows by a column (numbers by value, texts without regard to case), ascending, or
+    // descending when the rows are in that order already; one undoable step.
+    void sortByColumn(int column);
+    // Pastes rows from clipboard data as new words below the selection: the HTML table when there
+    // is one, otherwise the text. A single cell goes into the current cell instead.
     bool pasteFrom(const QMimeData& data);
     void paste();
     void copy();

@@ -58,7 +58,9 @@ bool LexeditWindow::maySetAside()
 {
     if (!m_document->isModified())
         return true;
-    const QString name = m_document->sourceName().isEmpty() ? u"新しい単語集"_s : m_document->sourceName();
+    QString name = m_document->sourceName();
+    if (name.isEmpty())
+        name = m_document->title().isEmpty() ? u"新しい単語集"_s : m_document->title();
     switch (tellTeacher(
         u"「%1」は変更されています。保存しますか？"_s.arg(name), MessageIcon::Question, MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes:

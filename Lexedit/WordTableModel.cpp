@@ -2,6 +2,7 @@
 
 #include "Lexedit/CellsChange.h"
 
+#include <QColor>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -202,6 +203,15 @@ void WordTableModel::applyCell(int row, int column, const QString& text)
     emit dataChanged(at, at);
 }
 
+void WordTableModel::setProblemCells(QHash<qint64, bool> cells)
+{
+    if (cells.isEmpty() && m_problemCells.isEmpty())
+        return;
+    m_problemCells = std::move(cells);
+    if (count() > 0)
+        emit dataChanged(index(0, 0), index(count() - 1, kColumnCount - 1), {Qt::BackgroundRole});
+}
+
 int WordTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -232,6 +242,12 @@ QVariant WordTableModel::data(const QModelIndex& index, int role) const
         if (role == Qt::ToolTipRole && !isMultiLineColumn(index.column()))
             return {};
         return cellText(e, index.column());
+    case Qt::BackgroundRole: {
+        const auto problem = m_problemCells.constFind(cellKey(index.row(), index.column()));
+        if (problem == m_problemCells.cend())
+            return {};
+        return problem.value() ? QColor(255, 208, 208) : QColor(255, 240, 184);
+    }
     case Qt::TextAlignmentRole:
         if (isNumberColumn(index.column()))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

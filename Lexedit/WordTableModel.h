@@ -3,6 +3,7 @@
 #include "core/dictionary/WordEntry.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -62,6 +63,11 @@ public:
     QList<WordEntry> applyRemove(const QList<int>& positions);
     void applyCell(int row, int column, const QString& text);
 
+    // The cells the last check found fault with, shown coloured: refused (the study program would
+    // not load the list) or only a warning.
+    void setProblemCells(QHash<qint64, bool> cells);
+    static qint64 cellKey(int row, int column) { return qint64(row) * kColumnCount + column; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -77,4 +83,5 @@ signals:
 private:
     QUndoStack& m_undoStack;
     QList<WordEntry> m_entries;
+    QHash<qint64, bool> m_problemCells;
 };

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -155,6 +156,25 @@ void BM_FindOverAllRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FindOverAllRows)->Arg(100'000)->ArgName("words")->Unit(benchmark::kMillisecond);
+
+void BM_SortByColumn(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Editor editor;
+    QList<WordEntry> entries = makeEntries(count);
+    // Words in an order of their own, so that the sort has work to do.
+    std::reverse(entries.begin(), entries.end());
+    editor.document.model().resetEntries(entries);
+    for (auto _ : state) {
+        editor.view.sortByColumn(1);
+        QApplication::processEvents();
+        state.PauseTiming();
+        editor.document.undoStack().undo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SortByColumn)->Arg(100'000)->ArgName("words")->Unit(benchmark::kMillisecond);
 
 void BM_CheckList(benchmark::State& state)
 {

@@ -4,8 +4,8 @@
 # bar; a multi-line cell editor; rows pasted from a spreadsheet's clipboard (xclip); the refusal
 # to save a list the study program would not load; the save dialog; the question about unsaved changes on closing.
 
-EDITOR=$BUILD/bin/Lexedit
-[ -x "$EDITOR" ] || { echo "no $EDITOR: build first" >&2; return 1; }
+LEXEDIT_PROGRAM=$BUILD/bin/Lexedit
+[ -x "$LEXEDIT_PROGRAM" ] || { echo "no $LEXEDIT_PROGRAM: build first" >&2; return 1; }
 
 # editor_tree DIR: the tree with the sample dictionary, and a table with faults in DIR.
 editor_tree() {
@@ -66,7 +66,7 @@ editor_shoot 30-editor-new "" ""
 editor_shoot 31-editor-dictionary public/Tessel/Lexfolio/Dictionary/Sample_EN-JP.dic ""
 editor_shoot 32-editor-check faults.csv "F7 Return"
 editor_shoot 33-editor-find-replace public/Tessel/Lexfolio/Dictionary/Sample_EN-JP.dic "ctrl+h type:the Tab Tab Tab Tab type:THE"
-editor_shoot 34-editor-cell-editor faults.csv "Down Right Right F2"
+editor_shoot 34-editor-cell-editor faults.csv "click:580,141 F2 End Return type:A_second_line"
 if command -v xclip >/dev/null; then
   editor_shoot 35-editor-paste "" "type:動物 click:300,300 ctrl+v" \
     '<table><tr><td>word</td><td>meaning</td></tr><tr><td>dog</td><td>犬</td></tr><tr><td>cat</td><td>猫</td></tr><tr><td>bird</td><td>鳥</td></tr></table>'

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -54,6 +55,7 @@ private slots:
     void undoesEveryKindOfChange_data();
     void undoesEveryKindOfChange();
     void findsAndReplaces();
+    void sortsByAColumn();
     void readsSpreadsheetHtml_data();
     void readsSpreadsheetHtml();
 };
@@ -143,6 +145,15 @@ void LexeditEditTest::pastesFromTheClipboard()
     QCOMPARE(f.model().count(), 1);
     QCOMPARE(f.model().entries().at(0).meaning, u"犬"_s);
 
+    // One cell goes into the current cell, undoably.
+    f.view().goToCell(0, WordTableModel::kMeaning);
+    QApplication::clipboard()->setText(u"いぬ\n"_s);
+    QVERIFY(f.trigger(Cmd::kPaste));
+    QCOMPARE(f.model().count(), 1);
+    QCOMPARE(f.model().entries().at(0).meaning, u"いぬ"_s);
+    QVERIFY(f.trigger(Cmd::kUndo));
+    QCOMPARE(f.model().entries().at(0).meaning, u"犬"_s);
+
     // Nothing to paste: said, nothing changed.
     QApplication::clipboard()->setText(u"\n\n"_s);
     QVERIFY(f.trigger(Cmd::kPaste));
@@ -154,7 +165,7 @@ void LexeditEditTest::undoesEveryKindOfChange_data()
 {
     QTest::addColumn<QString>("change");
     for (const char* change : {"edit cell", "edit example", "add row", "delete rows", "move up", "move down", "paste",
-             "replace all", "replace one", "renumber", "title"})
+             "replace all", "replace one", "renumber", "title", "sort"})
         QTest::newRow(change) << QString::fromLatin1(change);
 }
 
@@ -215,6 +226,10 @@ void LexeditEditTest::undoesEveryKindOfChange()
     } else if (change == u"renumber"_s) {
         QVERIFY(f.trigger(Cmd::kRenumber));
         QCOMPARE(f.model().entries().at(3).number, 4);
+    } else if (change == u"sort"_s) {
+        f.view().sortByColumn(WordTableModel::kNumber);
+        // Numbers by value: 40 goes last.
+        QCOMPARE(f.model().entries().last().number, 40);
     } else if (change == u"title"_s) {
         auto* title = f.view().findChild<QLineEdit*>(u"titleEdit"_s);
         EditorFixture::typeText(title, u"第2課"_s);
@@ -269,6 +284,27 @@ void LexeditEditTest::findsAndReplaces()
         list, {WordTableModel::kNumber, WordTableModel::kWord}, u"1"_s, u"x"_s, Qt::CaseSensitive);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.at(0).after, u"wordx"_s);
+}
+
+void LexeditEditTest::sortsByAColumn()
+{
+    EditorFixture f;
+    QList<WordEntry> list = words(10);
+    list[2].word = u"Apple"_s;
+    list[5].word = u"apple"_s;
+    f.model().resetEntries(list);
+    // A click on the heading sorts; texts without regard to case, equal ones in their order.
+    emit f.view().table()->horizontalHeader()->sectionClicked(WordTableModel::kWord);
+    QCOMPARE(f.model().entries().at(0).word, u"Apple"_s);
+    QCOMPARE(f.model().entries().at(1).word, u"apple"_s);
+    QCOMPARE(f.model().entries().at(2).word, u"word1"_s);
+    QCOMPARE(f.model().entries().at(3).word, u"word10"_s);
+    // Again: the other way round.
+    f.view().sortByColumn(WordTableModel::kWord);
+    QCOMPARE(f.model().entries().at(0).word, u"word9"_s);
+    QCOMPARE(f.model().entries().at(8).word, u"Apple"_s);
+    QCOMPARE(f.model().entries().at(9).word, u"apple"_s);
+    QCOMPARE(f.doc().undoStack().count(), 2);
 }
 
 void LexeditEditTest::readsSpreadsheetHtml_data()

@@ -61,11 +61,14 @@ private slots:
     void savesEncodedAndOpensItAgain();
     void opensOtherTrainersLists_data();
     void opensOtherTrainersLists();
+    void languageTextsChooseTheKvtmlLanguages();
     void refusesWhatTheLoaderRefuses_data();
     void refusesWhatTheLoaderRefuses();
     void asksBeforeReplacingAnotherDictionary();
     void asksAboutUnsavedChangesOnClosing();
     void refusesANumberColumnThatIsNoNumber();
+    void warnsButSavesNumbersUsedTwice();
+    void exportsATableThatReadsBack();
 };
 
 void LexeditFlowTest::openEditCheckSaveLoads()
@@ -227,6 +230,28 @@ void LexeditFlowTest::opensOtherTrainersLists()
     QVERIFY(f.view().problemList()->item(0)->text().contains(u"8 件以上"_s));
 }
 
+void LexeditFlowTest::languageTextsChooseTheKvtmlLanguages()
+{
+    EditorFixture f;
+    const QString path = f.writeFile(u"three.kvtml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><identifiers>"
+        "<identifier id=\"0\"><locale>en</locale></identifier><identifier id=\"1\"><locale>de</locale></identifier>"
+        "<identifier id=\"2\"><locale>ja</locale></identifier></identifiers><entries><entry id=\"0\">"
+        "<translation id=\"0\"><text>dog</text></translation><translation id=\"1\"><text>Hund</text>"
+        "</translation><translation id=\"2\"><text>犬</text></translation></entry></entries></kvtml>");
+    // Without language texts: the first two languages.
+    QVERIFY(f.window->openPath(path));
+    QCOMPARE(f.model().entries().at(0).word, u"dog"_s);
+    QCOMPARE(f.model().entries().at(0).meaning, u"Hund"_s);
+    EditorFixture::typeText(f.view().findChild<QLineEdit*>(u"wordLanguageEdit"_s), u"de"_s);
+    EditorFixture::typeText(f.view().findChild<QLineEdit*>(u"meaningLanguageEdit"_s), u"ja"_s);
+    f.messages.answerNext(MessageAnswer::No); // the language texts count as a change
+    QVERIFY(f.window->maySetAside());
+    QVERIFY(f.window->openPath(path));
+    QCOMPARE(f.model().entries().at(0).word, u"Hund"_s);
+    QCOMPARE(f.model().entries().at(0).meaning, u"犬"_s);
+}
+
 void LexeditFlowTest::refusesWhatTheLoaderRefuses_data()
 {
     QTest::addColumn<int>("words");
@@ -276,6 +301,9 @@ void LexeditFlowTest::refusesWhatTheLoaderRefuses()
     QVERIFY(item->text().startsWith(u"エラー"_s));
     emit list->itemClicked(item);
     if (row >= 0) {
+        // The faulty cell is coloured in the table.
+        QVERIFY(f.model().data(f.model().index(row, column), Qt::BackgroundRole).isValid());
+        QVERIFY(!f.model().data(f.model().index(row == 0 ? 1 : 0, column), Qt::BackgroundRole).isValid());
         QCOMPARE(f.view().table()->currentIndex().row(), row);
         QCOMPARE(f.view().table()->currentIndex().column(), column);
         QVERIFY(!f.view().table()->isColumnHidden(column));
@@ -354,6 +382,44 @@ void LexeditFlowTest::refusesANumberColumnThatIsNoNumber()
     QVERIFY(!f.doc().isModified());
     QVERIFY(model->setData(model->index(0, WordTableModel::kNumber), u" 42 "_s));
     QCOMPARE(f.model().entries().at(0).number, 42);
+}
+
+void LexeditFlowTest::warnsButSavesNumbersUsedTwice()
+{
+    EditorFixture f;
+    QVERIFY(f.window->openPath(f.writeFile(u"words.csv"_s, csvTable(8))));
+    QAbstractItemModel* model = f.view().table()->model();
+    QVERIFY(model->setData(model->index(5, WordTableModel::kNumber), u"2"_s));
+    QVERIFY(f.trigger(Cmd::kCheck));
+    QListWidget* list = f.view().problemList();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(),
+        u"注意  6 行目: 番号 2 は 2 行目と同じです。テストの記録で二つの単語を区別できません。"_s);
+    // Only a warning: the study program loads it, so it is saved.
+    QCOMPARE(f.doc().saveDictionary(f.paths.dictionaryFolder + u"Twice.dic"_s, DictionaryStorage::Plain),
+        CLexeditDoc::SaveResult::Saved);
+    WordList words;
+    QString title;
+    QCOMPARE(EditorFixture::studyLoad(f.paths.dictionaryFolder + u"Twice.dic"_s, words, title), 0);
+}
+
+void LexeditFlowTest::exportsATableThatReadsBack()
+{
+    EditorFixture f;
+    QVERIFY(f.window->openPath(f.writeFile(u"words.csv"_s, csvTable(9))));
+    QAbstractItemModel* model = f.view().table()->model();
+    QVERIFY(model->setData(model->index(0, WordTableModel::kExample), u"a, \"quoted\"\nline"_s));
+    const QString out = f.dir.path() + u"/out.csv"_s;
+    f.dialogs.onNextDialog(typeFileName(out));
+    QVERIFY(f.trigger(Cmd::kExportTable));
+    QList<TableRow> rows;
+    const auto error = DictionaryTable::readFile(out, rows);
+    QVERIFY2(!error, qPrintable(error ? error->toString(out) + f.messages.texts().join(u'|') : QString()));
+    QCOMPARE(rows.size(), 9);
+    QCOMPARE(rows.at(0).entry.example, u"a, \"quoted\"\r\nline"_s);
+    QCOMPARE(rows.at(8).entry.meaning, u"m9"_s);
+    // An export changes nothing of the list's own file.
+    QVERIFY(f.doc().isModified());
 }
 
 QTEST_MAIN(LexeditFlowTest)
