@@ -9,6 +9,10 @@
 #include <libxml/HTMLparser.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +95,7 @@ struct Translation
 struct Entry
 {
     QVarLengthArray<std::pair<QString, Translation>, 3> translations;
+    QString id; // KVTML 2 only
     // A later entry with the same id (position from 1) takes this one's place, as in KDE's reader.
     int replacedBy = 0;
 
@@ -102,12 +107,12 @@ struct Entry
         translations.append({id, Translation{}});
         return translations.back().second;
     }
-    Translation value(const QString& id) const
+    const Translation* find(const QString& id) const
     {
         for (const auto& [key, t] : translations)
             if (key == id)
-                return t;
-        return {};
+                return &t;
+        return nullptr;
     }
 };
 
@@ -191,12 +196,17 @@ void readTranslation(QXmlStreamReader& xml, Translation& t)
     }
 }
 
-void readEntry(QXmlStreamReader& xml, Entry& entry)
+// keep: the translations to read (the word's and the meaning's), or null for all of them.
+void readEntry(QXmlStreamReader& xml, Entry& entry, const QStringList* keep)
 {
+    entry.id = xml.attributes().value(u"id"_s).toString();
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1StringView("translation")) {
             const QString id = xml.attributes().value(u"id"_s).toString();
-            readTranslation(xml, entry[id]);
+            if (keep && !keep->contains(id))
+                xml.skipCurrentElement();
+            else
+                readTranslation(xml, entry[id]);
         } else {
             xml.skipCurrentElement();
         }
@@ -285,68 +295,15 @@ QString languageList(const QList<Identifier>& identifiers)
     return names.join(u", "_s);
 }
 
-std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out)
+// The word's and the meaning's language among the identifiers (meaning -1: the comment is the
+// meaning), or why the choice names none.
+std::optional<TableError> resolveLanguages(
+    const QList<Identifier>& identifiers, const KvtmlChoice& choice, qsizetype& wordIndex, qsizetype& meaningIndex)
 {
-    out = {};
-    QList<Identifier> identifiers;
-    QList<Entry> entries;
-    bool kvtml1 = false;
-    QXmlStreamReader xml(bytes);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
-        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
-                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
-    out.title = xml.attributes().value(u"title"_s).toString().trimmed(); // KVTML 1
-    while (xml.readNextStartElement()) {
-        const auto name = xml.name();
-        if (name == QLatin1StringView("information")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1StringView("title"))
-                    out.title = typeableText(elementText(xml));
-                else
-                    xml.skipCurrentElement();
-            }
-        } else if (name == QLatin1StringView("identifiers")) {
-            readIdentifiers(xml, identifiers);
-        } else if (name == QLatin1StringView("entries")) {
-            QHash<QString, qsizetype> byId;
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1StringView("entry")) {
-                    const QString id = xml.attributes().value(u"id"_s).toString();
-                    if (const auto earlier = byId.constFind(id); !id.isEmpty() && earlier != byId.cend())
-                        entries[*earlier].replacedBy = static_cast<int>(entries.size() + 1);
-                    if (!id.isEmpty())
-                        byId.insert(id, entries.size());
-                    entries.append(Entry());
-                    readEntry(xml, entries.last());
-                } else {
-                    xml.skipCurrentElement();
-                }
-            }
-        } else if (name == QLatin1StringView("e")) {
-            entries.append(Entry());
-            readKvtml1Entry(xml, identifiers, entries.last(), !kvtml1);
-            kvtml1 = true;
-        } else {
-            xml.skipCurrentElement(); // lessons, word types, leitner boxes, ...
-        }
-    }
-    if (!xml.hasError()) {
-        // Nothing but white space, comments and processing instructions may follow the document.
-        while (!xml.atEnd())
-            xml.readNext();
-    }
-    if (xml.hasError())
-        return xmlError(xml, u"not a well-formed KVTML file: "_s + xml.errorString());
-    if (kvtml1) {
-        for (qsizetype i = 0; i < identifiers.size(); ++i)
-            if (identifiers.at(i).name.isEmpty())
-                identifiers[i].name = i == 0 ? u"original"_s : u"translation %1"_s.arg(i);
-    }
+    wordIndex = -1;
+    meaningIndex = -1;
     if (identifiers.isEmpty())
         return TableError{0, u"the file names no language (no <identifier>)"_s};
-
-    qsizetype wordIndex = -1;
-    qsizetype meaningIndex = -1;
     const auto find = [&](const QString& wanted, qsizetype& index) -> std::optional<TableError> {
         index = findLanguage(identifiers, wanted);
         if (index < 0)
@@ -375,6 +332,284 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
     }
     if (wordIndex == meaningIndex)
         return TableError{0, u"the word and the meaning are the same language"_s};
+    return std::nullopt;
+}
+
+QStringList languageIds(const QList<Identifier>& identifiers, qsizetype wordIndex, qsizetype meaningIndex)
+{
+    QStringList ids{identifiers.at(wordIndex).id};
+    if (meaningIndex >= 0)
+        ids.append(identifiers.at(meaningIndex).id);
+    return ids;
+}
+
+// An entry whose id a later entry repeats gives way to it, as in KDE's reader (ids are numbers
+// in every file KDE's programs write; others are compared as text).
+void markReplacedEntries(QList<Entry>& entries)
+{
+    QHash<int, qsizetype> byNumber;
+    QHash<QString, qsizetype> byText;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& id = entries.at(i).id;
+        if (id.isEmpty())
+            continue;
+        bool numeric = false;
+        const int number = id.toInt(&numeric);
+        qsizetype& earlier = numeric ? byNumber[number] : byText[id];
+        if (earlier > 0)
+            entries[earlier - 1].replacedBy = static_cast<int>(i + 1);
+        earlier = i + 1;
+    }
+}
+
+// Files from this size on have their entries read in slices on several threads.
+constexpr qsizetype kSliceFrom = 1 << 20;
+
+// The entries of a large file read in slices, each cut after an </entry> that is markup (not inside
+// a comment, a CDATA section or a processing instruction), one thread a slice. Only for the plain
+// case (UTF-8, no entity declarations); whatever does not read cleanly gives nullopt and the file
+// is read in one pass. Finding the cuts is one scan over the bytes.
+class SlicedEntries final
+{
+public:
+    static std::unique_ptr<SlicedEntries> start(const QByteArray& bytes, const KvtmlChoice& choice)
+    {
+        if (bytes.contains("<!ENTITY") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+            return nullptr;
+        const qsizetype declarationEnd = bytes.startsWith("<?xml") ? bytes.indexOf("?>") : -1;
+        if (declarationEnd > 0) {
+            const QByteArray declaration = bytes.left(declarationEnd).toLower();
+            if (declaration.contains("encoding") && !declaration.contains("utf-8"))
+                return nullptr;
+        }
+        auto sliced = std::unique_ptr<SlicedEntries>(new SlicedEntries(bytes));
+        if (!sliced->findCuts())
+            return nullptr;
+        // The languages, from the head closed off, so that the slices keep only the two needed.
+        QList<Identifier> identifiers;
+        QXmlStreamReader head(bytes.left(sliced->m_cuts.front()) + "</entries></kvtml>");
+        if (head.readNextStartElement() && head.name() == QLatin1StringView("kvtml")) {
+            while (head.readNextStartElement()) {
+                if (head.name() == QLatin1StringView("identifiers"))
+                    readIdentifiers(head, identifiers);
+                else
+                    head.skipCurrentElement();
+            }
+        }
+        qsizetype word = -1;
+        qsizetype meaning = -1;
+        if (!head.hasError() && !resolveLanguages(identifiers, choice, word, meaning))
+            sliced->m_kept = languageIds(identifiers, word, meaning);
+        sliced->run();
+        return sliced;
+    }
+
+    const std::optional<QStringList>& kept() const { return m_kept; }
+
+    std::optional<QList<Entry>> finish()
+    {
+        m_workers.clear(); // joins
+        QList<Entry> entries;
+        for (qsizetype i = 0; i < m_parts.size(); ++i) {
+            if (m_failed[static_cast<std::size_t>(i)])
+                return std::nullopt;
+            entries.append(std::move(m_parts[i]));
+        }
+        return entries;
+    }
+
+private:
+    explicit SlicedEntries(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    // From the first <entry> of the first <entries> to its </entries>, cut into about one slice a
+    // thread.
+    bool findCuts()
+    {
+        const qsizetype n = m_bytes.size();
+        const char* data = m_bytes.constData();
+        const auto at = [&](qsizetype i, const char* text) {
+            const auto length = static_cast<qsizetype>(std::strlen(text));
+            return i + length <= n && std::memcmp(data + i, text, static_cast<std::size_t>(length)) == 0;
+        };
+        const auto tagEnds = [&](qsizetype i) { return i < n && (data[i] == '>' || data[i] == '/' || data[i] <= ' '); };
+        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+        qsizetype entriesAt = -1;
+        qsizetype target = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (data[i] != '<')
+                continue;
+            // Markup whose text is not markup: skipped whole.
+            const std::pair<const char*, const char*> opaque[] = {
+                {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
+            bool skipped = false;
+            for (const auto& [open, close] : opaque) {
+                if (at(i, open)) {
+                    const qsizetype end = m_bytes.indexOf(close, i + static_cast<qsizetype>(std::strlen(open)));
+                    if (end < 0)
+                        return false;
+                    i = end + static_cast<qsizetype>(std::strlen(close)) - 1;
+                    skipped = true;
+                    break;
+                }
+            }
+            if (skipped)
+                continue;
+            if (entriesAt < 0) {
+                if (at(i, "<entries") && tagEnds(i + 8))
+                    entriesAt = i;
+                continue;
+            }
+            if (m_cuts.isEmpty()) {
+                if (at(i, "<entry") && tagEnds(i + 6)) {
+                    m_cuts.append(i);
+                    target = i + (n - i) / threads;
+                }
+                continue;
+            }
+            if (at(i, "</entries") && tagEnds(i + 9)) {
+                m_cuts.append(i);
+                return m_cuts.size() >= 2;
+            }
+            if (i >= target && at(i, "</entry") && tagEnds(i + 7)) {
+                const qsizetype close = m_bytes.indexOf('>', i);
+                if (close < 0)
+                    return false;
+                m_cuts.append(close + 1);
+                target = close + 1 + (n - close) / std::max(1, threads - static_cast<int>(m_cuts.size()) + 1);
+                i = close;
+            }
+        }
+        return false;
+    }
+
+    void run()
+    {
+        const qsizetype slices = m_cuts.size() - 1;
+        m_parts.resize(slices);
+        m_failed.assign(static_cast<std::size_t>(slices), 0);
+        for (qsizetype i = 0; i < slices; ++i) {
+            m_workers.emplace_back([this, i] {
+                QXmlStreamReader slice("<?xml version=\"1.0\" encoding=\"UTF-8\"?><s>"
+                                       + m_bytes.mid(m_cuts.at(i), m_cuts.at(i + 1) - m_cuts.at(i)) + "</s>");
+                slice.readNextStartElement();
+                while (slice.readNextStartElement()) {
+                    if (slice.name() == QLatin1StringView("entry")) {
+                        m_parts[i].append(Entry());
+                        readEntry(slice, m_parts[i].last(), m_kept ? &*m_kept : nullptr);
+                    } else {
+                        slice.skipCurrentElement();
+                    }
+                }
+                if (!slice.hasError())
+                    while (!slice.atEnd())
+                        slice.readNext();
+                m_failed[static_cast<std::size_t>(i)] = slice.hasError();
+            });
+        }
+    }
+
+    const QByteArray& m_bytes;
+    QList<qsizetype> m_cuts;
+    std::optional<QStringList> m_kept;
+    QList<QList<Entry>> m_parts;
+    std::vector<char> m_failed;
+    std::vector<std::jthread> m_workers;
+};
+
+// Reads the entries' word and meaning translations only when the identifiers come first (as they
+// do in every file Parley and KWordQuiz write); narrow false reads every translation.
+std::optional<TableError> parseKvtml(
+    const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out, bool narrow = true, bool sliced = true)
+{
+    out = {};
+    QList<Identifier> identifiers;
+    QList<Entry> entries;
+    bool kvtml1 = false;
+    std::optional<QStringList> kept;
+    // A large file's entries are read on other threads while this one reads the document once.
+    std::unique_ptr<SlicedEntries> slices;
+    qsizetype slicedCount = 0;
+    if (sliced && bytes.size() >= kSliceFrom) {
+        slices = SlicedEntries::start(bytes, choice);
+        if (slices)
+            kept = slices->kept();
+    }
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
+        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
+                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
+    out.title = xml.attributes().value(u"title"_s).toString().trimmed(); // KVTML 1
+    while (xml.readNextStartElement()) {
+        const auto name = xml.name();
+        if (name == QLatin1StringView("information")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1StringView("title"))
+                    out.title = typeableText(elementText(xml));
+                else
+                    xml.skipCurrentElement();
+            }
+        } else if (name == QLatin1StringView("identifiers")) {
+            readIdentifiers(xml, identifiers);
+        } else if (name == QLatin1StringView("entries")) {
+            if (narrow && !kept && !kvtml1) {
+                qsizetype word = -1;
+                qsizetype meaning = -1;
+                kept = resolveLanguages(identifiers, choice, word, meaning) ? QStringList()
+                                                                            : languageIds(identifiers, word, meaning);
+                narrow = !kept->isEmpty();
+            }
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1StringView("entry")) {
+                    if (slices) {
+                        // Read on the other threads; here only counted, and the document checked.
+                        ++slicedCount;
+                        xml.skipCurrentElement();
+                        continue;
+                    }
+                    entries.append(Entry());
+                    readEntry(xml, entries.last(), narrow && kept ? &*kept : nullptr);
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+        } else if (name == QLatin1StringView("e")) {
+            entries.append(Entry());
+            readKvtml1Entry(xml, identifiers, entries.last(), !kvtml1);
+            kvtml1 = true;
+        } else {
+            xml.skipCurrentElement(); // lessons, word types, leitner boxes, ...
+        }
+    }
+    if (!xml.hasError()) {
+        // Nothing but white space, comments and processing instructions may follow the document.
+        while (!xml.atEnd())
+            xml.readNext();
+    }
+    if (slices) {
+        // Anything unusual, a fault included, is read again in one pass, which names it as usual.
+        std::optional<QList<Entry>> read = slices->finish();
+        if (xml.hasError() || kvtml1 || !read || read->size() != slicedCount)
+            return parseKvtml(bytes, choice, out, narrow, false);
+        entries = std::move(*read);
+    }
+    if (xml.hasError())
+        return xmlError(xml, u"not a well-formed KVTML file: "_s + xml.errorString());
+    markReplacedEntries(entries);
+    if (kvtml1) {
+        for (qsizetype i = 0; i < identifiers.size(); ++i)
+            if (identifiers.at(i).name.isEmpty())
+                identifiers[i].name = i == 0 ? u"original"_s : u"translation %1"_s.arg(i);
+    }
+    qsizetype wordIndex = -1;
+    qsizetype meaningIndex = -1;
+    if (auto error = resolveLanguages(identifiers, choice, wordIndex, meaningIndex))
+        return error;
+    // Identifiers that came after the entries changed the languages: read every translation.
+    if (narrow && kept && *kept != languageIds(identifiers, wordIndex, meaningIndex))
+        return parseKvtml(bytes, choice, out, false, false);
     // One language only: the comment explains the word.
     const bool commentIsMeaning = meaningIndex < 0;
     const QString wordId = identifiers.at(wordIndex).id;
@@ -393,8 +628,11 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
                                entry.replacedBy)});
             continue;
         }
-        const Translation word = entry.value(wordId);
-        const Translation meaning = commentIsMeaning ? Translation{} : entry.value(meaningId);
+        static const Translation none;
+        const Translation* found = entry.find(wordId);
+        const Translation& word = found ? *found : none;
+        found = commentIsMeaning ? nullptr : entry.find(meaningId);
+        const Translation& meaning = found ? *found : none;
         if (!word.comment.trimmed().isEmpty())
             out.hasComments = true;
         TableRow row;
