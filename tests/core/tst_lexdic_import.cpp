@@ -328,6 +328,14 @@ private slots:
         const Run refused = lexdic({u"export"_s, path(u"none.dic"_s), u"-o"_s, path(u"x.csv"_s)}, u"ja_JP.UTF-8"_s);
         QCOMPARE(refused.exitCode, 66);
         QCOMPARE(refused.err, u"lexdic: %1: その辞書はありません\n"_s.arg(path(u"none.dic"_s)));
+        // The readers' own messages too.
+        writeFile(path(u"short.csv"_s), "英単語,意味\napple,りんご\n,\n");
+        const Run tooShort = lexdic(
+            {u"build"_s, path(u"short.csv"_s), u"-o"_s, path(u"S.dic"_s), u"--title"_s, u"t"_s}, u"ja_JP.UTF-8"_s);
+        QCOMPARE(tooShort.exitCode, 65);
+        QVERIFY2(tooShort.err.contains(u"short.csv:3: 空の行なので飛ばしました\n"_s), qPrintable(tooShort.err));
+        QVERIFY2(tooShort.err.contains(u"表には 1 語しかありません。辞書には 8 語以上が必要です"_s),
+            qPrintable(tooShort.err));
 
         const QString lexreport = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
         if (!QFile::exists(lexreport))

@@ -1,5 +1,6 @@
 #include "core/authoring/VocabularyImport.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -67,7 +68,8 @@ std::optional<QString> tooLong(const WordEntry& e)
         {"example", &e.example}, {"example's translation", &e.exampleTranslation}};
     for (const auto& [name, text] : texts)
         if (text->size() > DictionaryTable::kMaxColumnLength)
-            return u"the %1 is %2 characters long, more than the %3 a dictionary column holds"_s
+            return QCoreApplication::translate(
+                "lexdic", "the %1 is %2 characters long, more than the %3 a dictionary column holds")
                 .arg(QLatin1StringView(name))
                 .arg(text->size())
                 .arg(DictionaryTable::kMaxColumnLength);
@@ -139,7 +141,9 @@ QString elementText(QXmlStreamReader& xml)
             break;
         case QXmlStreamReader::StartElement:
             if (++depth > kMaxTextDepth) {
-                xml.raiseError(u"elements are nested more than %1 deep inside a text"_s.arg(kMaxTextDepth));
+                xml.raiseError(
+                    QCoreApplication::translate("lexdic", "elements are nested more than %1 deep inside a text")
+                        .arg(kMaxTextDepth));
                 return {};
             }
             break;
@@ -303,12 +307,12 @@ std::optional<TableError> resolveLanguages(
     wordIndex = -1;
     meaningIndex = -1;
     if (identifiers.isEmpty())
-        return TableError{0, u"the file names no language (no <identifier>)"_s};
+        return TableError{0, QCoreApplication::translate("lexdic", "the file names no language (no <identifier>)")};
     const auto find = [&](const QString& wanted, qsizetype& index) -> std::optional<TableError> {
         index = findLanguage(identifiers, wanted);
         if (index < 0)
-            return TableError{
-                0, u"the file has no language \"%1\" (it has: %2)"_s.arg(wanted, languageList(identifiers))};
+            return TableError{0, QCoreApplication::translate("lexdic", "the file has no language \"%1\" (it has: %2)")
+                                     .arg(wanted, languageList(identifiers))};
         return std::nullopt;
     };
     if (!choice.wordLanguage.isEmpty()) {
@@ -323,15 +327,16 @@ std::optional<TableError> resolveLanguages(
         // The first language that is not the meaning's.
         wordIndex = meaningIndex == 0 && identifiers.size() > 1 ? 1 : 0;
         if (wordIndex == meaningIndex)
-            return TableError{0, u"the file has only the language %1, which is the meaning's"_s.arg(
-                                     languageLabel(identifiers.at(meaningIndex)))};
+            return TableError{
+                0, QCoreApplication::translate("lexdic", "the file has only the language %1, which is the meaning's")
+                       .arg(languageLabel(identifiers.at(meaningIndex)))};
     }
     if (meaningIndex < 0 && choice.meaningLanguage.isEmpty()) {
         const qsizetype next = wordIndex == 0 ? 1 : 0;
         meaningIndex = next < identifiers.size() ? next : -1;
     }
     if (wordIndex == meaningIndex)
-        return TableError{0, u"the word and the meaning are the same language"_s};
+        return TableError{0, QCoreApplication::translate("lexdic", "the word and the meaning are the same language")};
     return std::nullopt;
 }
 
@@ -539,8 +544,10 @@ std::optional<TableError> parseKvtml(
     }
     QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
-        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
-                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
+        return xmlError(
+            xml, xml.hasError()
+                     ? QCoreApplication::translate("lexdic", "not a KVTML file: ") + xml.errorString()
+                     : QCoreApplication::translate("lexdic", "not a KVTML file: the document element is not <kvtml>"));
     out.title = xml.attributes().value(u"title"_s).toString().trimmed(); // KVTML 1
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
@@ -596,7 +603,8 @@ std::optional<TableError> parseKvtml(
         entries = std::move(*read);
     }
     if (xml.hasError())
-        return xmlError(xml, u"not a well-formed KVTML file: "_s + xml.errorString());
+        return xmlError(
+            xml, QCoreApplication::translate("lexdic", "not a well-formed KVTML file: ") + xml.errorString());
     markReplacedEntries(entries);
     if (kvtml1) {
         for (qsizetype i = 0; i < identifiers.size(); ++i)
@@ -623,9 +631,10 @@ std::optional<TableError> parseKvtml(
     for (const Entry& entry : std::as_const(entries)) {
         ++position;
         if (entry.replacedBy > 0) {
-            out.skipped.append(
-                {position, u"entry %1 has the same id as entry %2, which takes its place; skipped"_s.arg(position).arg(
-                               entry.replacedBy)});
+            out.skipped.append({position, QCoreApplication::translate("lexdic",
+                                              "entry %1 has the same id as entry %2, which takes its place; skipped")
+                                              .arg(position)
+                                              .arg(entry.replacedBy)});
             continue;
         }
         static const Translation none;
@@ -641,14 +650,20 @@ std::optional<TableError> parseKvtml(
         e.word = typeableText(word.text);
         e.meaning = typeableText(commentIsMeaning ? word.comment : meaning.text);
         if (e.word.isEmpty()) {
-            out.skipped.append({position, u"entry %1 has no word (%2); skipped"_s.arg(position).arg(out.wordLanguage)});
+            out.skipped.append({position, QCoreApplication::translate("lexdic", "entry %1 has no word (%2); skipped")
+                                              .arg(position)
+                                              .arg(out.wordLanguage)});
             continue;
         }
         if (e.meaning.isEmpty()) {
             out.skipped.append({position,
-                commentIsMeaning
-                    ? u"entry %1 (%2) has no comment to take as its meaning; skipped"_s.arg(position).arg(e.word)
-                    : u"entry %1 (%2) has no meaning (%3); skipped"_s.arg(position).arg(e.word, out.meaningLanguage)});
+                commentIsMeaning ? QCoreApplication::translate(
+                    "lexdic", "entry %1 (%2) has no comment to take as its meaning; skipped")
+                                       .arg(position)
+                                       .arg(e.word)
+                                 : QCoreApplication::translate("lexdic", "entry %1 (%2) has no meaning (%3); skipped")
+                                       .arg(position)
+                                       .arg(e.word, out.meaningLanguage)});
             continue;
         }
         e.example = exampleText(!word.example.trimmed().isEmpty() ? word.example : word.paraphrase);
@@ -657,8 +672,9 @@ std::optional<TableError> parseKvtml(
             translation = word.comment;
         e.exampleTranslation = exampleText(translation);
         if (const auto problem = tooLong(e)) {
-            out.skipped.append(
-                {position, u"entry %1 (%2): %3; skipped"_s.arg(position).arg(e.word.left(40), *problem)});
+            out.skipped.append({position, QCoreApplication::translate("lexdic", "entry %1 (%2): %3; skipped")
+                                              .arg(position)
+                                              .arg(e.word.left(40), *problem)});
             continue;
         }
         e.number = static_cast<std::int32_t>(out.rows.size() + 1);
@@ -859,7 +875,7 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
     out = {};
     if ((choice.wordFieldName.isEmpty() && choice.wordField < 1)
         || (choice.meaningFieldName.isEmpty() && choice.meaningField < 1))
-        return TableError{0, u"field numbers start at 1"_s};
+        return TableError{0, QCoreApplication::translate("lexdic", "field numbers start at 1")};
     QString text = QString::fromUtf8(utf8);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -890,7 +906,8 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
             if (key == u"separator"_s) {
                 const auto named = separatorNamed(value);
                 if (!named)
-                    return TableError{line, u"unknown separator \"%1\""_s.arg(value)};
+                    return TableError{
+                        line, QCoreApplication::translate("lexdic", "unknown separator \"%1\"").arg(value)};
                 separator = *named;
             } else if (key == u"html"_s) {
                 html = value.trimmed().compare(u"true"_s, Qt::CaseInsensitive) == 0;
@@ -938,9 +955,12 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
             }
             return TableError{
                 0, fieldNames.isEmpty()
-                       ? u"the file names no fields (no #columns: line), so the %1 field must be given "
-                         u"by number"_s.arg(QLatin1StringView(what))
-                       : u"the file has no field \"%1\" (it has: %2)"_s.arg(name, fieldNames.join(u", "_s))};
+                       ? QCoreApplication::translate("lexdic",
+                           "the file names no fields (no #columns: line), so the %1 field must be given "
+                           "by number")
+                             .arg(QLatin1StringView(what))
+                       : QCoreApplication::translate("lexdic", "the file has no field \"%1\" (it has: %2)")
+                             .arg(name, fieldNames.join(QCoreApplication::translate("lexdic", ", ")))};
         }
         field = static_cast<int>(index) + 1;
         return std::nullopt;
@@ -973,7 +993,7 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         if (!columns) {
             out.rows.clear();
             out.skipped.clear();
-            return TableError{noteLine, u"a quoted field is not closed"_s};
+            return TableError{noteLine, QCoreApplication::translate("lexdic", "a quoted field is not closed")};
         }
         if (columns->size() == 1 && columns->front().trimmed().isEmpty())
             continue; // an empty line
@@ -991,12 +1011,15 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         row.entry.word = fieldText(out.wordField);
         row.entry.meaning = fieldText(out.meaningField);
         if (row.entry.word.isEmpty()) {
-            out.skipped.append({noteLine, u"the note has no word (field %1); skipped"_s.arg(out.wordField)});
+            out.skipped.append({noteLine,
+                QCoreApplication::translate("lexdic", "the note has no word (field %1); skipped").arg(out.wordField)});
             continue;
         }
         if (row.entry.meaning.isEmpty()) {
-            out.skipped.append({noteLine,
-                u"the note (%1) has no meaning (field %2); skipped"_s.arg(row.entry.word).arg(out.meaningField)});
+            out.skipped.append(
+                {noteLine, QCoreApplication::translate("lexdic", "the note (%1) has no meaning (field %2); skipped")
+                               .arg(row.entry.word)
+                               .arg(out.meaningField)});
             continue;
         }
         const auto exampleOf = [&](int number) {
@@ -1007,7 +1030,8 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         row.entry.example = exampleOf(exampleField);
         row.entry.exampleTranslation = exampleOf(translationField);
         if (const auto problem = tooLong(row.entry)) {
-            out.skipped.append({noteLine, u"the note (%1): %2; skipped"_s.arg(row.entry.word.left(40), *problem)});
+            out.skipped.append({noteLine, QCoreApplication::translate("lexdic", "the note (%1): %2; skipped")
+                                              .arg(row.entry.word.left(40), *problem)});
             continue;
         }
         row.entry.number = static_cast<std::int32_t>(out.rows.size() + 1);
@@ -1016,7 +1040,10 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
     const int asked = std::max(out.wordField, out.meaningField);
     if (out.notes > 0 && asked > out.fields) {
         out.rows.clear();
-        return TableError{0, u"the notes have at most %1 fields; field %2 is asked for"_s.arg(out.fields).arg(asked)};
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the notes have at most %1 fields; field %2 is asked for")
+                   .arg(out.fields)
+                   .arg(asked)};
     }
     return std::nullopt;
 }
@@ -1035,17 +1062,22 @@ std::optional<TableError> enoughEntries(const KvtmlDocument& document)
     if (document.rows.size() >= needed)
         return std::nullopt;
     if (document.entries == 0)
-        return TableError{0, u"the list holds no entries; a dictionary needs at least %1 words"_s.arg(needed)};
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the list holds no entries; a dictionary needs at least %1 words")
+                   .arg(needed)};
     if (document.meaningLanguage.isEmpty() && !document.hasComments)
-        return TableError{0, u"a list of one language (%1) without comments: nothing to take as the meaning"_s.arg(
-                                 document.wordLanguage)};
-    const QString meaning = document.meaningLanguage.isEmpty() ? u"its comment"_s : document.meaningLanguage;
-    return TableError{
-        0, u"only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary "
-           u"needs at least %5 (choose the languages with --word-lang and --meaning-lang)"_s.arg(document.rows.size())
-               .arg(document.entries)
-               .arg(document.wordLanguage, meaning)
-               .arg(needed)};
+        return TableError{0, QCoreApplication::translate("lexdic",
+                                 "a list of one language (%1) without comments: nothing to take as the meaning")
+                                 .arg(document.wordLanguage)};
+    const QString meaning = document.meaningLanguage.isEmpty() ? QCoreApplication::translate("lexdic", "its comment")
+                                                               : document.meaningLanguage;
+    return TableError{0, QCoreApplication::translate("lexdic",
+                             "only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary "
+                             "needs at least %5 (choose the languages with --word-lang and --meaning-lang)")
+                             .arg(document.rows.size())
+                             .arg(document.entries)
+                             .arg(document.wordLanguage, meaning)
+                             .arg(needed)};
 }
 
 std::optional<TableError> enoughEntries(const AnkiDocument& document)
@@ -1054,11 +1086,15 @@ std::optional<TableError> enoughEntries(const AnkiDocument& document)
     if (document.rows.size() >= needed)
         return std::nullopt;
     if (document.notes == 0)
-        return TableError{0, u"the file holds no notes; a dictionary needs at least %1 words"_s.arg(needed)};
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the file holds no notes; a dictionary needs at least %1 words")
+                   .arg(needed)};
     if (document.fields < 2)
-        return TableError{0, u"the notes have one field only: nothing to take as the meaning"_s};
-    return TableError{0, u"only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a "
-                         u"dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)"_s
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the notes have one field only: nothing to take as the meaning")};
+    return TableError{0, QCoreApplication::translate("lexdic",
+                             "only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a "
+                             "dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)")
                              .arg(document.rows.size())
                              .arg(document.notes)
                              .arg(document.wordField)
