@@ -405,11 +405,15 @@ public:
         qsizetype meaning = -1;
         if (!head.hasError() && !resolveLanguages(identifiers, choice, word, meaning))
             sliced->m_kept = languageIds(identifiers, word, meaning);
+        sliced->m_outside = bytes.left(sliced->m_cuts.front()) + bytes.mid(sliced->m_cuts.back());
         sliced->run();
         return sliced;
     }
 
     const std::optional<QStringList>& kept() const { return m_kept; }
+    // The document without the sliced part: what a reader of the whole checks besides the slices
+    // (each slice is checked to be well-formed and balanced on its own).
+    const QByteArray& outside() const { return m_outside; }
 
     std::optional<QList<Entry>> finish()
     {
@@ -519,6 +523,7 @@ private:
     const QByteArray& m_bytes;
     QList<qsizetype> m_cuts;
     std::optional<QStringList> m_kept;
+    QByteArray m_outside;
     QList<QList<Entry>> m_parts;
     std::vector<char> m_failed;
     std::vector<std::jthread> m_workers;
@@ -534,7 +539,7 @@ std::optional<TableError> parseKvtml(
     QList<Entry> entries;
     bool kvtml1 = false;
     std::optional<QStringList> kept;
-    // A large file's entries are read on other threads while this one reads the document once.
+    // A large file's entries are read on other threads while this one reads the rest of the document.
     std::unique_ptr<SlicedEntries> slices;
     qsizetype slicedCount = 0;
     if (sliced && bytes.size() >= kSliceFrom) {
@@ -542,7 +547,7 @@ std::optional<TableError> parseKvtml(
         if (slices)
             kept = slices->kept();
     }
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(slices ? slices->outside() : bytes);
     if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
         return xmlError(
             xml, xml.hasError()
@@ -571,7 +576,7 @@ std::optional<TableError> parseKvtml(
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1StringView("entry")) {
                     if (slices) {
-                        // Read on the other threads; here only counted, and the document checked.
+                        // An entry outside the sliced part: read again in one pass, in file order.
                         ++slicedCount;
                         xml.skipCurrentElement();
                         continue;
@@ -598,7 +603,7 @@ std::optional<TableError> parseKvtml(
     if (slices) {
         // Anything unusual, a fault included, is read again in one pass, which names it as usual.
         std::optional<QList<Entry>> read = slices->finish();
-        if (xml.hasError() || kvtml1 || !read || read->size() != slicedCount)
+        if (xml.hasError() || kvtml1 || !read || slicedCount != 0)
             return parseKvtml(bytes, choice, out, narrow, false);
         entries = std::move(*read);
     }
