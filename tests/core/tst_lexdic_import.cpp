@@ -218,8 +218,12 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         if (!note.isEmpty())
             QVERIFY2(run.err.contains(path(name).section(u'/', 0, -2) + u'/' + note), qPrintable(run.err));
-        const auto words = loadedColumns(path(u"Sheet.dic"_s));
+        auto words = loadedColumns(path(u"Sheet.dic"_s));
         QCOMPARE(words.size(), 9);
+        // import takes the same sheet as a table.
+        const Run imported = lexdic({u"import"_s, path(name), u"-o"_s, path(u"Imported.dic"_s)});
+        QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+        QCOMPARE(loadedColumns(path(u"Imported.dic"_s)), words);
         const QStringList& w = words.front();
         QCOMPARE((QStringList{w.at(0), w.at(1), w.at(3), w.at(10), w.at(11)}), first);
         // Numbered in row order without a number column, skipped rows not counted.

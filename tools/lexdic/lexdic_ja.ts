@@ -279,30 +279,6 @@
 </translation>
     </message>
     <message>
-        <source>  lexdic import FILE -o NAME.dic [--title TITLE] [--encode] [--format kvtml|anki|table]
-                [--word-lang L] [--meaning-lang L] [--word-field F] [--meaning-field F]
-      Makes a dictionary from another trainer&apos;s word list, its kind found by its content:
-      KVTML 1 or 2 (Parley, KWordQuiz, the KDE word lists; languages chosen by locale, name or
-      identifier, &quot;en&quot; also finding &quot;en_US&quot;; default the first two, or the first besides the
-      meaning&apos;s; a list of one language takes each word&apos;s comment as its meaning) or Anki&apos;s
-      &quot;Notes in Plain Text&quot; (its header lines honoured, HTML taken as its text; fields by
-      number from 1 or by their #columns: name, default 1 and 2). Words and meanings are
-      taken as a learner types them (white space made single). Entries without a word or a
-      meaning are skipped and named. The title defaults to the file&apos;s own title or its name.
-</source>
-        <translation>  lexdic import ファイル -o 名前.dic [--title タイトル] [--encode] [--format kvtml|anki|table]
-                [--word-lang 言語] [--meaning-lang 言語] [--word-field F] [--meaning-field F]
-      ほかの学習ソフトの単語リストから辞書を作ります。種類は内容から判断します:
-      KVTML 1 または 2 (Parley、KWordQuiz、KDE の単語リスト。言語はロケール、名前、識別子で
-      選び、&quot;en&quot; は &quot;en_US&quot; にも一致します。既定は最初の 2 言語、または意味の言語以外の最初の
-      言語。1 言語だけのリストは各単語のコメントを意味にします) か、Anki の「Notes in Plain
-      Text」(見出し行に従い、HTML はその文字列として読みます。フィールドは 1 からの番号か
-      #columns: の名前で指定、既定は 1 と 2)。単語と意味は学習者が入力する形にします (空白は
-      1 つにまとめます)。単語か意味のない項目は飛ばして名前を示します。タイトルの既定は
-      ファイル自身のタイトルか、ファイル名です。
-</translation>
-    </message>
-    <message>
         <source>  lexdic export NAME.dic -o FILE [--format csv|kvtml|anki]
       Writes the dictionary as a UTF-8 CSV table (.csv) that build reads back, as KVTML 2
       (.kvtml) for Parley and KWordQuiz, or as Anki&apos;s &quot;Notes in Plain Text&quot; (.txt).
@@ -537,6 +513,32 @@ built did not load back as written (nothing written); 71 out of memory; 73 outpu
     <message>
         <source>only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)</source>
         <translation>%2 ノートのうち単語 (フィールド %3) と意味 (フィールド %4) の両方があるのは %1 ノートだけです。辞書には %5 語以上が必要です (フィールドは --word-field と --meaning-field で選べます)</translation>
+    </message>
+    <message>
+        <source>  lexdic import FILE -o NAME.dic [--title TITLE] [--encode] [--format kvtml|anki|table]
+                [--word-lang L] [--meaning-lang L] [--word-field F] [--meaning-field F]
+      Makes a dictionary from another trainer&apos;s word list, its kind found by its content:
+      KVTML 1 or 2 (Parley, KWordQuiz, the KDE word lists; languages chosen by locale, name or
+      identifier, &quot;en&quot; also finding &quot;en_US&quot;; default the first two, or the first besides the
+      meaning&apos;s; a list of one language takes each word&apos;s comment as its meaning) or Anki&apos;s
+      &quot;Notes in Plain Text&quot; (its header lines honoured, HTML taken as its text; fields by
+      number from 1 or by their #columns: name, default 1 and 2). Words and meanings are
+      taken as a learner types them (white space made single). Entries without a word or a
+      meaning are skipped and named. The title defaults to the file&apos;s own title or its name.
+      A .csv or .tsv table without Anki&apos;s header lines is read as build reads it.
+</source>
+        <translation>  lexdic import ファイル -o 名前.dic [--title タイトル] [--encode] [--format kvtml|anki|table]
+                [--word-lang 言語] [--meaning-lang 言語] [--word-field F] [--meaning-field F]
+      ほかの学習ソフトの単語リストから辞書を作ります。種類は内容から判断します:
+      KVTML 1 または 2 (Parley、KWordQuiz、KDE の単語リスト。言語はロケール、名前、識別子で
+      選び、&quot;en&quot; は &quot;en_US&quot; にも一致します。既定は最初の 2 言語、または意味の言語以外の最初の
+      言語。1 言語だけのリストは各単語のコメントを意味にします) か、Anki の「Notes in Plain
+      Text」(見出し行に従い、HTML はその文字列として読みます。フィールドは 1 からの番号か
+      #columns: の名前で指定、既定は 1 と 2)。単語と意味は学習者が入力する形にします (空白は
+      1 つにまとめます)。単語か意味のない項目は飛ばして名前を示します。タイトルの既定は
+      ファイル自身のタイトルか、ファイル名です。
+      Anki の見出し行のない .csv や .tsv の表は build と同じように読みます。
+</translation>
     </message>
 </context>
 </TS>
