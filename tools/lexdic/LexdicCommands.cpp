@@ -319,7 +319,10 @@ int LexdicCommands::buildFromTable(
     // but valid CP932, is read as CP932.
     QBuffer converted;
     QIODevice* input = &table;
-    if (!DictionaryTable::isUtf8(table)) {
+    // Read whole for the conversion: only a table of a size spreadsheets save (a larger one is
+    // refused at its first line that is not UTF-8, as before).
+    constexpr qint64 kMaxConvertedBytes = qint64{64} << 20;
+    if (table.size() <= kMaxConvertedBytes && !DictionaryTable::isUtf8(table)) {
         table.seek(0);
         const std::optional<QByteArray> utf8 = DictionaryTable::cp932AsUtf8(table.readAll());
         if (utf8) {
