@@ -370,6 +370,12 @@ void markReplacedEntries(QList<Entry>& entries)
 // Files from this size on have their entries read in slices on several threads.
 constexpr qsizetype kSliceFrom = 1 << 20;
 
+struct Slicing
+{
+    qsizetype from = kSliceFrom; // files from this size on
+    int slices = 0; // 0: one a processor, at most 8
+};
+
 // The entries of a large file read in slices, each cut after an </entry> that is markup (not inside
 // a comment, a CDATA section or a processing instruction), one thread a slice. Only for the plain
 // case (UTF-8, no entity declarations); whatever does not read cleanly gives nullopt and the file
@@ -377,7 +383,7 @@ constexpr qsizetype kSliceFrom = 1 << 20;
 class SlicedEntries final
 {
 public:
-    static std::unique_ptr<SlicedEntries> start(const QByteArray& bytes, const KvtmlChoice& choice)
+    static std::unique_ptr<SlicedEntries> start(const QByteArray& bytes, const KvtmlChoice& choice, int slices)
     {
         if (bytes.contains("<!ENTITY") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
             return nullptr;
@@ -388,7 +394,7 @@ public:
                 return nullptr;
         }
         auto sliced = std::unique_ptr<SlicedEntries>(new SlicedEntries(bytes));
-        if (!sliced->findCuts())
+        if (!sliced->findCuts(slices))
             return nullptr;
         // The languages, from the head closed off, so that the slices keep only the two needed.
         QList<Identifier> identifiers;
@@ -435,7 +441,7 @@ private:
 
     // From the first <entry> of the first <entries> to its </entries>, cut into about one slice a
     // thread.
-    bool findCuts()
+    bool findCuts(int slices)
     {
         const qsizetype n = m_bytes.size();
         const char* data = m_bytes.constData();
@@ -444,7 +450,8 @@ private:
             return i + length <= n && std::memcmp(data + i, text, static_cast<std::size_t>(length)) == 0;
         };
         const auto tagEnds = [&](qsizetype i) { return i < n && (data[i] == '>' || data[i] == '/' || data[i] <= ' '); };
-        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+        const int threads = slices > 0 ? slices
+                                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
         qsizetype entriesAt = -1;
         qsizetype target = -1;
         for (qsizetype i = 0; i < n; ++i) {
@@ -531,8 +538,8 @@ private:
 
 // Reads the entries' word and meaning translations only when the identifiers come first (as they
 // do in every file Parley and KWordQuiz write); narrow false reads every translation.
-std::optional<TableError> parseKvtml(
-    const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out, bool narrow = true, bool sliced = true)
+std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out,
+    const Slicing& slicing, bool narrow = true, bool sliced = true)
 {
     out = {};
     QList<Identifier> identifiers;
@@ -542,17 +549,22 @@ std::optional<TableError> parseKvtml(
     // A large file's entries are read on other threads while this one reads the rest of the document.
     std::unique_ptr<SlicedEntries> slices;
     qsizetype slicedCount = 0;
-    if (sliced && bytes.size() >= kSliceFrom) {
-        slices = SlicedEntries::start(bytes, choice);
+    if (sliced && bytes.size() >= slicing.from) {
+        slices = SlicedEntries::start(bytes, choice, slicing.slices);
         if (slices)
             kept = slices->kept();
     }
     QXmlStreamReader xml(slices ? slices->outside() : bytes);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
+    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml")) {
+        if (slices) {
+            slices->finish();
+            return parseKvtml(bytes, choice, out, slicing, narrow, false);
+        }
         return xmlError(
             xml, xml.hasError()
                      ? QCoreApplication::translate("lexdic", "not a KVTML file: ") + xml.errorString()
                      : QCoreApplication::translate("lexdic", "not a KVTML file: the document element is not <kvtml>"));
+    }
     out.title = xml.attributes().value(u"title"_s).toString().trimmed(); // KVTML 1
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
@@ -604,7 +616,7 @@ std::optional<TableError> parseKvtml(
         // Anything unusual, a fault included, is read again in one pass, which names it as usual.
         std::optional<QList<Entry>> read = slices->finish();
         if (xml.hasError() || kvtml1 || !read || slicedCount != 0)
-            return parseKvtml(bytes, choice, out, narrow, false);
+            return parseKvtml(bytes, choice, out, slicing, narrow, false);
         entries = std::move(*read);
     }
     if (xml.hasError())
@@ -622,7 +634,7 @@ std::optional<TableError> parseKvtml(
         return error;
     // Identifiers that came after the entries changed the languages: read every translation.
     if (narrow && kept && *kept != languageIds(identifiers, wordIndex, meaningIndex))
-        return parseKvtml(bytes, choice, out, false, false);
+        return parseKvtml(bytes, choice, out, slicing, false, false);
     // One language only: the comment explains the word.
     const bool commentIsMeaning = meaningIndex < 0;
     const QString wordId = identifiers.at(wordIndex).id;
@@ -760,10 +772,13 @@ QString ankiFieldText(const QString& raw, bool html)
 
 } // namespace
 
-std::optional<TableError> importKvtml(QByteArrayView xmlBytes, const KvtmlChoice& choice, KvtmlDocument& out)
+namespace {
+
+std::optional<TableError> importKvtmlWith(
+    QByteArrayView xmlBytes, const KvtmlChoice& choice, KvtmlDocument& out, const Slicing& slicing)
 {
     const QByteArray bytes = QByteArray::fromRawData(xmlBytes.data(), xmlBytes.size());
-    const std::optional<TableError> error = parseKvtml(bytes, choice, out);
+    const std::optional<TableError> error = parseKvtml(bytes, choice, out, slicing);
     if (!error || !QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter))
         return error;
     // Word lists saved in ISO-8859-1 under a UTF-8 declaration are common among older files:
@@ -771,13 +786,26 @@ std::optional<TableError> importKvtml(QByteArrayView xmlBytes, const KvtmlChoice
     QString text = QString::fromLatin1(bytes);
     static const QRegularExpression declaration(u"^<\\?xml[^>]*\\?>"_s);
     text.remove(declaration);
-    const std::optional<TableError> again = parseKvtml(text.toUtf8(), choice, out);
+    const std::optional<TableError> again = parseKvtml(text.toUtf8(), choice, out, slicing);
     if (again) {
         out = {};
         return error;
     }
     out.readAsLatin1 = true;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TableError> importKvtml(QByteArrayView xml, const KvtmlChoice& choice, KvtmlDocument& out)
+{
+    return importKvtmlWith(xml, choice, out, Slicing{});
+}
+
+std::optional<TableError> importKvtmlSliced(
+    QByteArrayView xml, const KvtmlChoice& choice, KvtmlDocument& out, qsizetype sliceFrom, int slices)
+{
+    return importKvtmlWith(xml, choice, out, Slicing{sliceFrom, slices});
 }
 
 QString plainTextOfAnkiField(const QString& html)
