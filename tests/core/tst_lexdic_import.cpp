@@ -218,8 +218,12 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         if (!note.isEmpty())
             QVERIFY2(run.err.contains(path(name).section(u'/', 0, -2) + u'/' + note), qPrintable(run.err));
-        const auto words = loadedColumns(path(u"Sheet.dic"_s));
+        auto words = loadedColumns(path(u"Sheet.dic"_s));
         QCOMPARE(words.size(), 9);
+        // import takes the same sheet as a table.
+        const Run imported = lexdic({u"import"_s, path(name), u"-o"_s, path(u"Imported.dic"_s)});
+        QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+        QCOMPARE(loadedColumns(path(u"Imported.dic"_s)), words);
         const QStringList& w = words.front();
         QCOMPARE((QStringList{w.at(0), w.at(1), w.at(3), w.at(10), w.at(11)}), first);
         // Numbered in row order without a number column, skipped rows not counted.
@@ -328,6 +332,14 @@ private slots:
         const Run refused = lexdic({u"export"_s, path(u"none.dic"_s), u"-o"_s, path(u"x.csv"_s)}, u"ja_JP.UTF-8"_s);
         QCOMPARE(refused.exitCode, 66);
         QCOMPARE(refused.err, u"lexdic: %1: その辞書はありません\n"_s.arg(path(u"none.dic"_s)));
+        // The readers' own messages too.
+        writeFile(path(u"short.csv"_s), "英単語,意味\napple,りんご\n,\n");
+        const Run tooShort = lexdic(
+            {u"build"_s, path(u"short.csv"_s), u"-o"_s, path(u"S.dic"_s), u"--title"_s, u"t"_s}, u"ja_JP.UTF-8"_s);
+        QCOMPARE(tooShort.exitCode, 65);
+        QVERIFY2(tooShort.err.contains(u"short.csv:3: 空の行なので飛ばしました\n"_s), qPrintable(tooShort.err));
+        QVERIFY2(tooShort.err.contains(u"表には 1 語しかありません。辞書には 8 語以上が必要です"_s),
+            qPrintable(tooShort.err));
 
         const QString lexreport = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
         if (!QFile::exists(lexreport))

@@ -192,6 +192,67 @@ private slots:
         QCOMPARE(error->line, 20002); // entry N stands on line N + 2
     }
 
+    // A large file is read in slices on several threads; whatever its shape, the result is the
+    // one a single reading gives (forced here by an entity declaration in a comment, which a sliced
+    // reading never takes).
+    void slicedReadingIsOnePassReading_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("entry"); // %1 stands for the entry's number
+        QTest::addColumn<QByteArray>("tail");
+        const QByteArray identifiers = "<identifiers><identifier id=\"0\"><locale>en</locale></identifier>"
+                                       "<identifier id=\"1\"><locale>ja</locale></identifier></identifiers>";
+        const QByteArray plain = "<entry id=\"%1\"><translation id=\"0\"><text>w%1</text></translation>"
+                                 "<translation id=\"1\"><text>m%1</text></translation></entry>\n";
+        QTest::addRow("plain") << "<kvtml version=\"2.0\">" + identifiers + "<entries>" << plain
+                               << QByteArray("</entries></kvtml>");
+        QTest::addRow("identifiers after the entries")
+            << QByteArray("<kvtml version=\"2.0\"><entries>") << plain << "</entries>" + identifiers + "</kvtml>";
+        QByteArray duplicates = plain;
+        duplicates.replace("<entry id=\"%1\">", "<entry id=\"%2\">");
+        QTest::addRow("ids repeated across slices")
+            << "<kvtml version=\"2.0\">" + identifiers + "<entries>" << duplicates << QByteArray("</entries></kvtml>");
+        QByteArray nested = plain;
+        nested.replace("</entry>", "<x><entry id=\"n\"></entry></x></entry>");
+        QTest::addRow("entry inside an entry")
+            << "<kvtml version=\"2.0\">" + identifiers + "<entries>" << nested << QByteArray("</entries></kvtml>");
+        QByteArray instruction = plain;
+        instruction.replace("<entry id", "<?p </entry> ?><entry id");
+        QTest::addRow("processing instructions")
+            << "<kvtml version=\"2.0\">" + identifiers + "<entries>" << instruction << QByteArray("</entries></kvtml>");
+        QTest::addRow("two entries elements")
+            << "<kvtml version=\"2.0\">" + identifiers + "<entries>" << plain
+            << "</entries><entries>" + QByteArray(plain).replace("%1", "x") + "</entries></kvtml>";
+        QTest::addRow("broken at the end")
+            << "<kvtml version=\"2.0\">" + identifiers + "<entries>" << plain << QByteArray("</entries></kvtml><x>");
+    }
+
+    void slicedReadingIsOnePassReading()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, tail);
+        QByteArray xml = head;
+        for (int i = 1; xml.size() < (3 << 20); ++i)
+            xml += QByteArray(entry).replace("%1", QByteArray::number(i)).replace("%2", QByteArray::number(i % 5000));
+        xml += tail;
+        KvtmlDocument sliced;
+        KvtmlDocument single;
+        const auto slicedError = importKvtml(xml, {}, sliced);
+        const auto singleError = importKvtml(xml + "<!-- <!ENTITY -->", {}, single);
+        QCOMPARE(bool(slicedError), bool(singleError));
+        if (slicedError) {
+            QCOMPARE(slicedError->line, singleError->line);
+            QCOMPARE(slicedError->message, singleError->message);
+            return;
+        }
+        QVERIFY(sliced.rows.size() > 1000);
+        QCOMPARE(sliced.rows.size(), single.rows.size());
+        QCOMPARE(sliced.skipped.size(), single.skipped.size());
+        for (qsizetype i = 0; i < sliced.rows.size(); ++i)
+            QCOMPARE(recordColumns(sliced.rows.at(i).entry), recordColumns(single.rows.at(i).entry));
+    }
+
     void notKvtml_data()
     {
         QTest::addColumn<QByteArray>("xml");

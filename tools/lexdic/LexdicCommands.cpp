@@ -263,7 +263,8 @@ QString LexdicCommands::usage()
                "      \"Notes in Plain Text\" (its header lines honoured, HTML taken as its text; fields by\n"
                "      number from 1 or by their #columns: name, default 1 and 2). Words and meanings are\n"
                "      taken as a learner types them (white space made single). Entries without a word or a\n"
-               "      meaning are skipped and named. The title defaults to the file's own title or its name.\n"))
+               "      meaning are skipped and named. The title defaults to the file's own title or its name.\n"
+               "      A .csv or .tsv table without Anki's header lines is read as build reads it.\n"))
            + text(QT_TRANSLATE_NOOP("lexdic",
                "  lexdic export NAME.dic -o FILE [--format csv|kvtml|anki]\n"
                "      Writes the dictionary as a UTF-8 CSV table (.csv) that build reads back, as KVTML 2\n"
@@ -352,7 +353,10 @@ int LexdicCommands::buildFromTable(
     // but valid CP932, is read as CP932.
     QBuffer converted;
     QIODevice* input = &table;
-    if (!DictionaryTable::isUtf8(table)) {
+    // Read whole for the conversion: only a table of a size spreadsheets save (a larger one is
+    // refused at its first line that is not UTF-8, as before).
+    constexpr qint64 kMaxConvertedBytes = qint64{64} << 20;
+    if (table.size() <= kMaxConvertedBytes && !DictionaryTable::isUtf8(table)) {
         table.seek(0);
         const std::optional<QByteArray> utf8 = DictionaryTable::cp932AsUtf8(table.readAll());
         if (utf8) {
@@ -681,7 +685,15 @@ int LexdicCommands::import(const QStringList& arguments)
     QFile file(sourcePath);
     if (!QFileInfo(sourcePath).isFile() || !file.open(QIODevice::ReadOnly))
         return fail(NoInput, QCoreApplication::translate("lexdic", "%1: no such word list").arg(sourcePath));
-    if (format == u"table"_s) {
+    // A spreadsheet's table (.csv, .tsv) without Anki's header lines is a table, as build reads it.
+    const QString suffix = QFileInfo(sourcePath).suffix().toLower();
+    bool table = format == u"table"_s;
+    if (format.isEmpty() && (suffix == u"csv"_s || suffix == u"tsv"_s)) {
+        const QByteArray head = file.peek(4096);
+        table = detectVocabularyFormat(head) == VocabularyFormat::Anki
+                && !(head.startsWith("#") || head.startsWith("\xEF\xBB\xBF#"));
+    }
+    if (table) {
         file.close();
         const QString title =
             parsed.values.value(u"--title"_s, QFileInfo(sourcePath).completeBaseName()).left(DicHeader::kMaxTitleUnits);

@@ -279,30 +279,6 @@
 </translation>
     </message>
     <message>
-        <source>  lexdic import FILE -o NAME.dic [--title TITLE] [--encode] [--format kvtml|anki|table]
-                [--word-lang L] [--meaning-lang L] [--word-field F] [--meaning-field F]
-      Makes a dictionary from another trainer&apos;s word list, its kind found by its content:
-      KVTML 1 or 2 (Parley, KWordQuiz, the KDE word lists; languages chosen by locale, name or
-      identifier, &quot;en&quot; also finding &quot;en_US&quot;; default the first two, or the first besides the
-      meaning&apos;s; a list of one language takes each word&apos;s comment as its meaning) or Anki&apos;s
-      &quot;Notes in Plain Text&quot; (its header lines honoured, HTML taken as its text; fields by
-      number from 1 or by their #columns: name, default 1 and 2). Words and meanings are
-      taken as a learner types them (white space made single). Entries without a word or a
-      meaning are skipped and named. The title defaults to the file&apos;s own title or its name.
-</source>
-        <translation>  lexdic import ファイル -o 名前.dic [--title タイトル] [--encode] [--format kvtml|anki|table]
-                [--word-lang 言語] [--meaning-lang 言語] [--word-field F] [--meaning-field F]
-      ほかの学習ソフトの単語リストから辞書を作ります。種類は内容から判断します:
-      KVTML 1 または 2 (Parley、KWordQuiz、KDE の単語リスト。言語はロケール、名前、識別子で
-      選び、&quot;en&quot; は &quot;en_US&quot; にも一致します。既定は最初の 2 言語、または意味の言語以外の最初の
-      言語。1 言語だけのリストは各単語のコメントを意味にします) か、Anki の「Notes in Plain
-      Text」(見出し行に従い、HTML はその文字列として読みます。フィールドは 1 からの番号か
-      #columns: の名前で指定、既定は 1 と 2)。単語と意味は学習者が入力する形にします (空白は
-      1 つにまとめます)。単語か意味のない項目は飛ばして名前を示します。タイトルの既定は
-      ファイル自身のタイトルか、ファイル名です。
-</translation>
-    </message>
-    <message>
         <source>  lexdic export NAME.dic -o FILE [--format csv|kvtml|anki]
       Writes the dictionary as a UTF-8 CSV table (.csv) that build reads back, as KVTML 2
       (.kvtml) for Parley and KWordQuiz, or as Anki&apos;s &quot;Notes in Plain Text&quot; (.txt).
@@ -320,6 +296,248 @@ built did not load back as written (nothing written); 71 out of memory; 73 outpu
         <translation>終了コード: 0 完了、check と dump: 読み込みの結果 1 から 3、64 引数の誤り、65 表または
 タイトルの不備、66 入力がないか読めない、69 復号ライブラリがない、70 作った辞書が書いたとおりに
 読み戻せない (何も書き込んでいません)、71 メモリ不足、73 出力を書き込めない。
+</translation>
+    </message>
+    <message>
+        <source>cannot open the table: %1</source>
+        <translation>表を開けません: %1</translation>
+    </message>
+    <message>
+        <source>the word (column 2) is empty</source>
+        <translation>単語 (2 列目) が空です</translation>
+    </message>
+    <message>
+        <source>the meaning (column 4) is empty</source>
+        <translation>意味 (4 列目) が空です</translation>
+    </message>
+    <message>
+        <source>column %1 (%2)</source>
+        <translation>%1 列目 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds a TAB, which ends a column in a dictionary</source>
+        <translation>%1 にタブが含まれています。タブは辞書では列の区切りです</translation>
+    </message>
+    <message>
+        <source>%1 is %2 characters long; a dictionary column holds at most %3</source>
+        <translation>%1 が %2 文字あります。辞書の列は %3 文字までです</translation>
+    </message>
+    <message>
+        <source>the table holds %1 words; a dictionary needs at least %2</source>
+        <translation>表には %1 語しかありません。辞書には %2 語以上が必要です</translation>
+    </message>
+    <message>
+        <source>ends with a lone backslash (write \\ for a backslash)</source>
+        <translation>が単独のバックスラッシュで終わっています (バックスラッシュは \\ と書いてください)</translation>
+    </message>
+    <message>
+        <source>holds the unknown escape \%1 (only \t, \n, \r and \\ are known)</source>
+        <translation>に知らないエスケープ \%1 があります (使えるのは \t、\n、\r、\\ だけです)</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>%1 列目</translation>
+    </message>
+    <message>
+        <source>a quoted cell is not closed before the end of the table</source>
+        <translation>引用符で始まるセルが表の終わりまでに閉じていません</translation>
+    </message>
+    <message>
+        <source>unexpected text after the closing quote of a cell in column %1</source>
+        <translation>%1 列目のセルの閉じ引用符の後に余分な文字があります</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number, not &quot;%2&quot;</source>
+        <translation>%1 は整数でなければなりません (&quot;%2&quot; ではなく)</translation>
+    </message>
+    <message>
+        <source>cannot read the table: %1</source>
+        <translation>表を読めません: %1</translation>
+    </message>
+    <message>
+        <source>the line is longer than %1 bytes, far more than a record holds</source>
+        <translation>行が %1 バイトより長く、1 語の記録には長すぎます</translation>
+    </message>
+    <message>
+        <source>the record is longer than %1 bytes, far more than a record holds (is a quote left open?)</source>
+        <translation>記録が %1 バイトより長く、1 語の記録には長すぎます (引用符が閉じていないのでは?)</translation>
+    </message>
+    <message>
+        <source>the text is not valid UTF-8 (save the table as UTF-8, e.g. &quot;CSV UTF-8&quot;)</source>
+        <translation>文字が正しい UTF-8 ではありません (表を UTF-8 で、例えば「CSV UTF-8」で保存してください)</translation>
+    </message>
+    <message>
+        <source>the header names the column &quot;%1&quot; twice</source>
+        <translation>見出し行に列 &quot;%1&quot; が二度あります</translation>
+    </message>
+    <message>
+        <source>the row is blank; skipped</source>
+        <translation>空の行なので飛ばしました</translation>
+    </message>
+    <message>
+        <source>the row has no %1 (column &quot;%2&quot;); skipped</source>
+        <translation>%1 (列 &quot;%2&quot;) がないので飛ばしました</translation>
+    </message>
+    <message>
+        <source>expected %1 columns, found %2</source>
+        <translation>%1 列のはずが %2 列です</translation>
+    </message>
+    <message>
+        <source> (a comma-separated table must be named .csv)</source>
+        <translation> (カンマ区切りの表の名前は .csv にしてください)</translation>
+    </message>
+    <message>
+        <source> (or a header row naming the columns, such as 英単語 and 意味)</source>
+        <translation> (または 英単語 や 意味 のように列に名前を付ける見出し行が必要です)</translation>
+    </message>
+    <message>
+        <source>the %1 is %2 characters long, more than the %3 a dictionary column holds</source>
+        <translation>%1 が %2 文字あり、辞書の列に入る %3 文字を超えています</translation>
+    </message>
+    <message>
+        <source>elements are nested more than %1 deep inside a text</source>
+        <translation>テキストの中の要素の入れ子が %1 段より深くなっています</translation>
+    </message>
+    <message>
+        <source>the file names no language (no &lt;identifier&gt;)</source>
+        <translation>ファイルに言語がありません (&lt;identifier&gt; がありません)</translation>
+    </message>
+    <message>
+        <source>the file has no language &quot;%1&quot; (it has: %2)</source>
+        <translation>ファイルに言語 &quot;%1&quot; はありません (あるのは: %2)</translation>
+    </message>
+    <message>
+        <source>the file has only the language %1, which is the meaning&apos;s</source>
+        <translation>ファイルには言語 %1 しかなく、それは意味の言語です</translation>
+    </message>
+    <message>
+        <source>the word and the meaning are the same language</source>
+        <translation>単語と意味が同じ言語です</translation>
+    </message>
+    <message>
+        <source>not a KVTML file: </source>
+        <translation>KVTML ファイルではありません: </translation>
+    </message>
+    <message>
+        <source>not a KVTML file: the document element is not &lt;kvtml&gt;</source>
+        <translation>KVTML ファイルではありません: 文書要素が &lt;kvtml&gt; ではありません</translation>
+    </message>
+    <message>
+        <source>not a well-formed KVTML file: </source>
+        <translation>正しい形の KVTML ファイルではありません: </translation>
+    </message>
+    <message>
+        <source>entry %1 has the same id as entry %2, which takes its place; skipped</source>
+        <translation>項目 %1 は項目 %2 と同じ ID で、項目 %2 に置き換えられるので飛ばしました</translation>
+    </message>
+    <message>
+        <source>entry %1 has no word (%2); skipped</source>
+        <translation>項目 %1 には単語 (%2) がないので飛ばしました</translation>
+    </message>
+    <message>
+        <source>entry %1 (%2) has no comment to take as its meaning; skipped</source>
+        <translation>項目 %1 (%2) には意味にするコメントがないので飛ばしました</translation>
+    </message>
+    <message>
+        <source>entry %1 (%2) has no meaning (%3); skipped</source>
+        <translation>項目 %1 (%2) には意味 (%3) がないので飛ばしました</translation>
+    </message>
+    <message>
+        <source>entry %1 (%2): %3; skipped</source>
+        <translation>項目 %1 (%2): %3。飛ばしました</translation>
+    </message>
+    <message>
+        <source>field numbers start at 1</source>
+        <translation>フィールド番号は 1 から始まります</translation>
+    </message>
+    <message>
+        <source>unknown separator &quot;%1&quot;</source>
+        <translation>知らない区切り文字です: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the file names no fields (no #columns: line), so the %1 field must be given by number</source>
+        <translation>ファイルにフィールド名がない (#columns: 行がない) ので、%1 のフィールドは番号で指定してください</translation>
+    </message>
+    <message>
+        <source>the file has no field &quot;%1&quot; (it has: %2)</source>
+        <translation>ファイルにフィールド &quot;%1&quot; はありません (あるのは: %2)</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>引用符で始まるフィールドが閉じていません</translation>
+    </message>
+    <message>
+        <source>the note has no word (field %1); skipped</source>
+        <translation>ノートに単語 (フィールド %1) がないので飛ばしました</translation>
+    </message>
+    <message>
+        <source>the note (%1) has no meaning (field %2); skipped</source>
+        <translation>ノート (%1) に意味 (フィールド %2) がないので飛ばしました</translation>
+    </message>
+    <message>
+        <source>the note (%1): %2; skipped</source>
+        <translation>ノート (%1): %2。飛ばしました</translation>
+    </message>
+    <message>
+        <source>the notes have at most %1 fields; field %2 is asked for</source>
+        <translation>ノートのフィールドは多くても %1 個ですが、フィールド %2 が指定されています</translation>
+    </message>
+    <message>
+        <source>the list holds no entries; a dictionary needs at least %1 words</source>
+        <translation>リストに項目がありません。辞書には %1 語以上が必要です</translation>
+    </message>
+    <message>
+        <source>a list of one language (%1) without comments: nothing to take as the meaning</source>
+        <translation>コメントのない 1 言語 (%1) のリストなので、意味にするものがありません</translation>
+    </message>
+    <message>
+        <source>its comment</source>
+        <translation>そのコメント</translation>
+    </message>
+    <message>
+        <source>only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary needs at least %5 (choose the languages with --word-lang and --meaning-lang)</source>
+        <translation>%2 項目のうち単語 (%3) と意味 (%4) の両方があるのは %1 項目だけです。辞書には %5 語以上が必要です (言語は --word-lang と --meaning-lang で選べます)</translation>
+    </message>
+    <message>
+        <source>the file holds no notes; a dictionary needs at least %1 words</source>
+        <translation>ファイルにノートがありません。辞書には %1 語以上が必要です</translation>
+    </message>
+    <message>
+        <source>the notes have one field only: nothing to take as the meaning</source>
+        <translation>ノートのフィールドが 1 つだけなので、意味にするものがありません</translation>
+    </message>
+    <message>
+        <source>only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)</source>
+        <translation>%2 ノートのうち単語 (フィールド %3) と意味 (フィールド %4) の両方があるのは %1 ノートだけです。辞書には %5 語以上が必要です (フィールドは --word-field と --meaning-field で選べます)</translation>
+    </message>
+    <message>
+        <source>  lexdic import FILE -o NAME.dic [--title TITLE] [--encode] [--format kvtml|anki|table]
+                [--word-lang L] [--meaning-lang L] [--word-field F] [--meaning-field F]
+      Makes a dictionary from another trainer&apos;s word list, its kind found by its content:
+      KVTML 1 or 2 (Parley, KWordQuiz, the KDE word lists; languages chosen by locale, name or
+      identifier, &quot;en&quot; also finding &quot;en_US&quot;; default the first two, or the first besides the
+      meaning&apos;s; a list of one language takes each word&apos;s comment as its meaning) or Anki&apos;s
+      &quot;Notes in Plain Text&quot; (its header lines honoured, HTML taken as its text; fields by
+      number from 1 or by their #columns: name, default 1 and 2). Words and meanings are
+      taken as a learner types them (white space made single). Entries without a word or a
+      meaning are skipped and named. The title defaults to the file&apos;s own title or its name.
+      A .csv or .tsv table without Anki&apos;s header lines is read as build reads it.
+</source>
+        <translation>  lexdic import ファイル -o 名前.dic [--title タイトル] [--encode] [--format kvtml|anki|table]
+                [--word-lang 言語] [--meaning-lang 言語] [--word-field F] [--meaning-field F]
+      ほかの学習ソフトの単語リストから辞書を作ります。種類は内容から判断します:
+      KVTML 1 または 2 (Parley、KWordQuiz、KDE の単語リスト。言語はロケール、名前、識別子で
+      選び、&quot;en&quot; は &quot;en_US&quot; にも一致します。既定は最初の 2 言語、または意味の言語以外の最初の
+      言語。1 言語だけのリストは各単語のコメントを意味にします) か、Anki の「Notes in Plain
+      Text」(見出し行に従い、HTML はその文字列として読みます。フィールドは 1 からの番号か
+      #columns: の名前で指定、既定は 1 と 2)。単語と意味は学習者が入力する形にします (空白は
+      1 つにまとめます)。単語か意味のない項目は飛ばして名前を示します。タイトルの既定は
+      ファイル自身のタイトルか、ファイル名です。
+      Anki の見出し行のない .csv や .tsv の表は build と同じように読みます。
 </translation>
     </message>
 </context>

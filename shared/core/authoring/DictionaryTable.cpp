@@ -3,6 +3,7 @@
 #include "core/authoring/DictionaryTableReader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -43,7 +44,8 @@ std::optional<TableError> DictionaryTable::readFile(const QString& path, QList<T
     rows.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return TableError{0, u"cannot open the table: %1"_s.arg(file.errorString())};
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "cannot open the table: %1").arg(file.errorString())};
     return readAll(file, formatOf(path), rows);
 }
 
@@ -97,22 +99,29 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
     const WordEntry& e = row.entry;
     // The loader checks the word before the meaning; report in the same order.
     if (e.word.isEmpty())
-        return errorAt(u"the word (column 2) is empty"_s, TableError::Rule::EmptyWord, 1);
+        return errorAt(QCoreApplication::translate("lexdic", "the word (column 2) is empty"),
+            TableError::Rule::EmptyWord, 1);
     if (e.meaning.isEmpty())
-        return errorAt(u"the meaning (column 4) is empty"_s, TableError::Rule::EmptyMeaning, 3);
+        return errorAt(QCoreApplication::translate("lexdic", "the meaning (column 4) is empty"),
+            TableError::Rule::EmptyMeaning, 3);
     const std::pair<int, const QString*> texts[] = {{1, &e.word}, {2, &e.baseForm}, {3, &e.meaning}, {6, &e.spareText},
         {8, &e.section}, {9, &e.occurrence}, {10, &e.example}, {11, &e.exampleTranslation}};
     for (const auto& [column, text] : texts) {
         const auto label = [column = column] {
-            return u"column %1 (%2)"_s.arg(column + 1).arg(columnNames().at(column));
+            return QCoreApplication::translate("lexdic", "column %1 (%2)")
+                .arg(column + 1)
+                .arg(columnNames().at(column));
         };
         if (text->contains(u'\t'))
-            return errorAt(u"%1 holds a TAB, which ends a column in a dictionary"_s.arg(label()),
+            return errorAt(QCoreApplication::translate("lexdic", "%1 holds a TAB, which ends a column in a dictionary")
+                               .arg(label()),
                 TableError::Rule::TabInText, column);
         if (text->size() > kMaxColumnLength)
-            return errorAt(u"%1 is %2 characters long; a dictionary column holds at most %3"_s.arg(label())
-                               .arg(text->size())
-                               .arg(kMaxColumnLength),
+            return errorAt(
+                QCoreApplication::translate("lexdic", "%1 is %2 characters long; a dictionary column holds at most %3")
+                    .arg(label())
+                    .arg(text->size())
+                    .arg(kMaxColumnLength),
                 TableError::Rule::TooLong, column);
     }
     return std::nullopt;
@@ -122,7 +131,9 @@ std::optional<TableError> DictionaryTable::checkWordCount(qsizetype words)
 {
     if (words < kMinimumWords)
         return TableError{0,
-            u"the table holds %1 words; a dictionary needs at least %2"_s.arg(words).arg(kMinimumWords),
+            QCoreApplication::translate("lexdic", "the table holds %1 words; a dictionary needs at least %2")
+                .arg(words)
+                .arg(kMinimumWords),
             TableError::Rule::TooFewWords};
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "core/authoring/DictionaryTableReader.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QStringList>
@@ -37,7 +38,9 @@ enum Column {
 
 QString columnLabel(int column)
 {
-    return u"column %1 (%2)"_s.arg(column + 1).arg(DictionaryTable::columnNames().at(column));
+    return QCoreApplication::translate("lexdic", "column %1 (%2)")
+        .arg(column + 1)
+        .arg(DictionaryTable::columnNames().at(column));
 }
 
 TableError errorAt(int line, const QString& message)
@@ -63,7 +66,7 @@ std::optional<QString> unescapeTsvCell(QStringView cell, QString& problem)
             continue;
         }
         if (i + 1 == cell.size()) {
-            problem = u"ends with a lone backslash (write \\\\ for a backslash)"_s;
+            problem = QCoreApplication::translate("lexdic", "ends with a lone backslash (write \\\\ for a backslash)");
             return std::nullopt;
         }
         const QChar e = cell[++i];
@@ -81,7 +84,9 @@ std::optional<QString> unescapeTsvCell(QStringView cell, QString& problem)
             out.append(u'\\');
             break;
         default:
-            problem = u"holds the unknown escape \\%1 (only \\t, \\n, \\r and \\\\ are known)"_s.arg(e);
+            problem = QCoreApplication::translate(
+                "lexdic", "holds the unknown escape \\%1 (only \\t, \\n, \\r and \\\\ are known)")
+                          .arg(e);
             return std::nullopt;
         }
     }
@@ -103,8 +108,9 @@ std::optional<TableError> splitTsv(const QString& text, int firstLine, QList<Raw
             QString problem;
             std::optional<QString> value = unescapeTsvCell(cell, problem);
             if (!value) {
-                const QString where = column < DictionaryTable::kColumnCount ? columnLabel(column)
-                                                                             : u"column %1"_s.arg(column + 1);
+                const QString where = column < DictionaryTable::kColumnCount
+                                          ? columnLabel(column)
+                                          : QCoreApplication::translate("lexdic", "column %1").arg(column + 1);
                 return errorAt(line, u"%1 %2"_s.arg(where, problem));
             }
             record.cells.append(*value);
@@ -129,7 +135,8 @@ std::optional<TableError> splitCsv(const QString& text, int firstLine, QList<Raw
                 ++i;
                 for (;;) {
                     if (i >= n)
-                        return errorAt(record.line, u"a quoted cell is not closed before the end of the table"_s);
+                        return errorAt(record.line, QCoreApplication::translate("lexdic",
+                                                        "a quoted cell is not closed before the end of the table"));
                     const QChar c = text[i];
                     if (c == u'"') {
                         if (i + 1 < n && text[i + 1] == u'"') {
@@ -147,8 +154,9 @@ std::optional<TableError> splitCsv(const QString& text, int firstLine, QList<Raw
                 }
                 if (i < n && text[i] != u',' && text[i] != u'\n'
                     && !(text[i] == u'\r' && (i + 1 == n || text[i + 1] == u'\n')))
-                    return errorAt(line, u"unexpected text after the closing quote of a cell in column %1"_s.arg(
-                                             record.cells.size() + 1));
+                    return errorAt(line, QCoreApplication::translate(
+                                             "lexdic", "unexpected text after the closing quote of a cell in column %1")
+                                             .arg(record.cells.size() + 1));
             } else {
                 // An unquoted cell runs to the next comma or line end; a quote inside it is text.
                 while (i < n && text[i] != u',' && text[i] != u'\n'
@@ -223,8 +231,8 @@ std::optional<TableError> toEntry(const RawRecord& record, WordEntry& e)
     const auto number = [&](int column, std::int32_t& field) -> std::optional<TableError> {
         const std::optional<std::int32_t> value = parseNumber(record.cells.at(column));
         if (!value)
-            return errorAt(record.line,
-                u"%1 must be a whole number, not \"%2\""_s.arg(columnLabel(column), record.cells.at(column)));
+            return errorAt(record.line, QCoreApplication::translate("lexdic", "%1 must be a whole number, not \"%2\"")
+                                            .arg(columnLabel(column), record.cells.at(column)));
         field = *value;
         return std::nullopt;
     };
@@ -319,13 +327,15 @@ DictionaryTableReader::Line DictionaryTableReader::readLine(QByteArray& line)
         line.clear();
         if (m_input.atEnd())
             return Line::End;
-        fail(0, u"cannot read the table: %1"_s.arg(m_input.errorString()));
+        fail(0, QCoreApplication::translate("lexdic", "cannot read the table: %1").arg(m_input.errorString()));
         return Line::Failed;
     }
     line = QByteArray(m_buffer.constData(), static_cast<qsizetype>(n));
     ++m_line;
     if (!line.endsWith('\n') && !m_input.atEnd()) {
-        fail(m_line, u"the line is longer than %1 bytes, far more than a record holds"_s.arg(kMaxRecordBytes));
+        fail(m_line,
+            QCoreApplication::translate("lexdic", "the line is longer than %1 bytes, far more than a record holds")
+                .arg(kMaxRecordBytes));
         return Line::Failed;
     }
     if (line.endsWith('\n'))
@@ -355,8 +365,10 @@ bool DictionaryTableReader::next(TableRow& row)
                 if (further == Line::End)
                     break;
                 if (bytes.size() + more.size() > kMaxRecordBytes)
-                    return fail(firstLine, u"the record is longer than %1 bytes, far more than a record holds "
-                                           u"(is a quote left open?)"_s.arg(kMaxRecordBytes));
+                    return fail(firstLine, QCoreApplication::translate("lexdic",
+                                               "the record is longer than %1 bytes, far more than a record holds "
+                                               "(is a quote left open?)")
+                                               .arg(kMaxRecordBytes));
                 bytes += '\n';
                 bytes += more;
             }
@@ -374,7 +386,8 @@ bool DictionaryTableReader::next(TableRow& row)
                     break;
                 ++line;
             }
-            return fail(line, u"the text is not valid UTF-8 (save the table as UTF-8, e.g. \"CSV UTF-8\")"_s);
+            return fail(line, QCoreApplication::translate("lexdic",
+                                  "the text is not valid UTF-8 (save the table as UTF-8, e.g. \"CSV UTF-8\")"));
         }
 
         QList<RawRecord> records;
@@ -406,14 +419,15 @@ bool DictionaryTableReader::next(TableRow& row)
                         m_columnHeaders[columns.at(i)] = record.cells.at(i).trimmed();
                     } else {
                         return fail(record.line,
-                            u"the header names the column \"%1\" twice"_s.arg(m_columnHeaders.at(columns.at(i))));
+                            QCoreApplication::translate("lexdic", "the header names the column \"%1\" twice")
+                                .arg(m_columnHeaders.at(columns.at(i))));
                     }
                 }
                 continue;
             }
         }
         if (allCellsEmpty(record.cells)) {
-            m_skipped.append({record.line, u"the row is blank; skipped"_s});
+            m_skipped.append({record.line, QCoreApplication::translate("lexdic", "the row is blank; skipped")});
             continue;
         }
         if (m_named) {
@@ -427,9 +441,9 @@ bool DictionaryTableReader::next(TableRow& row)
             for (const int column : {ColWord, ColMeaning}) {
                 full.cells[column] = full.cells.at(column).trimmed();
                 if (full.cells.at(column).isEmpty() && !m_error) {
-                    m_skipped.append(
-                        {record.line, u"the row has no %1 (column \"%2\"); skipped"_s.arg(
-                                          column == ColWord ? u"word"_s : u"meaning"_s, m_columnHeaders.at(column))});
+                    m_skipped.append({record.line,
+                        QCoreApplication::translate("lexdic", "the row has no %1 (column \"%2\"); skipped")
+                            .arg(column == ColWord ? u"word"_s : u"meaning"_s, m_columnHeaders.at(column))});
                     break;
                 }
             }
@@ -444,13 +458,15 @@ bool DictionaryTableReader::next(TableRow& row)
             return true;
         }
         if (record.cells.size() != DictionaryTable::kColumnCount) {
-            QString message =
-                u"expected %1 columns, found %2"_s.arg(DictionaryTable::kColumnCount).arg(record.cells.size());
+            QString message = QCoreApplication::translate("lexdic", "expected %1 columns, found %2")
+                                  .arg(DictionaryTable::kColumnCount)
+                                  .arg(record.cells.size());
             if (m_format == DictionaryTable::Format::Tsv && record.cells.size() == 1
                 && record.cells.front().contains(u','))
-                message += u" (a comma-separated table must be named .csv)"_s;
+                message += QCoreApplication::translate("lexdic", " (a comma-separated table must be named .csv)");
             else if (first)
-                message += u" (or a header row naming the columns, such as 英単語 and 意味)"_s;
+                message += QCoreApplication::translate(
+                    "lexdic", " (or a header row naming the columns, such as 英単語 and 意味)");
             return fail(record.line, message);
         }
         if (first && isHeader(record))

@@ -1,5 +1,6 @@
 #include "core/authoring/VocabularyImport.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -9,6 +10,10 @@
 #include <libxml/HTMLparser.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +68,8 @@ std::optional<QString> tooLong(const WordEntry& e)
         {"example", &e.example}, {"example's translation", &e.exampleTranslation}};
     for (const auto& [name, text] : texts)
         if (text->size() > DictionaryTable::kMaxColumnLength)
-            return u"the %1 is %2 characters long, more than the %3 a dictionary column holds"_s
+            return QCoreApplication::translate(
+                "lexdic", "the %1 is %2 characters long, more than the %3 a dictionary column holds")
                 .arg(QLatin1StringView(name))
                 .arg(text->size())
                 .arg(DictionaryTable::kMaxColumnLength);
@@ -91,6 +97,7 @@ struct Translation
 struct Entry
 {
     QVarLengthArray<std::pair<QString, Translation>, 3> translations;
+    QString id; // KVTML 2 only
     // A later entry with the same id (position from 1) takes this one's place, as in KDE's reader.
     int replacedBy = 0;
 
@@ -102,12 +109,12 @@ struct Entry
         translations.append({id, Translation{}});
         return translations.back().second;
     }
-    Translation value(const QString& id) const
+    const Translation* find(const QString& id) const
     {
         for (const auto& [key, t] : translations)
             if (key == id)
-                return t;
-        return {};
+                return &t;
+        return nullptr;
     }
 };
 
@@ -134,7 +141,9 @@ QString elementText(QXmlStreamReader& xml)
             break;
         case QXmlStreamReader::StartElement:
             if (++depth > kMaxTextDepth) {
-                xml.raiseError(u"elements are nested more than %1 deep inside a text"_s.arg(kMaxTextDepth));
+                xml.raiseError(
+                    QCoreApplication::translate("lexdic", "elements are nested more than %1 deep inside a text")
+                        .arg(kMaxTextDepth));
                 return {};
             }
             break;
@@ -191,12 +200,17 @@ void readTranslation(QXmlStreamReader& xml, Translation& t)
     }
 }
 
-void readEntry(QXmlStreamReader& xml, Entry& entry)
+// keep: the translations to read (the word's and the meaning's), or null for all of them.
+void readEntry(QXmlStreamReader& xml, Entry& entry, const QStringList* keep)
 {
+    entry.id = xml.attributes().value(u"id"_s).toString();
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1StringView("translation")) {
             const QString id = xml.attributes().value(u"id"_s).toString();
-            readTranslation(xml, entry[id]);
+            if (keep && !keep->contains(id))
+                xml.skipCurrentElement();
+            else
+                readTranslation(xml, entry[id]);
         } else {
             xml.skipCurrentElement();
         }
@@ -285,16 +299,272 @@ QString languageList(const QList<Identifier>& identifiers)
     return names.join(u", "_s);
 }
 
-std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out)
+// The word's and the meaning's language among the identifiers (meaning -1: the comment is the
+// meaning), or why the choice names none.
+std::optional<TableError> resolveLanguages(
+    const QList<Identifier>& identifiers, const KvtmlChoice& choice, qsizetype& wordIndex, qsizetype& meaningIndex)
+{
+    wordIndex = -1;
+    meaningIndex = -1;
+    if (identifiers.isEmpty())
+        return TableError{0, QCoreApplication::translate("lexdic", "the file names no language (no <identifier>)")};
+    const auto find = [&](const QString& wanted, qsizetype& index) -> std::optional<TableError> {
+        index = findLanguage(identifiers, wanted);
+        if (index < 0)
+            return TableError{0, QCoreApplication::translate("lexdic", "the file has no language \"%1\" (it has: %2)")
+                                     .arg(wanted, languageList(identifiers))};
+        return std::nullopt;
+    };
+    if (!choice.wordLanguage.isEmpty()) {
+        if (auto error = find(choice.wordLanguage, wordIndex))
+            return error;
+    }
+    if (!choice.meaningLanguage.isEmpty()) {
+        if (auto error = find(choice.meaningLanguage, meaningIndex))
+            return error;
+    }
+    if (wordIndex < 0) {
+        // The first language that is not the meaning's.
+        wordIndex = meaningIndex == 0 && identifiers.size() > 1 ? 1 : 0;
+        if (wordIndex == meaningIndex)
+            return TableError{
+                0, QCoreApplication::translate("lexdic", "the file has only the language %1, which is the meaning's")
+                       .arg(languageLabel(identifiers.at(meaningIndex)))};
+    }
+    if (meaningIndex < 0 && choice.meaningLanguage.isEmpty()) {
+        const qsizetype next = wordIndex == 0 ? 1 : 0;
+        meaningIndex = next < identifiers.size() ? next : -1;
+    }
+    if (wordIndex == meaningIndex)
+        return TableError{0, QCoreApplication::translate("lexdic", "the word and the meaning are the same language")};
+    return std::nullopt;
+}
+
+QStringList languageIds(const QList<Identifier>& identifiers, qsizetype wordIndex, qsizetype meaningIndex)
+{
+    QStringList ids{identifiers.at(wordIndex).id};
+    if (meaningIndex >= 0)
+        ids.append(identifiers.at(meaningIndex).id);
+    return ids;
+}
+
+// An entry whose id a later entry repeats gives way to it, as in KDE's reader (ids are numbers
+// in every file KDE's programs write; others are compared as text).
+void markReplacedEntries(QList<Entry>& entries)
+{
+    QHash<int, qsizetype> byNumber;
+    QHash<QString, qsizetype> byText;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& id = entries.at(i).id;
+        if (id.isEmpty())
+            continue;
+        bool numeric = false;
+        const int number = id.toInt(&numeric);
+        qsizetype& earlier = numeric ? byNumber[number] : byText[id];
+        if (earlier > 0)
+            entries[earlier - 1].replacedBy = static_cast<int>(i + 1);
+        earlier = i + 1;
+    }
+}
+
+// Files from this size on have their entries read in slices on several threads.
+constexpr qsizetype kSliceFrom = 1 << 20;
+
+struct Slicing
+{
+    qsizetype from = kSliceFrom; // files from this size on
+    int slices = 0; // 0: one a processor, at most 8
+};
+
+// The entries of a large file read in slices, each cut after an </entry> that is markup (not inside
+// a comment, a CDATA section or a processing instruction), one thread a slice. Only for the plain
+// case (UTF-8, no entity declarations); whatever does not read cleanly gives nullopt and the file
+// is read in one pass. Finding the cuts is one scan over the bytes.
+class SlicedEntries final
+{
+public:
+    static std::unique_ptr<SlicedEntries> start(const QByteArray& bytes, const KvtmlChoice& choice, int slices)
+    {
+        if (bytes.contains("<!ENTITY") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+            return nullptr;
+        const qsizetype declarationEnd = bytes.startsWith("<?xml") ? bytes.indexOf("?>") : -1;
+        if (declarationEnd > 0) {
+            const QByteArray declaration = bytes.left(declarationEnd).toLower();
+            if (declaration.contains("encoding") && !declaration.contains("utf-8"))
+                return nullptr;
+        }
+        auto sliced = std::unique_ptr<SlicedEntries>(new SlicedEntries(bytes));
+        if (!sliced->findCuts(slices))
+            return nullptr;
+        // The languages, from the head closed off, so that the slices keep only the two needed.
+        QList<Identifier> identifiers;
+        QXmlStreamReader head(bytes.left(sliced->m_cuts.front()) + "</entries></kvtml>");
+        if (head.readNextStartElement() && head.name() == QLatin1StringView("kvtml")) {
+            while (head.readNextStartElement()) {
+                if (head.name() == QLatin1StringView("identifiers"))
+                    readIdentifiers(head, identifiers);
+                else
+                    head.skipCurrentElement();
+            }
+        }
+        qsizetype word = -1;
+        qsizetype meaning = -1;
+        if (!head.hasError() && !resolveLanguages(identifiers, choice, word, meaning))
+            sliced->m_kept = languageIds(identifiers, word, meaning);
+        sliced->m_outside = bytes.left(sliced->m_cuts.front()) + bytes.mid(sliced->m_cuts.back());
+        sliced->run();
+        return sliced;
+    }
+
+    const std::optional<QStringList>& kept() const { return m_kept; }
+    // The document without the sliced part: what a reader of the whole checks besides the slices
+    // (each slice is checked to be well-formed and balanced on its own).
+    const QByteArray& outside() const { return m_outside; }
+
+    std::optional<QList<Entry>> finish()
+    {
+        m_workers.clear(); // joins
+        QList<Entry> entries;
+        for (qsizetype i = 0; i < m_parts.size(); ++i) {
+            if (m_failed[static_cast<std::size_t>(i)])
+                return std::nullopt;
+            entries.append(std::move(m_parts[i]));
+        }
+        return entries;
+    }
+
+private:
+    explicit SlicedEntries(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    // From the first <entry> of the first <entries> to its </entries>, cut into about one slice a
+    // thread.
+    bool findCuts(int slices)
+    {
+        const qsizetype n = m_bytes.size();
+        const char* data = m_bytes.constData();
+        const auto at = [&](qsizetype i, const char* text) {
+            const auto length = static_cast<qsizetype>(std::strlen(text));
+            return i + length <= n && std::memcmp(data + i, text, static_cast<std::size_t>(length)) == 0;
+        };
+        const auto tagEnds = [&](qsizetype i) { return i < n && (data[i] == '>' || data[i] == '/' || data[i] <= ' '); };
+        const int threads = slices > 0 ? slices
+                                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+        qsizetype entriesAt = -1;
+        qsizetype target = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (data[i] != '<')
+                continue;
+            // Markup whose text is not markup: skipped whole.
+            const std::pair<const char*, const char*> opaque[] = {
+                {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
+            bool skipped = false;
+            for (const auto& [open, close] : opaque) {
+                if (at(i, open)) {
+                    const qsizetype end = m_bytes.indexOf(close, i + static_cast<qsizetype>(std::strlen(open)));
+                    if (end < 0)
+                        return false;
+                    i = end + static_cast<qsizetype>(std::strlen(close)) - 1;
+                    skipped = true;
+                    break;
+                }
+            }
+            if (skipped)
+                continue;
+            if (entriesAt < 0) {
+                if (at(i, "<entries") && tagEnds(i + 8))
+                    entriesAt = i;
+                continue;
+            }
+            if (m_cuts.isEmpty()) {
+                if (at(i, "<entry") && tagEnds(i + 6)) {
+                    m_cuts.append(i);
+                    target = i + (n - i) / threads;
+                }
+                continue;
+            }
+            if (at(i, "</entries") && tagEnds(i + 9)) {
+                m_cuts.append(i);
+                return m_cuts.size() >= 2;
+            }
+            if (i >= target && at(i, "</entry") && tagEnds(i + 7)) {
+                const qsizetype close = m_bytes.indexOf('>', i);
+                if (close < 0)
+                    return false;
+                m_cuts.append(close + 1);
+                target = close + 1 + (n - close) / std::max(1, threads - static_cast<int>(m_cuts.size()) + 1);
+                i = close;
+            }
+        }
+        return false;
+    }
+
+    void run()
+    {
+        const qsizetype slices = m_cuts.size() - 1;
+        m_parts.resize(slices);
+        m_failed.assign(static_cast<std::size_t>(slices), 0);
+        for (qsizetype i = 0; i < slices; ++i) {
+            m_workers.emplace_back([this, i] {
+                QXmlStreamReader slice("<?xml version=\"1.0\" encoding=\"UTF-8\"?><s>"
+                                       + m_bytes.mid(m_cuts.at(i), m_cuts.at(i + 1) - m_cuts.at(i)) + "</s>");
+                slice.readNextStartElement();
+                while (slice.readNextStartElement()) {
+                    if (slice.name() == QLatin1StringView("entry")) {
+                        m_parts[i].append(Entry());
+                        readEntry(slice, m_parts[i].last(), m_kept ? &*m_kept : nullptr);
+                    } else {
+                        slice.skipCurrentElement();
+                    }
+                }
+                if (!slice.hasError())
+                    while (!slice.atEnd())
+                        slice.readNext();
+                m_failed[static_cast<std::size_t>(i)] = slice.hasError();
+            });
+        }
+    }
+
+    const QByteArray& m_bytes;
+    QList<qsizetype> m_cuts;
+    std::optional<QStringList> m_kept;
+    QByteArray m_outside;
+    QList<QList<Entry>> m_parts;
+    std::vector<char> m_failed;
+    std::vector<std::jthread> m_workers;
+};
+
+// Reads the entries' word and meaning translations only when the identifiers come first (as they
+// do in every file Parley and KWordQuiz write); narrow false reads every translation.
+std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice& choice, KvtmlDocument& out,
+    const Slicing& slicing, bool narrow = true, bool sliced = true)
 {
     out = {};
     QList<Identifier> identifiers;
     QList<Entry> entries;
     bool kvtml1 = false;
-    QXmlStreamReader xml(bytes);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml"))
-        return xmlError(xml, xml.hasError() ? u"not a KVTML file: "_s + xml.errorString()
-                                            : u"not a KVTML file: the document element is not <kvtml>"_s);
+    std::optional<QStringList> kept;
+    // A large file's entries are read on other threads while this one reads the rest of the document.
+    std::unique_ptr<SlicedEntries> slices;
+    qsizetype slicedCount = 0;
+    if (sliced && bytes.size() >= slicing.from) {
+        slices = SlicedEntries::start(bytes, choice, slicing.slices);
+        if (slices)
+            kept = slices->kept();
+    }
+    QXmlStreamReader xml(slices ? slices->outside() : bytes);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml")) {
+        if (slices) {
+            slices->finish();
+            return parseKvtml(bytes, choice, out, slicing, narrow, false);
+        }
+        return xmlError(
+            xml, xml.hasError()
+                     ? QCoreApplication::translate("lexdic", "not a KVTML file: ") + xml.errorString()
+                     : QCoreApplication::translate("lexdic", "not a KVTML file: the document element is not <kvtml>"));
+    }
     out.title = xml.attributes().value(u"title"_s).toString().trimmed(); // KVTML 1
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
@@ -308,16 +578,23 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
         } else if (name == QLatin1StringView("identifiers")) {
             readIdentifiers(xml, identifiers);
         } else if (name == QLatin1StringView("entries")) {
-            QHash<QString, qsizetype> byId;
+            if (narrow && !kept && !kvtml1) {
+                qsizetype word = -1;
+                qsizetype meaning = -1;
+                kept = resolveLanguages(identifiers, choice, word, meaning) ? QStringList()
+                                                                            : languageIds(identifiers, word, meaning);
+                narrow = !kept->isEmpty();
+            }
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1StringView("entry")) {
-                    const QString id = xml.attributes().value(u"id"_s).toString();
-                    if (const auto earlier = byId.constFind(id); !id.isEmpty() && earlier != byId.cend())
-                        entries[*earlier].replacedBy = static_cast<int>(entries.size() + 1);
-                    if (!id.isEmpty())
-                        byId.insert(id, entries.size());
+                    if (slices) {
+                        // An entry outside the sliced part: read again in one pass, in file order.
+                        ++slicedCount;
+                        xml.skipCurrentElement();
+                        continue;
+                    }
                     entries.append(Entry());
-                    readEntry(xml, entries.last());
+                    readEntry(xml, entries.last(), narrow && kept ? &*kept : nullptr);
                 } else {
                     xml.skipCurrentElement();
                 }
@@ -335,46 +612,29 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
         while (!xml.atEnd())
             xml.readNext();
     }
+    if (slices) {
+        // Anything unusual, a fault included, is read again in one pass, which names it as usual.
+        std::optional<QList<Entry>> read = slices->finish();
+        if (xml.hasError() || kvtml1 || !read || slicedCount != 0)
+            return parseKvtml(bytes, choice, out, slicing, narrow, false);
+        entries = std::move(*read);
+    }
     if (xml.hasError())
-        return xmlError(xml, u"not a well-formed KVTML file: "_s + xml.errorString());
+        return xmlError(
+            xml, QCoreApplication::translate("lexdic", "not a well-formed KVTML file: ") + xml.errorString());
+    markReplacedEntries(entries);
     if (kvtml1) {
         for (qsizetype i = 0; i < identifiers.size(); ++i)
             if (identifiers.at(i).name.isEmpty())
                 identifiers[i].name = i == 0 ? u"original"_s : u"translation %1"_s.arg(i);
     }
-    if (identifiers.isEmpty())
-        return TableError{0, u"the file names no language (no <identifier>)"_s};
-
     qsizetype wordIndex = -1;
     qsizetype meaningIndex = -1;
-    const auto find = [&](const QString& wanted, qsizetype& index) -> std::optional<TableError> {
-        index = findLanguage(identifiers, wanted);
-        if (index < 0)
-            return TableError{
-                0, u"the file has no language \"%1\" (it has: %2)"_s.arg(wanted, languageList(identifiers))};
-        return std::nullopt;
-    };
-    if (!choice.wordLanguage.isEmpty()) {
-        if (auto error = find(choice.wordLanguage, wordIndex))
-            return error;
-    }
-    if (!choice.meaningLanguage.isEmpty()) {
-        if (auto error = find(choice.meaningLanguage, meaningIndex))
-            return error;
-    }
-    if (wordIndex < 0) {
-        // The first language that is not the meaning's.
-        wordIndex = meaningIndex == 0 && identifiers.size() > 1 ? 1 : 0;
-        if (wordIndex == meaningIndex)
-            return TableError{0, u"the file has only the language %1, which is the meaning's"_s.arg(
-                                     languageLabel(identifiers.at(meaningIndex)))};
-    }
-    if (meaningIndex < 0 && choice.meaningLanguage.isEmpty()) {
-        const qsizetype next = wordIndex == 0 ? 1 : 0;
-        meaningIndex = next < identifiers.size() ? next : -1;
-    }
-    if (wordIndex == meaningIndex)
-        return TableError{0, u"the word and the meaning are the same language"_s};
+    if (auto error = resolveLanguages(identifiers, choice, wordIndex, meaningIndex))
+        return error;
+    // Identifiers that came after the entries changed the languages: read every translation.
+    if (narrow && kept && *kept != languageIds(identifiers, wordIndex, meaningIndex))
+        return parseKvtml(bytes, choice, out, slicing, false, false);
     // One language only: the comment explains the word.
     const bool commentIsMeaning = meaningIndex < 0;
     const QString wordId = identifiers.at(wordIndex).id;
@@ -388,13 +648,17 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
     for (const Entry& entry : std::as_const(entries)) {
         ++position;
         if (entry.replacedBy > 0) {
-            out.skipped.append(
-                {position, u"entry %1 has the same id as entry %2, which takes its place; skipped"_s.arg(position).arg(
-                               entry.replacedBy)});
+            out.skipped.append({position, QCoreApplication::translate("lexdic",
+                                              "entry %1 has the same id as entry %2, which takes its place; skipped")
+                                              .arg(position)
+                                              .arg(entry.replacedBy)});
             continue;
         }
-        const Translation word = entry.value(wordId);
-        const Translation meaning = commentIsMeaning ? Translation{} : entry.value(meaningId);
+        static const Translation none;
+        const Translation* found = entry.find(wordId);
+        const Translation& word = found ? *found : none;
+        found = commentIsMeaning ? nullptr : entry.find(meaningId);
+        const Translation& meaning = found ? *found : none;
         if (!word.comment.trimmed().isEmpty())
             out.hasComments = true;
         TableRow row;
@@ -403,14 +667,20 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
         e.word = typeableText(word.text);
         e.meaning = typeableText(commentIsMeaning ? word.comment : meaning.text);
         if (e.word.isEmpty()) {
-            out.skipped.append({position, u"entry %1 has no word (%2); skipped"_s.arg(position).arg(out.wordLanguage)});
+            out.skipped.append({position, QCoreApplication::translate("lexdic", "entry %1 has no word (%2); skipped")
+                                              .arg(position)
+                                              .arg(out.wordLanguage)});
             continue;
         }
         if (e.meaning.isEmpty()) {
             out.skipped.append({position,
-                commentIsMeaning
-                    ? u"entry %1 (%2) has no comment to take as its meaning; skipped"_s.arg(position).arg(e.word)
-                    : u"entry %1 (%2) has no meaning (%3); skipped"_s.arg(position).arg(e.word, out.meaningLanguage)});
+                commentIsMeaning ? QCoreApplication::translate(
+                    "lexdic", "entry %1 (%2) has no comment to take as its meaning; skipped")
+                                       .arg(position)
+                                       .arg(e.word)
+                                 : QCoreApplication::translate("lexdic", "entry %1 (%2) has no meaning (%3); skipped")
+                                       .arg(position)
+                                       .arg(e.word, out.meaningLanguage)});
             continue;
         }
         e.example = exampleText(!word.example.trimmed().isEmpty() ? word.example : word.paraphrase);
@@ -419,8 +689,9 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
             translation = word.comment;
         e.exampleTranslation = exampleText(translation);
         if (const auto problem = tooLong(e)) {
-            out.skipped.append(
-                {position, u"entry %1 (%2): %3; skipped"_s.arg(position).arg(e.word.left(40), *problem)});
+            out.skipped.append({position, QCoreApplication::translate("lexdic", "entry %1 (%2): %3; skipped")
+                                              .arg(position)
+                                              .arg(e.word.left(40), *problem)});
             continue;
         }
         e.number = static_cast<std::int32_t>(out.rows.size() + 1);
@@ -501,10 +772,13 @@ QString ankiFieldText(const QString& raw, bool html)
 
 } // namespace
 
-std::optional<TableError> importKvtml(QByteArrayView xmlBytes, const KvtmlChoice& choice, KvtmlDocument& out)
+namespace {
+
+std::optional<TableError> importKvtmlWith(
+    QByteArrayView xmlBytes, const KvtmlChoice& choice, KvtmlDocument& out, const Slicing& slicing)
 {
     const QByteArray bytes = QByteArray::fromRawData(xmlBytes.data(), xmlBytes.size());
-    const std::optional<TableError> error = parseKvtml(bytes, choice, out);
+    const std::optional<TableError> error = parseKvtml(bytes, choice, out, slicing);
     if (!error || !QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter))
         return error;
     // Word lists saved in ISO-8859-1 under a UTF-8 declaration are common among older files:
@@ -512,13 +786,26 @@ std::optional<TableError> importKvtml(QByteArrayView xmlBytes, const KvtmlChoice
     QString text = QString::fromLatin1(bytes);
     static const QRegularExpression declaration(u"^<\\?xml[^>]*\\?>"_s);
     text.remove(declaration);
-    const std::optional<TableError> again = parseKvtml(text.toUtf8(), choice, out);
+    const std::optional<TableError> again = parseKvtml(text.toUtf8(), choice, out, slicing);
     if (again) {
         out = {};
         return error;
     }
     out.readAsLatin1 = true;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TableError> importKvtml(QByteArrayView xml, const KvtmlChoice& choice, KvtmlDocument& out)
+{
+    return importKvtmlWith(xml, choice, out, Slicing{});
+}
+
+std::optional<TableError> importKvtmlSliced(
+    QByteArrayView xml, const KvtmlChoice& choice, KvtmlDocument& out, qsizetype sliceFrom, int slices)
+{
+    return importKvtmlWith(xml, choice, out, Slicing{sliceFrom, slices});
 }
 
 QString plainTextOfAnkiField(const QString& html)
@@ -621,7 +908,7 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
     out = {};
     if ((choice.wordFieldName.isEmpty() && choice.wordField < 1)
         || (choice.meaningFieldName.isEmpty() && choice.meaningField < 1))
-        return TableError{0, u"field numbers start at 1"_s};
+        return TableError{0, QCoreApplication::translate("lexdic", "field numbers start at 1")};
     QString text = QString::fromUtf8(utf8);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -652,7 +939,8 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
             if (key == u"separator"_s) {
                 const auto named = separatorNamed(value);
                 if (!named)
-                    return TableError{line, u"unknown separator \"%1\""_s.arg(value)};
+                    return TableError{
+                        line, QCoreApplication::translate("lexdic", "unknown separator \"%1\"").arg(value)};
                 separator = *named;
             } else if (key == u"html"_s) {
                 html = value.trimmed().compare(u"true"_s, Qt::CaseInsensitive) == 0;
@@ -700,9 +988,12 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
             }
             return TableError{
                 0, fieldNames.isEmpty()
-                       ? u"the file names no fields (no #columns: line), so the %1 field must be given "
-                         u"by number"_s.arg(QLatin1StringView(what))
-                       : u"the file has no field \"%1\" (it has: %2)"_s.arg(name, fieldNames.join(u", "_s))};
+                       ? QCoreApplication::translate("lexdic",
+                           "the file names no fields (no #columns: line), so the %1 field must be given "
+                           "by number")
+                             .arg(QLatin1StringView(what))
+                       : QCoreApplication::translate("lexdic", "the file has no field \"%1\" (it has: %2)")
+                             .arg(name, fieldNames.join(QCoreApplication::translate("lexdic", ", ")))};
         }
         field = static_cast<int>(index) + 1;
         return std::nullopt;
@@ -735,7 +1026,7 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         if (!columns) {
             out.rows.clear();
             out.skipped.clear();
-            return TableError{noteLine, u"a quoted field is not closed"_s};
+            return TableError{noteLine, QCoreApplication::translate("lexdic", "a quoted field is not closed")};
         }
         if (columns->size() == 1 && columns->front().trimmed().isEmpty())
             continue; // an empty line
@@ -753,12 +1044,15 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         row.entry.word = fieldText(out.wordField);
         row.entry.meaning = fieldText(out.meaningField);
         if (row.entry.word.isEmpty()) {
-            out.skipped.append({noteLine, u"the note has no word (field %1); skipped"_s.arg(out.wordField)});
+            out.skipped.append({noteLine,
+                QCoreApplication::translate("lexdic", "the note has no word (field %1); skipped").arg(out.wordField)});
             continue;
         }
         if (row.entry.meaning.isEmpty()) {
-            out.skipped.append({noteLine,
-                u"the note (%1) has no meaning (field %2); skipped"_s.arg(row.entry.word).arg(out.meaningField)});
+            out.skipped.append(
+                {noteLine, QCoreApplication::translate("lexdic", "the note (%1) has no meaning (field %2); skipped")
+                               .arg(row.entry.word)
+                               .arg(out.meaningField)});
             continue;
         }
         const auto exampleOf = [&](int number) {
@@ -769,7 +1063,8 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
         row.entry.example = exampleOf(exampleField);
         row.entry.exampleTranslation = exampleOf(translationField);
         if (const auto problem = tooLong(row.entry)) {
-            out.skipped.append({noteLine, u"the note (%1): %2; skipped"_s.arg(row.entry.word.left(40), *problem)});
+            out.skipped.append({noteLine, QCoreApplication::translate("lexdic", "the note (%1): %2; skipped")
+                                              .arg(row.entry.word.left(40), *problem)});
             continue;
         }
         row.entry.number = static_cast<std::int32_t>(out.rows.size() + 1);
@@ -778,7 +1073,10 @@ std::optional<TableError> importAnki(QByteArrayView utf8, const AnkiChoice& choi
     const int asked = std::max(out.wordField, out.meaningField);
     if (out.notes > 0 && asked > out.fields) {
         out.rows.clear();
-        return TableError{0, u"the notes have at most %1 fields; field %2 is asked for"_s.arg(out.fields).arg(asked)};
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the notes have at most %1 fields; field %2 is asked for")
+                   .arg(out.fields)
+                   .arg(asked)};
     }
     return std::nullopt;
 }
@@ -797,17 +1095,22 @@ std::optional<TableError> enoughEntries(const KvtmlDocument& document)
     if (document.rows.size() >= needed)
         return std::nullopt;
     if (document.entries == 0)
-        return TableError{0, u"the list holds no entries; a dictionary needs at least %1 words"_s.arg(needed)};
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the list holds no entries; a dictionary needs at least %1 words")
+                   .arg(needed)};
     if (document.meaningLanguage.isEmpty() && !document.hasComments)
-        return TableError{0, u"a list of one language (%1) without comments: nothing to take as the meaning"_s.arg(
-                                 document.wordLanguage)};
-    const QString meaning = document.meaningLanguage.isEmpty() ? u"its comment"_s : document.meaningLanguage;
-    return TableError{
-        0, u"only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary "
-           u"needs at least %5 (choose the languages with --word-lang and --meaning-lang)"_s.arg(document.rows.size())
-               .arg(document.entries)
-               .arg(document.wordLanguage, meaning)
-               .arg(needed)};
+        return TableError{0, QCoreApplication::translate("lexdic",
+                                 "a list of one language (%1) without comments: nothing to take as the meaning")
+                                 .arg(document.wordLanguage)};
+    const QString meaning = document.meaningLanguage.isEmpty() ? QCoreApplication::translate("lexdic", "its comment")
+                                                               : document.meaningLanguage;
+    return TableError{0, QCoreApplication::translate("lexdic",
+                             "only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary "
+                             "needs at least %5 (choose the languages with --word-lang and --meaning-lang)")
+                             .arg(document.rows.size())
+                             .arg(document.entries)
+                             .arg(document.wordLanguage, meaning)
+                             .arg(needed)};
 }
 
 std::optional<TableError> enoughEntries(const AnkiDocument& document)
@@ -816,11 +1119,15 @@ std::optional<TableError> enoughEntries(const AnkiDocument& document)
     if (document.rows.size() >= needed)
         return std::nullopt;
     if (document.notes == 0)
-        return TableError{0, u"the file holds no notes; a dictionary needs at least %1 words"_s.arg(needed)};
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the file holds no notes; a dictionary needs at least %1 words")
+                   .arg(needed)};
     if (document.fields < 2)
-        return TableError{0, u"the notes have one field only: nothing to take as the meaning"_s};
-    return TableError{0, u"only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a "
-                         u"dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)"_s
+        return TableError{
+            0, QCoreApplication::translate("lexdic", "the notes have one field only: nothing to take as the meaning")};
+    return TableError{0, QCoreApplication::translate("lexdic",
+                             "only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a "
+                             "dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)")
                              .arg(document.rows.size())
                              .arg(document.notes)
                              .arg(document.wordField)

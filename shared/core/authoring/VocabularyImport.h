@@ -59,6 +59,11 @@ struct KvtmlDocument
     bool hasComments = false;
 };
 std::optional<TableError> importKvtml(QByteArrayView xml, const KvtmlChoice& choice, KvtmlDocument& out);
+// The same with the slicing of large files (read on several threads, with exactly the result of a
+// reading in one pass) from sliceFrom bytes on, in that many slices (0: one a processor): for the
+// tests and the fuzzer, which compare the two readings on small files.
+std::optional<TableError> importKvtmlSliced(
+    QByteArrayView xml, const KvtmlChoice& choice, KvtmlDocument& out, qsizetype sliceFrom, int slices);
 
 // Anki's "Notes in Plain Text" export, read as Anki's importer reads it: header lines "#key:value"
 // ("#separator:" tab by default, or "comma", "semicolon", "pipe", "space", "colon" or one
