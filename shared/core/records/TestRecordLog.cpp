@@ -295,6 +295,13 @@ TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const
         return openFailed();
     const TreeFile::Location at = recordLocation(place);
     TreeFile file = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
+    if (!file.isOpen() && file.error() == EPERM && !quiet) {
+        // A tree of several accounts: the folder (or the file) is another account's.
+        showMessage(u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
+                    u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(place.folderPath()),
+            MessageIcon::Error);
+        return TestRecordLog::WriteResult::OpenFailed;
+    }
     if (!file.isOpen())
         return openFailed();
 
