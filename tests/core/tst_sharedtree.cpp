@@ -144,6 +144,26 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
+    // A journal one account leaves where another's start looks for left answers is not taken in.
+    void plantedJournalIsNotAppended()
+    {
+        QString problem = runAs(m_bob, [&]() -> QString {
+            QFile journal(m_data + u"Verbs.journal"_s);
+            if (!journal.open(QIODevice::WriteOnly) || journal.write(oneTest()) != oneTest().size())
+                return u"Bob cannot leave a journal in Data"_s;
+            return {};
+        });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        problem = runAs(m_ann, [&]() -> QString {
+            ScriptedMessages messages;
+            if (recoverLeftJournals(m_data) != 0)
+                return u"Ann's start took in Bob's journal"_s;
+            return messages.texts().isEmpty() ? QString() : u"messages: "_s + messages.texts().join(u" | "_s);
+        });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(!QFileInfo::exists(m_data + u"Verbs.dat"_s));
+    }
+
     void dictionaryStaysItsOwners()
     {
         const QString source = m_dir->path() + u"/Words.dic"_s;
