@@ -33,8 +33,10 @@ int openTrustedFolder(const QString& path);
 //
 // A refused target is reported as a failure like any other open failure (error() is ELOOP for a
 // link, EINVAL for a bad path, ENXIO for a FIFO, device or socket, EISDIR for a folder, EMLINK for a
-// file with further hard links); callers show their usual "could not open" message. Readers need none of this: reading
-// through a link gives a learner nothing they could not read anyway.
+// file with further hard links, EPERM for another account's folder or file in a shared tree);
+// callers show their usual "could not open" message. Readers follow links (reading through one
+// gives a learner nothing they could not read anyway) but open through TreeReader, which takes
+// regular files of a bounded size only.
 //
 // Use it for every write into the tree: record appends, the answer journal, profile saves,
 // dictionary and wallpaper imports (publish, moveInto), the bundled dictionaries' copy (publish),
