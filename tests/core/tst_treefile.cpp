@@ -301,6 +301,9 @@ private slots:
                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther));
         QVERIFY(QFile::setPermissions(
             path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        // The learner's own profile: in a tree of several accounts nobody writes another's.
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         if (::geteuid() != 0)
             QVERIFY(QFile::setPermissions(m_data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         UserProfile changed = ann();
@@ -313,7 +316,7 @@ private slots:
             return file.isOpen() && file.wroteInPlace();
         }));
         // Where neither the folder nor the file may be written, the save fails as before.
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
         QVERIFY(!asUnprivileged([&] { return writeProfileFile(m_data, changed); }));
         QFile::setPermissions(m_data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

@@ -97,6 +97,20 @@ private slots:
         QVERIFY(QFile::exists(doc.paths().dictionaryFolder + u"Sample_EN-JP.dic"_s));
     }
 
+    // Another account swapped the tree's root for a link into this account's own folder: the start
+    // says so and makes nothing there.
+    void linkedDataRootIsRefusedAtStart()
+    {
+        const QString victim = m_dir.path() + u"/private-folder/"_s;
+        QVERIFY(QDir().mkpath(victim) && QDir().mkpath(m_common + u"/Tessel"_s));
+        QVERIFY(QFile::link(victim, m_common + u"/Tessel/Lexfolio"_s));
+        ScriptedMessages messages;
+        CLexfolioDoc doc(m_common, m_start);
+        QCOMPARE(messages.texts(), QStringList{refusedTreeMessage(doc.paths().dataRoot)});
+        QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+        QVERIFY(QDir(victim).isEmpty());
+    }
+
     void loadStates()
     {
         ScriptedMessages messages;

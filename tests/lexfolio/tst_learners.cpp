@@ -210,6 +210,7 @@ private slots:
     void okWithoutCheckAsksAgain();
     void cancelledSelectionKeepsLearner();
     void unreadableFileStopsListing();
+    void damagedProfileIsSkipped();
 
     void startUpRestore_data();
     void startUpRestore();
@@ -845,6 +846,29 @@ void TestLearners::unreadableFileStopsListing()
     // The listing is not repeated on reopening, so neither is its message.
     QCOMPARE(messages.texts(), (QStringList{kOpenFailed, kNothingChecked}));
     QCOMPARE(messages.icons().first(), MessageIcon::Error);
+}
+
+// A file far too large to be a profile is named damaged and left out; the others are listed.
+void TestLearners::damagedProfileIsSkipped()
+{
+    ScriptedMessages messages;
+    ScriptedDialogService dialogs;
+    QTemporaryDir folder;
+    writeBytes(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile({u"Ann"_s, {}, u"Lee"_s}));
+    writeBytes(folder.filePath(u"Big_One.ini"_s), QByteArray(kMaxProfileFileSize + 1, 'x'));
+    writeBytes(folder.filePath(u"Cid_Roe.ini"_s), asciiProfile({u"Cid"_s, {}, u"Roe"_s}));
+
+    QList<QStringList> rows;
+    dialogs.onNextDialog([&](QDialog& dialog) {
+        rows = rowsOf(learnerList(dialog));
+        return pressEsc(dialog);
+    });
+    CDlgUserChoice dialog(CDlgUserChoice::Program::Lexfolio, folder.path());
+    QVERIFY(!dialog.execUntilChosen());
+
+    QCOMPARE(rows, (QList<QStringList>{{u"Ann"_s, {}, u"Lee"_s, {}, {}, {}}, {u"Cid"_s, {}, u"Roe"_s, {}, {}, {}}}));
+    QCOMPARE(messages.texts(), QStringList{u"データが壊れています。"_s});
+    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
 }
 
 void TestLearners::startUpRestore_data()

@@ -81,6 +81,7 @@ for d in "$work/srv/Tessel" "$work/srv/Tessel/Lexfolio/Data"; do
   if getent group users >/dev/null; then
     [ "$(stat -c %G "$d")" = users ] || fail "$d not of group users"
     [ -g "$d" ] || fail "$d not setgid"
+    [ -k "$d" ] || fail "$d has no sticky bit"
     getfacl -p "$d" 2>/dev/null | grep -q '^default:group:users:rwx' || fail "$d has no default ACL for users"
   fi
 done

@@ -20,7 +20,7 @@ std::optional<OtherAccount> OtherAccount::find(QString* reason)
         *reason = u"no account \"nobody\" to act as"_s;
         return std::nullopt;
     }
-    return OtherAccount{nobody->pw_uid, nobody->pw_gid};
+    return OtherAccount{nobody->pw_uid, nobody->pw_gid, {}};
 }
 
 QString runAs(const OtherAccount& account, const std::function<QString()>& check)
@@ -34,7 +34,8 @@ QString runAs(const OtherAccount& account, const std::function<QString()>& check
     if (child == 0) {
         ::close(fds[0]);
         QByteArray problem;
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(account.gid, account.gid, account.gid) != 0
+        if (::setgroups(account.groups.size(), account.groups.data()) != 0
+            || ::setresgid(account.gid, account.gid, account.gid) != 0
             || ::setresuid(account.uid, account.uid, account.uid) != 0)
             problem = "could not become the other account";
         else

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,12 @@ QString inChild(const std::function<QString()>& check)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
+#if !defined(__SANITIZE_ADDRESS__)
+        // A reader that fills its memory from /dev/zero ends here, not in the machine's OOM killer
+        // (the sanitizer's reserved shadow memory needs no such cap).
+        const rlimit cap{qint64{4} << 30, qint64{4} << 30};
+        ::setrlimit(RLIMIT_AS, &cap);
+#endif
         const QByteArray problem = check().toUtf8();
         (void)!::write(pipeFds[1], problem.constData(), static_cast<size_t>(problem.size()));
         ::_exit(0);

@@ -3,6 +3,7 @@
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
 #include "core/platform/MessageService.h"
+#include "core/platform/TreeReader.h"
 #include "core/text/LeadingNumber.h"
 
 #include <QDirIterator>
@@ -314,25 +315,6 @@ qint64 readFully(int fd, char* out, qint64 bytes)
     return done;
 }
 
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 #endif
 
 } // namespace
@@ -348,19 +330,17 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     };
 #if defined(Q_OS_UNIX)
     // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
-    // only a regular file is read, which fstat on the open file tells without a race.
-    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info
-    {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return cannotOpen();
-    const qint64 size = info.st_size;
-    if (size > kMaxFileSize) {
+    // only a regular file within the bound is read.
+    const TreeReader reader(path, kMaxFileSize);
+    if (reader.status() == TreeReader::Status::TooLarge) {
         showDamaged();
         return finishLoad(2, words, reading);
     }
+    if (!reader.isOpen())
+        return cannotOpen();
+    const qint64 size = reader.size();
     QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::kSize + 2)), Qt::Uninitialized);
-    const qint64 headRead = readFully(file.get(), head.data(), head.size());
+    const qint64 headRead = readFully(reader.handle(), head.data(), head.size());
     if (headRead < 0)
         return cannotOpen();
     head.truncate(static_cast<qsizetype>(headRead));
@@ -373,7 +353,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         // The encoded image is small; it is read whole and decoded into the block that stays.
         QByteArray image = head;
         image.resize(static_cast<qsizetype>(size));
-        const qint64 rest = readFully(file.get(), image.data() + head.size(), size - head.size());
+        const qint64 rest = readFully(reader.handle(), image.data() + head.size(), size - head.size());
         if (rest < 0)
             return cannotOpen();
         image.truncate(head.size() + static_cast<qsizetype>(rest));
@@ -387,7 +367,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     char* out = reinterpret_cast<char*>(block.data());
     std::memcpy(out, head.constData() + DicHeader::kSize, static_cast<std::size_t>(head.size() - DicHeader::kSize));
     const qint64 rest = readFully(
-        file.get(), out + head.size() - DicHeader::kSize, bodyBytes - (head.size() - DicHeader::kSize));
+        reader.handle(), out + head.size() - DicHeader::kSize, bodyBytes - (head.size() - DicHeader::kSize));
     if (rest < 0)
         return cannotOpen();
     // A file that shrank while being read gives what it still held.

@@ -14,6 +14,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -143,6 +145,13 @@ bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)
     if (bytes && isSafePathComponent(key, false)) {
         const TreeFile::Location at = TreeFile::locate(dataFolder, key + u".ini"_s);
         file = TreeFile::replace(at.root, at.relative, *bytes);
+    }
+    if (!file.isOpen() && file.error() == EPERM) {
+        // A tree of several accounts: the profile is another account's.
+        showMessage(
+            u"ユーザーのファイル「%1」は別のアカウントのものなので、書き換えられません。"_s.arg(key + u".ini"_s),
+            MessageIcon::Error);
+        return false;
     }
     if (!file.isOpen()) {
         showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);

@@ -120,13 +120,13 @@ QString machineTreeNotice(const QString& machineRoot)
     const QString shared = company + u"/Lexfolio/"_s;
     const QString own = DataPaths::make(commonDocumentsFolder(root), QString()).dataRoot;
     if (!missingOrTrusted(company) || !missingOrTrusted(company + u"/Lexfolio"_s))
-        return u"共有のデータフォルダー「%1」は、リンクであるか、管理者(root)以外のアカウントが持ち主なので使いません。"
+        return u"共有データフォルダー「%1」は、リンクであるか、管理者(root)以外のアカウントが持ち主なので使いません。"
                u"管理者に確認してください。\nこのアカウント専用のデータフォルダー「%2」を使います。"_s.arg(shared, own);
     const struct group* owner = ::getgrgid(info.st_gid);
     const QString group = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(info.st_gid);
-    return u"このアカウントは、この機械の共有のデータフォルダー「%1」を使えません。"
-           u"先生の辞書を使い、クラスの成績に入るには、グループ「%2」に入れてもらってください"
-           u"(管理者が adduser アカウント名 %2 を実行し、次にログインしたときから使えます)。"
+    return u"このコンピューターの共有データフォルダー「%1」は、このアカウントでは使えません。"
+           u"先生の辞書を使い、クラスの成績に載るには、管理者にグループ「%2」へ追加してもらってください"
+           u"(adduser アカウント名 %2。次のログインから有効です)。"
            u"\nそれまでは、このアカウント専用のデータフォルダー「%3」を使います。"_s.arg(shared, group, own);
 #else
     Q_UNUSED(machineRoot);
@@ -212,7 +212,7 @@ EnsureFoldersResult ensureDataFolders(const QString& companyFolder)
 QString refusedTreeMessage(const QString& folder)
 {
     return u"データフォルダー「%1」は、リンクであるか、このアカウントと管理者(root)以外のアカウントが持ち主なので、"
-           u"安全に使えません。記録や設定は保存されません。管理者に確認してください。"_s.arg(folder);
+           u"安全に使えません。テストの記録やユーザーの登録は保存されません。管理者に確認してください。"_s.arg(folder);
 }
 
 int copyBundledDictionaries(const QString& startFolder, const QString& dictionaryFolder)

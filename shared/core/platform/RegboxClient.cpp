@@ -16,6 +16,7 @@ QString g_testingFolder;
 
 constexpr std::uint32_t kUsersAceFlags = 2;              // CONTAINER_INHERIT_ACE
 constexpr std::uint32_t kUsersAccessMask = 0xE0000000;   // GENERIC_READ | WRITE | EXECUTE
+constexpr std::uint32_t kUsersReadMask = 0x80000000; // GENERIC_READ
 constexpr int kBufferUnits = 256;
 
 using SReadFn = std::int32_t (*)(std::int64_t, const char16_t*, const char16_t*, char16_t*);
@@ -65,7 +66,7 @@ RegboxClient::CallResult callExport(const char* exportName, Call&& call)
     return {RegboxClient::Status::Ok, call(function)};
 }
 
-int grantUsersAccessAt(const QString& path, bool quiet = false);
+int grantUsersAccessAt(const QString& path, bool quiet = false, std::uint32_t accessMask = kUsersAccessMask);
 
 } // namespace
 
@@ -134,12 +135,19 @@ int grantUsersAccessOnDescriptor(int fd, bool quiet)
     return grantUsersAccessAt(entry, quiet);
 }
 
+int grantUsersReadAccessOnDescriptor(int fd, bool quiet)
+{
+    const QString entry = u"/proc/self/fd/%1"_s.arg(fd);
+    if (fd < 0 || !QFileInfo::exists(entry))
+        return 0;
+    return grantUsersAccessAt(entry, quiet, kUsersReadMask);
+}
+
 namespace {
 
-int grantUsersAccessAt(const QString& path, bool quiet)
+int grantUsersAccessAt(const QString& path, bool quiet, std::uint32_t accessMask)
 {
-    const auto call =
-        RegboxClient::addAccessRights(path, u"Users"_s, kUsersAceFlags, kUsersAccessMask);
+    const auto call = RegboxClient::addAccessRights(path, u"Users"_s, kUsersAceFlags, accessMask);
     if (quiet)
         return call.status == RegboxClient::Status::Ok ? call.result : 0;
     switch (call.status) {

@@ -52,3 +52,5 @@ int grantUsersAccess(const QString& path);
 // ends at the open file itself. Gives 0 without calling the library where that entry is missing.
 // quiet leaves a missing library or export unsaid (files the learner never hears of).
 int grantUsersAccessOnDescriptor(int fd, bool quiet = false);
+// The same with read access only (GENERIC_READ), for files of a tree used by several accounts.
+int grantUsersReadAccessOnDescriptor(int fd, bool quiet = false);

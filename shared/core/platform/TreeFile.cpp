@@ -115,37 +115,67 @@ int openTrustedFolder(const QString& path)
 
 namespace {
 
+// Whether a tree is used by several accounts: its root belongs to another account (root, as the
+// package makes /srv/Tessel/Lexfolio). Each learner's files and folders are then theirs alone.
+bool isSharedRoot(int rootFd)
+{
+    struct stat info
+    {};
+    return ::fstat(rootFd, &info) == 0 && info.st_uid != ::geteuid();
+}
+
+// In a shared tree a folder or file of another account is not written (EPERM); root's shared
+// folders are taken as they are.
+bool ownedHere(int fd, bool alsoRoot)
+{
+    struct stat info
+    {};
+    return ::fstat(fd, &info) == 0 && (info.st_uid == ::geteuid() || (alsoRoot && info.st_uid == 0));
+}
+
 // Opens the folder that holds the last component of parts, walking from the root with O_NOFOLLOW.
-// -1 with errno set on failure.
-int openParentFolder(const QString& root, const QList<QByteArray>& parts, bool makeFolders)
+// -1 with errno set on failure. shared tells whether the tree is used by several accounts.
+int openParentFolder(const QString& root, const QList<QByteArray>& parts, bool makeFolders, bool* shared = nullptr)
 {
     Descriptor dir(openTrustedFolder(root));
     if (dir.get() < 0)
         return -1;
+    const bool sharedTree = isSharedRoot(dir.get());
+    if (shared)
+        *shared = sharedTree;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const QByteArray& name = parts.at(i);
         // mkdirat never follows a link in its last component: a planted one gives EEXIST, and the
         // open below refuses it.
-        if (makeFolders)
-            ::mkdirat(dir.get(), name.constData(), 0777);
+        const bool made = makeFolders && ::mkdirat(dir.get(), name.constData(), 0777) == 0;
         beforeOpen(QFile::decodeName(name));
         const int next = ::openat(dir.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0)
             return -1;
         dir.reset(next);
+        if (sharedTree && !ownedHere(dir.get(), true)) {
+            errno = EPERM;
+            return -1;
+        }
+        // A learner's own folder: the others may read it, never add to it or remove from it.
+        struct stat info
+        {};
+        if (sharedTree && made && ::fstat(dir.get(), &info) == 0)
+            ::fchmod(dir.get(), (info.st_mode & S_ISGID) | 0755);
     }
     return dir.release();
 }
 
 // The folder that holds root/relative, opened as openParentFolder does, with relative's components
 // in parts; -1 with errno set for a bad path or a folder that cannot be opened.
-int openHoldingFolder(const QString& root, const QString& relative, bool makeFolders, QList<QByteArray>& parts)
+int openHoldingFolder(
+    const QString& root, const QString& relative, bool makeFolders, QList<QByteArray>& parts, bool* shared = nullptr)
 {
     if (!splitRelative(relative, parts)) {
         errno = EINVAL;
         return -1;
     }
-    return openParentFolder(root, parts, makeFolders);
+    return openParentFolder(root, parts, makeFolders, shared);
 }
 
 // errno for a file that was opened but is not a plain, singly linked regular file; 0 when it is.
@@ -299,6 +329,7 @@ TreeFile::TreeFile(TreeFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
     , m_error(other.m_error)
     , m_inPlace(other.m_inPlace)
+    , m_sharedTree(other.m_sharedTree)
 {
 }
 
@@ -309,6 +340,7 @@ TreeFile& TreeFile::operator=(TreeFile&& other) noexcept
         m_fd = std::exchange(other.m_fd, -1);
         m_error = other.m_error;
         m_inPlace = other.m_inPlace;
+        m_sharedTree = other.m_sharedTree;
     }
     return *this;
 }
@@ -323,7 +355,8 @@ TreeFile TreeFile::failed(int error)
 TreeFile TreeFile::openForWrite(const QString& root, const QString& relative, Mode mode, bool makeFolders)
 {
     QList<QByteArray> parts;
-    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts));
+    bool shared = false;
+    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts, &shared));
     if (dir.get() < 0)
         return failed(errno);
     const int flags = mode == Mode::Append ? O_CREAT | O_APPEND : mode == Mode::Truncate ? O_CREAT : 0;
@@ -334,6 +367,9 @@ TreeFile TreeFile::openForWrite(const QString& root, const QString& relative, Mo
         file = TreeFile(openTarget(dir.get(), parts.constLast(), flags));
     if (!file.isOpen())
         return failed(errno);
+    if (shared && !ownedHere(file.m_fd, false))
+        return failed(EPERM);
+    file.m_sharedTree = shared;
     // Cut only once the file is known to be ours to cut.
     if (mode == Mode::Truncate && !file.resize(0))
         return failed(errno);
@@ -343,17 +379,20 @@ TreeFile TreeFile::openForWrite(const QString& root, const QString& relative, Mo
 TreeFile TreeFile::createExclusive(const QString& root, const QString& relative, bool makeFolders)
 {
     QList<QByteArray> parts;
-    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts));
+    bool shared = false;
+    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts, &shared));
     if (dir.get() < 0)
         return failed(errno);
     TreeFile file(openTarget(dir.get(), parts.constLast(), O_CREAT | O_EXCL));
+    file.m_sharedTree = shared;
     return file.isOpen() ? std::move(file) : failed(errno);
 }
 
 TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteArrayView bytes)
 {
     QList<QByteArray> parts;
-    const Descriptor dir(openHoldingFolder(root, relative, true, parts));
+    bool shared = false;
+    const Descriptor dir(openHoldingFolder(root, relative, true, parts, &shared));
     if (dir.get() < 0)
         return failed(errno);
     const QByteArray& name = parts.constLast();
@@ -365,6 +404,8 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
     bool hadOld = ::fstatat(dir.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (hadOld && S_ISLNK(old.st_mode))
         return failed(ELOOP);
+    if (hadOld && shared && old.st_uid != ::geteuid())
+        return failed(EPERM);
     if (hadOld) {
         if (const int kind = unwantedKind(old))
             return failed(kind);
@@ -387,6 +428,7 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
         if (!file.isOpen() || !file.resize(0) || !file.write(bytes) || ::fdatasync(file.m_fd) != 0)
             return failed(errno);
         file.m_inPlace = true;
+        file.m_sharedTree = shared;
         return file;
     }
 
@@ -403,14 +445,17 @@ TreeFile TreeFile::replace(const QString& root, const QString& relative, QByteAr
         ::unlinkat(dir.get(), temporary.constData(), 0);
         return failed(error);
     }
-    return TreeFile(fresh.release());
+    TreeFile file(fresh.release());
+    file.m_sharedTree = shared;
+    return file;
 }
 
 TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming naming,
     const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders)
 {
     QList<QByteArray> parts;
-    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts));
+    bool shared = false;
+    const Descriptor dir(openHoldingFolder(root, relative, makeFolders, parts, &shared));
     if (dir.get() < 0)
         return failed(errno);
     const QByteArray& name = parts.constLast();
@@ -418,9 +463,13 @@ TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming 
 
     struct stat existing
     {};
+    const bool taken = ::fstatat(dir.get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     // Spares writing a large file only to find the name taken; the naming below decides.
-    if (naming == Naming::NoReplace && ::fstatat(dir.get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    if (naming == Naming::NoReplace && taken)
         return failed(EEXIST);
+    // Only its owner replaces a file of a shared tree (the sticky folders say the same).
+    if (taken && shared && existing.st_uid != ::geteuid())
+        return failed(EPERM);
 
     QByteArray temporary;
     TreeFile fresh;
@@ -467,6 +516,7 @@ TreeFile TreeFile::publish(const QString& root, const QString& relative, Naming 
         }
     }
     ::fsync(dir.get());
+    fresh.m_sharedTree = shared;
     return fresh;
 }
 
@@ -591,7 +641,19 @@ void TreeFile::close()
 
 int TreeFile::grantUsersAccess(bool quiet) const
 {
-    return isOpen() ? grantUsersAccessOnDescriptor(m_fd, quiet) : 0;
+    if (!isOpen())
+        return 0;
+    if (!m_sharedTree)
+        return grantUsersAccessOnDescriptor(m_fd, quiet);
+    // In a tree of several accounts the group reads (the teacher, the reports) but never writes:
+    // read access for Users, and no write bit for the group or others (on a file with an ACL
+    // that is the mask, which also caps the entries the folder's default ACL gave it).
+    const int result = grantUsersReadAccessOnDescriptor(m_fd, quiet);
+    struct stat info
+    {};
+    if (::fstat(m_fd, &info) == 0)
+        ::fchmod(m_fd, info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
+    return result;
 }
 
 int TreeFile::grantUsersAccessOnFolder(const QString& root, const QString& relative)

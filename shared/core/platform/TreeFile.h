@@ -33,8 +33,10 @@ int openTrustedFolder(const QString& path);
 //
 // A refused target is reported as a failure like any other open failure (error() is ELOOP for a
 // link, EINVAL for a bad path, ENXIO for a FIFO, device or socket, EISDIR for a folder, EMLINK for a
-// file with further hard links); callers show their usual "could not open" message. Readers need none of this: reading
-// through a link gives a learner nothing they could not read anyway.
+// file with further hard links, EPERM for another account's folder or file in a shared tree);
+// callers show their usual "could not open" message. Readers follow links (reading through one
+// gives a learner nothing they could not read anyway) but open through TreeReader, which takes
+// regular files of a bounded size only.
 //
 // Use it for every write into the tree: record appends, the answer journal, profile saves,
 // dictionary and wallpaper imports (publish, moveInto), the bundled dictionaries' copy (publish),
@@ -100,6 +102,11 @@ public:
     static Location locate(const QString& treeFolder, const QString& nameBelow);
 
     bool isOpen() const { return m_fd >= 0; }
+    // Whether the file lies in a tree used by several accounts. There each account's folders
+    // below the shared ones and its files are its own: a folder or an existing file of another
+    // account is not written (EPERM), a folder made here is readable but not writable by the
+    // others, and grantUsersAccess() lets the group read the file, not write it.
+    bool isShared() const { return m_sharedTree; }
     int handle() const { return m_fd; }
     int error() const { return m_error; }
     // Whether the last open wrote in place because the folder could not take a replacement.
@@ -117,7 +124,9 @@ public:
     void close();
 
     // Grants the local group Users lasting access to this open file through the Regbox library, with
-    // grantUsersAccess()'s messages for a missing library or export unless quiet.
+    // grantUsersAccess()'s messages for a missing library or export unless quiet. In a tree used by
+    // several accounts (its root belongs to another account, as the package's /srv/Tessel/Lexfolio
+    // does) the group may only read the file: see isShared().
     int grantUsersAccess(bool quiet = false) const;
 
     // Grants the local group Users lasting access to the folder root/relative (and what is later made
@@ -147,4 +156,5 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_inPlace = false;
+    bool m_sharedTree = false;
 };

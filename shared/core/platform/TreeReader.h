@@ -8,7 +8,7 @@
 // Reading a file of the shared data tree, where any account of the machine may have planted
 // something at the name: a FIFO that would freeze the reader, a link to /dev/zero that never ends,
 // a sparse file of many GiB that no buffer can hold. Every reader of the tree (profiles, record
-// files, dictionaries) opens through here:
+// files, the loader's and the viewer's dictionaries) opens through here:
 //
 // - the file is opened without blocking and only a regular file is taken (links are followed: a
 //   learner may read what they name anyway, and fstat on the open file tells its kind without a

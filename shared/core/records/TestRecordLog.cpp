@@ -122,6 +122,8 @@ struct AppendOutcome
 {
     TestRecordLog::WriteResult result = TestRecordLog::WriteResult::Written;
     int takenIn = 0; // left journals whose blocks were appended
+    // In a tree of several accounts: the record folder (or file) that is another account's.
+    QString otherAccountFolder;
 };
 
 // The append itself: the tail repaired, place's left journals taken in (the caller's own journal,
@@ -137,8 +139,11 @@ AppendOutcome appendWithJournals(
         return outcome;
     const TreeFile::Location at = recordLocation(place);
     TreeFile file = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
-    if (!file.isOpen())
+    if (!file.isOpen()) {
+        if (file.error() == EPERM)
+            outcome.otherAccountFolder = place.folderPath();
         return outcome;
+    }
 
     std::list<LeftJournal> lefts;
     bool wrote = false;
@@ -200,9 +205,14 @@ AppendOutcome appendWithJournals(
     return outcome;
 }
 
-void tellWriteFailure(TestRecordLog::WriteResult result)
+void tellWriteFailure(const AppendOutcome& outcome)
 {
-    if (result == TestRecordLog::WriteResult::OpenFailed)
+    const TestRecordLog::WriteResult result = outcome.result;
+    if (result == TestRecordLog::WriteResult::OpenFailed && !outcome.otherAccountFolder.isEmpty())
+        showMessage(u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
+                    u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(outcome.otherAccountFolder),
+            MessageIcon::Error);
+    else if (result == TestRecordLog::WriteResult::OpenFailed)
         showMessage(kOpenFailed, MessageIcon::Error);
     else if (result == TestRecordLog::WriteResult::WriteFailed)
         showMessage(kWriteFailed, MessageIcon::Error);
@@ -373,7 +383,7 @@ TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace
 TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bool lastChance)
 {
     WriteResult result = WriteResult::Written;
-    WriteResult failure = WriteResult::Written;
+    AppendOutcome failure;
     bool lost = false;
     std::vector<Unwritten> kept;
     for (Unwritten& test : queue) {
@@ -382,8 +392,8 @@ TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bo
         result = outcome.result;
         if (result == WriteResult::Written)
             continue;
-        if (failure != WriteResult::OpenFailed)
-            failure = result;
+        if (failure.result != WriteResult::OpenFailed)
+            failure = outcome;
         // A name that is no plain path component can never be written.
         if (!placeIsSafe(test.place))
             continue;
@@ -501,9 +511,9 @@ int TestRecordLog::unwrittenBlocks() const
 
 TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet)
 {
-    const TestRecordLog::WriteResult result = appendWithJournals(place, block, {}).result;
+    const AppendOutcome outcome = appendWithJournals(place, block, {});
     if (!quiet)
-        tellWriteFailure(result);
+        tellWriteFailure(outcome);
     return result;
 }
 
