@@ -99,8 +99,8 @@ std::optional<TableError> DictionaryTable::checkRow(const TableRow& row)
     const WordEntry& e = row.entry;
     // The loader checks the word before the meaning; report in the same order.
     if (e.word.isEmpty())
-        return errorAt(QCoreApplication::translate("lexdic", "the word (column 2) is empty"),
-            TableError::Rule::EmptyWord, 1);
+        return errorAt(
+            QCoreApplication::translate("lexdic", "the word (column 2) is empty"), TableError::Rule::EmptyWord, 1);
     if (e.meaning.isEmpty())
         return errorAt(QCoreApplication::translate("lexdic", "the meaning (column 4) is empty"),
             TableError::Rule::EmptyMeaning, 3);

@@ -390,25 +390,12 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
 
 std::optional<QString> readDictionaryTitle(const QString& path)
 {
-    // One byte past the header: a file that is only a header has no body and is no dictionary.
-    QByteArray head(DicHeader::kSize + 1, Qt::Uninitialized);
-#if defined(Q_OS_UNIX)
     // Opened as loadDictionary opens it: a FIFO or a device in the folder cannot hold the caller.
-    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info
-    {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    TreeReader file(path, kMaxFileSize);
+    if (!file.isOpen())
         return std::nullopt;
-    const qint64 got = readFully(file.get(), head.data(), head.size());
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const qint64 got = file.read(head.data(), head.size());
-#endif
-    if (got < 0)
-        return std::nullopt;
-    head.truncate(static_cast<qsizetype>(got));
+    // One byte past the header: a file that is only a header has no body and is no dictionary.
+    const QByteArray head = file.read(DicHeader::kSize + 1);
     if (DicHeader::check(head) != DicHeader::Check::Ok)
         return std::nullopt;
     return DicHeader::read(head).title;

@@ -514,7 +514,7 @@ TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const
     const AppendOutcome outcome = appendWithJournals(place, block, {});
     if (!quiet)
         tellWriteFailure(outcome);
-    return result;
+    return outcome.result;
 }
 
 QString journalFileName(const QString& dictionaryName, int number)
