@@ -2,6 +2,7 @@
 
 #include "core/authoring/DictionaryTable.h"
 #include "core/authoring/TableExport.h"
+#include "core/authoring/VocabularyExport.h"
 #include "core/authoring/VocabularyImport.h"
 #include "core/dictionary/DicHeader.h"
 #include "core/dictionary/DictionaryReader.h"
@@ -315,7 +316,13 @@ bool CLexeditDoc::exportTable(const QString& path)
 {
     if (!mayReplace(path))
         return false;
-    const int error = writeFile(path, toCsvTable(m_model.entries()), QFileInfo::exists(path));
+    // The format follows the name: KVTML for Parley and KWordQuiz, Anki's notes in plain text, or a
+    // table that a spreadsheet opens and lexdic build reads back.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QByteArray bytes = suffix == u"kvtml"_s ? toKvtml(m_title, m_model.entries())
+                             : suffix == u"txt"_s ? toAnkiText(m_model.entries())
+                                                  : toCsvTable(m_model.entries());
+    const int error = writeFile(path, bytes, QFileInfo::exists(path));
     if (error != 0) {
         tellTeacher(u"ファイルを保存できませんでした。\n%1\n%2"_s.arg(
                         QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))),

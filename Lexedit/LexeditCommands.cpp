@@ -36,7 +36,7 @@ QList<Command> commands()
         Command(
             kSaveAs, u"名前を付けて保存(&A)..."_s, u"単語集を新しい名前の辞書として保存します。\n名前を付けて保存"_s),
         Command(kExportTable, u"エクスポート(&E)..."_s,
-            u"単語集を表計算ソフトで開ける表 (CSV) に書き出します。\nエクスポート"_s),
+            u"単語集を表 (CSV)、KVTML (Parley、KWordQuiz)、Anki のテキストに書き出します。\nエクスポート"_s),
         Command(kExit, u"アプリケーションの終了(&X)"_s, u"アプリケーションを終了します。\n終了"_s),
         // 編集
         Command(kUndo, u"元に戻す(&U)\tCtrl+Z"_s, u"直前の操作を元に戻します。\n元に戻す"_s)

@@ -6,6 +6,7 @@
 #include "Lexedit/CMainFrame.h"
 #include "Lexedit/LexeditCommands.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -160,12 +161,19 @@ void LexeditWindow::exportTable()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({u"CSV (*.csv)"_s});
-    dialog.setDefaultSuffix(u"csv"_s);
+    // One filter a format; a name typed without one of their extensions gets the chosen format's.
+    static const QStringList kSuffixes = {u"csv"_s, u"kvtml"_s, u"txt"_s};
+    dialog.setNameFilters(
+        {u"表 CSV (*.csv)"_s, u"KVTML (Parley, KWordQuiz) (*.kvtml)"_s, u"Anki のテキスト (*.txt)"_s});
     const QFileInfo suggested(m_document->suggestedSavePath());
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(suggested.completeBaseName() + u".csv"_s);
     if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    m_document->exportTable(dialog.selectedFiles().front());
+    QString path = dialog.selectedFiles().front();
+    if (!kSuffixes.contains(QFileInfo(path).suffix().toLower())) {
+        const qsizetype chosen = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+        path += u'.' + kSuffixes.at(std::max<qsizetype>(chosen, 0));
+    }
+    m_document->exportTable(path);
 }

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "core/authoring/DictionaryTable.h"
+#include "core/authoring/VocabularyImport.h"
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
 #include "Lexedit/LexeditCommands.h"
@@ -69,6 +70,8 @@ private slots:
     void refusesANumberColumnThatIsNoNumber();
     void warnsButSavesNumbersUsedTwice();
     void exportsATableThatReadsBack();
+    void exportsToTheOtherTrainers_data();
+    void exportsToTheOtherTrainers();
 };
 
 void LexeditFlowTest::openEditCheckSaveLoads()
@@ -420,6 +423,51 @@ void LexeditFlowTest::exportsATableThatReadsBack()
     QCOMPARE(rows.at(8).entry.meaning, u"m9"_s);
     // An export changes nothing of the list's own file.
     QVERIFY(f.doc().isModified());
+}
+
+void LexeditFlowTest::exportsToTheOtherTrainers_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    // A name typed without its extension takes the chosen format's.
+    QTest::newRow("KVTML") << u"KVTML (Parley, KWordQuiz) (*.kvtml)"_s << u"out"_s << u"out.kvtml"_s;
+    QTest::newRow("Anki") << u"Anki のテキスト (*.txt)"_s << u"notes"_s << u"notes.txt"_s;
+}
+
+void LexeditFlowTest::exportsToTheOtherTrainers()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    EditorFixture f;
+    QVERIFY(f.window->openPath(f.writeFile(u"words.csv"_s, csvTable(9))));
+    QAbstractItemModel* model = f.view().table()->model();
+    QVERIFY(model->setData(model->index(0, WordTableModel::kExample), u"I ate it.\nIt was red."_s));
+    QVERIFY(model->setData(model->index(0, WordTableModel::kExampleTranslation), u"食べた。"_s));
+    f.dialogs.onNextDialog(typeFileName(f.dir.path() + u'/' + typed, filter));
+    QVERIFY(f.trigger(Cmd::kExportTable));
+    QFile file(f.dir.path() + u'/' + written);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray bytes = file.readAll();
+
+    QList<TableRow> rows;
+    if (written.endsWith(u".kvtml"_s)) {
+        KvtmlDocument document;
+        const auto error = importKvtml(bytes, {}, document);
+        QVERIFY2(!error, qPrintable(error ? error->message : QString()));
+        QCOMPARE(document.title, f.doc().title());
+        rows = document.rows;
+    } else {
+        const auto error = importAnkiText(bytes, {}, rows);
+        QVERIFY2(!error, qPrintable(error ? error->message : QString()));
+    }
+    QCOMPARE(rows.size(), 9);
+    QCOMPARE(rows.at(0).entry.word, u"w1"_s);
+    QCOMPARE(rows.at(0).entry.meaning, u"m1"_s);
+    QVERIFY2(rows.at(0).entry.example.contains(u"It was red."_s), qPrintable(rows.at(0).entry.example));
+    QCOMPARE(rows.at(0).entry.exampleTranslation, u"食べた。"_s);
+    QCOMPARE(rows.at(8).entry.meaning, u"m9"_s);
 }
 
 QTEST_MAIN(LexeditFlowTest)
