@@ -22,21 +22,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("lexreport", text);
-}
-
 enum ExitCode { Ok = 0, UsageError = 64, NotFound = 66 };
 
-const char kMemoryUsage[] =
+const char kMemoryUsage[] = QT_TRANSLATE_NOOP("lexreport",
     "Usage: lexreport --memory --learner KEY --dictionary NAME [--tree DATAROOT] [--at TIME]\n"
     "  Lists every word of the dictionary in review order, most likely forgotten first, from the\n"
     "  learner's record file (FSRS-6): number, word, answers, last answer, stability (days),\n"
     "  difficulty (1 to 10) and retrievability, tab-separated. KEY names the learner's profile\n"
     "  (first_last or first_middle_last); --at computes the retrievability at TIME (ISO 8601)\n"
     "  instead of now.\n"
-    "Exit codes: 0 done; 64 bad arguments; 66 no such learner or dictionary.\n";
+    "Exit codes: 0 done; 64 bad arguments; 66 no such learner or dictionary.\n");
+
+// The usage in the user's language.
+QByteArray memoryUsage()
+{
+    return QCoreApplication::translate("lexreport", kMemoryUsage).toUtf8();
+}
 
 // Local time with its offset from UTC, so that a teacher reads the clock of the school. A
 // conversion to local time per word would cost more than all the rest of a large listing: the
@@ -156,7 +157,7 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
     const QString recordPath = request.dataFolder + profile->firstName + u'/' + request.dictionaryName + u".dat"_s;
     const std::optional<QByteArray> bytes = readRecordFile(recordPath);
     if (!bytes)
-        note = tr("%1: no record file; no word has been asked yet").arg(recordPath);
+        note = QCoreApplication::translate("lexreport", "%1: no record file; no word has been asked yet").arg(recordPath);
     const LearnerMemory memory = bytes ? LearnerMemory::fromRecords(*bytes) : LearnerMemory();
     const std::vector<std::int32_t> numbers = words.numbersInOrder();
     const ReviewOrder review = ReviewOrder::of(numbers, memory, request.now);
@@ -207,7 +208,7 @@ int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
         if (a == u"--memory"_s)
             continue;
         if (a == u"--help"_s || a == u"-h"_s) {
-            std::fputs(kMemoryUsage, stdout);
+            std::fputs(memoryUsage().constData(), stdout);
             return Ok;
         }
         QString* target = a == u"--tree"_s         ? &tree
@@ -217,15 +218,15 @@ int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
                                                    : nullptr;
         if (!target || i + 1 >= arguments.size()) {
             std::fprintf(stderr, "lexreport: %s\n%s",
-                qPrintable(target ? tr("a value is missing after %1").arg(a) : tr("unknown argument %1").arg(a)),
-                kMemoryUsage);
+                qPrintable(target ? QCoreApplication::translate("lexreport", "a value is missing after %1").arg(a) : QCoreApplication::translate("lexreport", "unknown argument %1").arg(a)),
+                memoryUsage().constData());
             return UsageError;
         }
         *target = arguments.at(++i);
     }
     if (request.learnerKey.isEmpty() || request.dictionaryName.isEmpty()) {
         std::fprintf(
-            stderr, "lexreport: %s\n%s", qPrintable(tr("--memory needs --learner and --dictionary")), kMemoryUsage);
+            stderr, "lexreport: %s\n%s", qPrintable(QCoreApplication::translate("lexreport", "--memory needs --learner and --dictionary")), memoryUsage().constData());
         return UsageError;
     }
     request.now = QDateTime::currentSecsSinceEpoch();
@@ -233,7 +234,7 @@ int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
         const QDateTime time = QDateTime::fromString(at, Qt::ISODate);
         if (!time.isValid()) {
             std::fprintf(
-                stderr, "lexreport: %s\n", qPrintable(tr("--at takes a time in ISO 8601 form, not %1").arg(at)));
+                stderr, "lexreport: %s\n", qPrintable(QCoreApplication::translate("lexreport", "--at takes a time in ISO 8601 form, not %1").arg(at)));
             return UsageError;
         }
         request.now = time.toSecsSinceEpoch();
@@ -250,12 +251,12 @@ int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
     switch (memoryListing(request, out, note)) {
     case MemoryListingResult::NoLearner:
         std::fprintf(stderr, "lexreport: %s\n",
-            qPrintable(tr("no learner %1 in %2").arg(request.learnerKey, request.dataFolder)));
+            qPrintable(QCoreApplication::translate("lexreport", "no learner %1 in %2").arg(request.learnerKey, request.dataFolder)));
         return NotFound;
     case MemoryListingResult::NoDictionary:
         std::fprintf(stderr, "lexreport: %s\n",
             qPrintable(
-                tr("the dictionary %1 cannot be read from %2").arg(request.dictionaryName, request.dictionaryFolder)));
+                QCoreApplication::translate("lexreport", "the dictionary %1 cannot be read from %2").arg(request.dictionaryName, request.dictionaryFolder)));
         return NotFound;
     case MemoryListingResult::Listed:
         break;
