@@ -321,8 +321,8 @@ QList<MissedText> displayedMissed(const ViewerResults& r)
 {
     QList<MissedText> missed;
     for (qsizetype i = 0; i < r.missedWords.size(); ++i)
-        missed.append(
-            MissedText{r.missedWords[i].dictionaryName, r.missedNumberText(i), r.missedWordText(i), r.missedWords[i].count});
+        missed.append(MissedText{
+            r.missedWords[i].dictionaryName, r.missedNumberText(i), r.missedWordText(i), r.missedWords[i].count});
     return missed;
 }
 
@@ -410,8 +410,7 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
         QVERIFY2(fast.summaries == summaries, where.constData());
 
         QVERIFY2(fast.files.size() == fileCount, where.constData());
-        QVERIFY2(
-            rangesTile(shown, fast.files, &ViewerFileRange::firstRecord, &ViewerFileRange::recordCount),
+        QVERIFY2(rangesTile(shown, fast.files, &ViewerFileRange::firstRecord, &ViewerFileRange::recordCount),
             where.constData());
         QVERIFY2(rangesTile(fast.missedWords, fast.files, &ViewerFileRange::firstMissed, &ViewerFileRange::missedCount),
             where.constData());
@@ -439,8 +438,7 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
                     DictionaryWriteError::None);
             }
             const ViewerResults loaded = loadViewerResults(records, dictionaries);
-            QVERIFY2(
-                sameEntries(displayedRecords(loaded), shown, why), (where + ": " + why.toUtf8()).constData());
+            QVERIFY2(sameEntries(displayedRecords(loaded), shown, why), (where + ": " + why.toUtf8()).constData());
             QVERIFY2(displayedMissed(loaded) == missed && loaded.testEntries == fast.testEntries
                          && loaded.chartPoints == fast.chartPoints && loaded.summaries == fast.summaries
                          && loaded.recordFileCount == fast.recordFileCount,

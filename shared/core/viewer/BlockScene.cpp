@@ -314,8 +314,8 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
                 results.recordNumberText(i), BlockFont::Small);
             out.cutText(left + g.recentWordX, dk + 40, results.wordText(fileIndex, r.wordNumber), BlockFont::Large,
                 left + g.recentLines[2]);
-            out.cutText(left + g.recentMarkX, dk + g.smallDy, results.recordResultMark(i), BlockFont::Small,
-                g.recentRight);
+            out.cutText(
+                left + g.recentMarkX, dk + g.smallDy, results.recordResultMark(i), BlockFont::Small, g.recentRight);
         }
     }
 

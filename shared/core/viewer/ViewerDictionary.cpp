@@ -124,8 +124,8 @@ QByteArray ViewerDictionary::loadBody(const QString& dictionaryFolder, const QSt
         return plainBody(head + file.readAll());
     // The rest goes straight into the body that is kept: no piece is read to be copied after.
     const qsizetype headPart = head.size() - DicHeader::kSize;
-    QByteArray body(static_cast<qsizetype>(std::max<qint64>(file.size() - DicHeader::kSize, headPart)),
-        Qt::Uninitialized);
+    QByteArray body(
+        static_cast<qsizetype>(std::max<qint64>(file.size() - DicHeader::kSize, headPart)), Qt::Uninitialized);
     std::memcpy(body.data(), head.constData() + DicHeader::kSize, static_cast<std::size_t>(headPart));
     const qint64 got = file.readInto(body.data() + headPart, body.size() - headPart);
     body.truncate(headPart + static_cast<qsizetype>(got));
