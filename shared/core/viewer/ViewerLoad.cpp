@@ -11,8 +11,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -326,42 +328,71 @@ void finishViewerResults(ViewerResults& results)
 ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder)
 {
     // Everything that may show a message runs here, file after file, so that messages come in
-    // file order on the caller's thread; the dictionaries' word tables are then made on several
-    // threads.
-    struct File
-    {
-        QByteArray dictionaryBody;
-    };
+    // file order on the caller's thread. The dictionaries' bodies are taken apart on a few threads
+    // as they are read; only a few bodies wait at a time, so that a learner with many large
+    // dictionaries never holds all of them at once.
     ViewerResults results;
-    std::vector<File> files;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QByteArray> bodies; // by file; emptied as each is taken
+    std::deque<ViewerDictionary> parsed;
+    std::size_t taken = 0;
+    bool allRead = false;
+    // Takes apart the next waiting body with the lock held on entry and on return.
+    const auto parseNext = [&](std::unique_lock<std::mutex>& guard) {
+        const std::size_t i = taken++;
+        const QByteArray body = std::exchange(bodies[i], QByteArray());
+        guard.unlock();
+        ViewerDictionary dictionary = ViewerDictionary::fromBody(body);
+        guard.lock();
+        parsed[i] = std::move(dictionary);
+    };
+    const auto work = [&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [&] { return taken < bodies.size() || allRead; });
+            if (taken >= bodies.size())
+                return;
+            parseNext(guard);
+        }
+    };
+
+    const std::size_t recordFiles = static_cast<std::size_t>(findRecordFiles(recordFolder).size());
+    const std::size_t threads = std::min<std::size_t>(
+        {recordFiles, std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    const std::size_t kWaitingBodies = 2 * std::max<std::size_t>(threads, 1);
+
     chooseRecordFiles(
         recordFolder,
         [](const QString&, RecordFileStatus status) {
             showMessage(status == RecordFileStatus::TooLarge ? kDamaged : kOpenFailed, MessageIcon::Error);
         },
         [&](ShownFile&& shown) {
-            File f;
-            f.dictionaryBody = ViewerDictionary::loadBody(dictionaryFolder, shown.dictionaryName);
+            QByteArray body = ViewerDictionary::loadBody(dictionaryFolder, shown.dictionaryName);
             addFile(results, shown.name, shown.dictionaryName, results.recordEntries.size(), shown.complete,
                 ViewerDictionary());
             appendRecords(results.recordEntries, shown.records, shown.complete);
-            files.push_back(std::move(f));
+            std::unique_lock guard(lock);
+            bodies.push_back(std::move(body));
+            parsed.emplace_back();
+            changed.notify_one();
+            // Too many waiting: this thread takes one apart too rather than read on.
+            if (bodies.size() - taken > kWaitingBodies)
+                parseNext(guard);
         });
-
-    ViewerDictionary* const dictionaries = results.dictionaries.data();
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++)
-            dictionaries[i] = ViewerDictionary::fromBody(std::move(files[i].dictionaryBody));
-    };
-    const std::size_t threads = std::min<std::size_t>(
-        {files.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+    {
+        const std::lock_guard guard(lock);
+        allRead = true;
+    }
+    changed.notify_all();
     work();
     for (std::thread& h : helpers)
         h.join();
+    for (qsizetype i = 0; i < results.dictionaries.size(); ++i)
+        results.dictionaries[i] = std::move(parsed[static_cast<std::size_t>(i)]);
 
     finishViewerResults(results);
     return results;
