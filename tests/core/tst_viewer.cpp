@@ -72,6 +72,7 @@ private slots:
     void recordFilesOfGoodSizeSortedByName();
     void wordsComeFromTheDictionaryOfTheSameName();
     void dictionaryWithACapitalExtension();
+    void manyFilesEachReadTheirOwnDictionary();
     void damagedOrMissingDictionaries_data();
     void damagedOrMissingDictionaries();
     void unreadableRecordFileIsReportedInFileOrder();
@@ -188,6 +189,31 @@ void ViewerTest::dictionaryWithACapitalExtension()
     const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.recordEntries.size(), 3);
     QCOMPARE(r.recordWordText(1), u"three"_s);
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void ViewerTest::manyFilesEachReadTheirOwnDictionary()
+{
+    // More files than bodies may wait to be taken apart: each part still shows its own words,
+    // whichever thread took its dictionary apart, and a missing dictionary in between shifts none.
+    constexpr int kFiles = 60;
+    for (int f = 0; f < kFiles; ++f) {
+        const QString name = u"d%1"_s.arg(f, 2, 10, QChar(u'0'));
+        if (f != 17)
+            writeWords(name, {{1, name + u"-one"_s}, {2, name + u"-two"_s}});
+        writeRecords(name + u".dat"_s, block(kStart + f, {{1, 1}, {2, 0}}, 10));
+    }
+    ScriptedMessages messages;
+    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    QCOMPARE(r.recordFileCount, kFiles);
+    QCOMPARE(r.dictionaries.size(), kFiles);
+    for (int f = 0; f < kFiles; ++f) {
+        const ViewerFileRange& file = r.files.at(f);
+        const QString name = u"d%1"_s.arg(f, 2, 10, QChar(u'0'));
+        QCOMPARE(file.dictionaryName, name);
+        QCOMPARE(r.recordWordText(file.firstRecord + 1), f == 17 ? u"# No Word!"_s : name + u"-one"_s);
+        QCOMPARE(r.missedWordText(file.firstMissed + 1), f == 17 ? u"# No Word!"_s : name + u"-two"_s);
+    }
     QVERIFY(messages.shown().isEmpty());
 }
 

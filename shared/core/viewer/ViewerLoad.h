@@ -24,7 +24,7 @@
 // is not read; so is a file whose dictionary name an earlier file had ("A.DAT" before "A.dat").
 // Of a file that ends in an incomplete block only its complete blocks are read.
 // Either folder may end with '/' or not. Messages are shown on the calling thread in file order;
-// the entries are then made on a few threads of its own, joined before it returns. It keeps no
+// the dictionaries are taken apart on a few threads of its own, joined before it returns. It keeps no
 // state between calls, so it may also run on a worker thread when the installed message service
 // may be called from there.
 ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder);
