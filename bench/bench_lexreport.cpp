@@ -1,5 +1,5 @@
-// The class report of a whole school class: 40 learners × 20 dictionaries × 50 tests of 20 answers
-// (800,000 answers), with 20 dictionaries of 10,000 words, from the data tree to the report.
+// The class report of a whole school year: 50 learners × 20 dictionaries × 50 tests of 20 answers
+// (1,000,000 answers), with 20 dictionaries of 10,000 words, from the data tree to the report.
 #include "lexreport/ClassReport.h"
 
 #include "core/authoring/DictionaryWriter.h"
@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kLearners = 40;
+constexpr int kLearners = 50;
 constexpr int kDictionaries = 20;
 constexpr int kTests = 50;
 constexpr int kAnswers = 20;

@@ -1,33 +1,65 @@
 #!/usr/bin/env bash
 # Whole-program measurements of large dictionaries, next to the Google Benchmark programs:
 #
-#   bench/measure-program.sh [BUILD_DIR]      (default build-release/)
+#   bench/measure-program.sh DISPLAY BUILD_DIR
 #
-# Builds Release into BUILD_DIR, makes tables of 10,000, 100,000 and 300,000 words and builds
+# DISPLAY is a free X display number (e.g. 97) on which the script starts its own Xvfb; BUILD_DIR
+# is a folder outside the checkout (a build inside it would be found by the format check and the
+# sources' globs). PROGRAMS picks what is measured (default "lexfolio markscope").
+#
+# Study program: builds Release into BUILD_DIR, makes tables of 10,000, 100,000 and 300,000 words and builds
 # them with lexdic (time and peak memory of each build), then for each size starts the real study
 # program under Xvfb on a temporary data tree holding that one dictionary, presses 読込み and
 # times from the press until the window shows the first card (bench/card-timer.c, a small X
 # client), and reads the program's peak memory (VmHWM) from /proc. Every figure is the min–max of
 # RUNS runs (default 5). SIZES overrides the sizes, e.g. SIZES="100000".
 #
+# Results viewer: for each count of ANSWERS (default "1000000 5000000") a learner's tree of 50
+# record files (tests of 20 answers, a few seconds apart, one in four answered wrong) each with its
+# 10,000-word dictionary; Markscope is started on it and timed from its start until its window is
+# mapped and visible (it reads the records before it shows the window, so that is the settled
+# window), and its peak memory (VmHWM) is read 1.5 s later.
+#
 # Needs cmake, ninja, a C compiler with libX11/libXtst, xvfb-run, xdotool, iconv, python3 and
 # GNU time. KWordQuiz is measured on the same words as KVTML when it is installed.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD=${1:-$ROOT/build-release}
+if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
+  echo "usage: $0 DISPLAY BUILD_DIR" >&2
+  exit 2
+fi
+DISPLAY_NUMBER=$1
+BUILD=$2
 RUNS=${RUNS:-5}
 SIZES=${SIZES:-"10000 100000 300000"}
-for tool in cmake cc xvfb-run xdotool iconv python3 /usr/bin/time; do
+ANSWERS=${ANSWERS:-"1000000 5000000"}
+PROGRAMS=${PROGRAMS:-"lexfolio markscope"}
+for tool in cmake cc Xvfb xdotool iconv python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
+if [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ] || [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ]; then
+  echo "display :$DISPLAY_NUMBER is in use" >&2
+  exit 1
+fi
+mkdir -p "$BUILD"
+BUILD=$(cd "$BUILD" && pwd)
+case "$BUILD/" in
+  "$ROOT"/*) echo "$BUILD is inside the checkout: give a build folder outside it" >&2; exit 2 ;;
+esac
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j4 --target Lexfolio lexdic Codexa >/dev/null
-BUILD=$(cd "$BUILD" && pwd)
+cmake --build "$BUILD" -j4 --target Lexfolio Markscope lexdic Codexa >/dev/null
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x900x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+trap 'kill $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
+export DISPLAY=":$DISPLAY_NUMBER"
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
 cc -O2 -o "$WORK/card-timer" "$ROOT/bench/card-timer.c" -lX11 -l:libXtst.so.6
 
 # "min–max" of the numbers on standard input, with the given printf format.
@@ -66,7 +98,7 @@ load_once() {
   printf '[User]\nLastUserName=太郎_山田\n' > "$tmp/config/Tessel/Lexfolio.conf"
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
   XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
-  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+  bash -c '
     set -e
     cd "$1/bin"
     ./Lexfolio & pid=$!
@@ -86,26 +118,106 @@ load_once() {
   rm -rf "$tmp"
 }
 
-printf '| words | lexdic build (s) | lexdic peak (MiB) | 読込み → first card (ms) | study program peak after 読込み (MiB) |\n'
-printf '|---|---|---|---|---|\n'
-for n in $SIZES; do
-  make_table "$n" "$WORK/words$n.tsv"
-  : > "$WORK/build$n"
-  for _ in $(seq "$RUNS"); do
-    /usr/bin/time -f '%e %M' -o "$WORK/time" \
-      "$BUILD/bin/lexdic" build "$WORK/words$n.tsv" -o "$WORK/Words$n.dic" --title "単語$n" >/dev/null
-    cat "$WORK/time" >> "$WORK/build$n"
+if [[ " $PROGRAMS " == *" lexfolio "* ]]; then
+  printf '| words | lexdic build (s) | lexdic peak (MiB) | 読込み → first card (ms) | study program peak after 読込み (MiB) |\n'
+  printf '|---|---|---|---|---|\n'
+  for n in $SIZES; do
+    make_table "$n" "$WORK/words$n.tsv"
+    : > "$WORK/build$n"
+    for _ in $(seq "$RUNS"); do
+      /usr/bin/time -f '%e %M' -o "$WORK/time" \
+        "$BUILD/bin/lexdic" build "$WORK/words$n.tsv" -o "$WORK/Words$n.dic" --title "単語$n" >/dev/null
+      cat "$WORK/time" >> "$WORK/build$n"
+    done
+    : > "$WORK/load$n"
+    for _ in $(seq "$RUNS"); do
+      load_once "$WORK/Words$n.dic" >> "$WORK/load$n"
+    done
+    printf '| %s | %s | %s | %s | %s |\n' "$n" \
+      "$(awk '{ print $1 }' "$WORK/build$n" | range %.2f)" \
+      "$(awk '{ print $2 / 1024 }' "$WORK/build$n" | range %.0f)" \
+      "$(awk '{ print $1 }' "$WORK/load$n" | range %.0f)" \
+      "$(awk '{ print $2 / 1024 }' "$WORK/load$n" | range %.0f)"
   done
-  : > "$WORK/load$n"
-  for _ in $(seq "$RUNS"); do
-    load_once "$WORK/Words$n.dic" >> "$WORK/load$n"
+
+fi
+
+# A learner's tree of ANSWERS answers in 50 record files, each with its dictionary, in TREE.
+make_viewer_tree() {
+  local answers=$1 tree=$2 i
+  local data=$tree/public/Tessel/Lexfolio/Data dic=$tree/public/Tessel/Lexfolio/Dictionary
+  mkdir -p "$data/太郎" "$dic"
+  printf 'Name_First:太郎\r\nName_Middle:\r\nName_Last:山田\r\nSchool:南高校\r\nGrade:1\r\nClass:A\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$data/太郎_山田.ini"
+  [ -e "$WORK/words10000.dic" ] || {
+    make_table 10000 "$WORK/words10000.tsv"
+    "$BUILD/bin/lexdic" build "$WORK/words10000.tsv" -o "$WORK/words10000.dic" --title "単語" >/dev/null
+  }
+  for ((i = 0; i < 50; i++)); do
+    cp "$WORK/words10000.dic" "$dic/$(printf 'Book%02d' "$i").dic"
   done
-  printf '| %s | %s | %s | %s | %s |\n' "$n" \
-    "$(awk '{ print $1 }' "$WORK/build$n" | range %.2f)" \
-    "$(awk '{ print $2 / 1024 }' "$WORK/build$n" | range %.0f)" \
-    "$(awk '{ print $1 }' "$WORK/load$n" | range %.0f)" \
-    "$(awk '{ print $2 / 1024 }' "$WORK/load$n" | range %.0f)"
-done
+  python3 - "$answers" "$data/太郎" <<'PY'
+import random, sys
+answers, folder = int(sys.argv[1]), sys.argv[2]
+random.seed(2026)
+per_file = answers // 50
+for f in range(50):
+    t = 0x6B000000 + f * 10_000_000
+    out = []
+    for test in range(per_file // 20):
+        out.append("%08X%06X%01X%01X" % (t, 0xFFFFFF, 0, 0))
+        for a in range(20):
+            t += 3 + a % 7
+            out.append("%08X%06X%01X%01X" % (t, random.randint(1, 10000), int(random.random() >= 0.25), 1))
+        out.append("%08X%06X%01X%01X" % (t + 2, 0xFFFFFF, 0, 0))
+        t += 600
+    with open("%s/Book%02d.dat" % (folder, f), "w", newline="") as file:
+        file.write("".join(out))
+PY
+}
+
+# One start of the results viewer on TREE; prints "MS KIB".
+viewer_once() {
+  local tree=$1 tmp
+  tmp=$(mktemp -d "$WORK/home.XXXXXX")
+  mkdir -p "$tmp/config/Tessel" "$tmp/run" "$tmp/home"
+  chmod 700 "$tmp/run"
+  printf '[User]\nLastUserName=太郎_山田\n' > "$tmp/config/Tessel/Lexfolio.conf"
+  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
+  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tree/public \
+  bash -c '
+    set -e
+    cd "$1/bin"
+    start=$(date +%s%N)
+    ./Markscope & pid=$!
+    # Ended and waited for, so that the next start never finds this window.
+    trap "kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true" EXIT
+    until xdotool search --onlyvisible --pid $pid --name "成績表示" >/dev/null 2>&1; do
+      kill -0 $pid 2>/dev/null || { echo "Markscope ended early" >&2; exit 1; }
+    done
+    end=$(date +%s%N)
+    sleep 1.5
+    kib=$(awk "/^VmHWM:/ { print \$2 }" /proc/$pid/status)
+    echo "$(( (end - start) / 1000000 )) $kib"
+  ' _ "$BUILD"
+  rm -rf "$tmp"
+}
+
+if [[ " $PROGRAMS " == *" markscope "* ]]; then
+  printf '| answers | Markscope start → settled window (ms) | Markscope peak (MiB) |\n'
+  printf '|---|---|---|\n'
+  for n in $ANSWERS; do
+    rm -rf "$WORK/viewer"
+    make_viewer_tree "$n" "$WORK/viewer"
+    : > "$WORK/viewer$n"
+    for _ in $(seq "$RUNS"); do
+      viewer_once "$WORK/viewer" >> "$WORK/viewer$n"
+    done
+    printf '| %s | %s | %s |\n' "$n" \
+      "$(awk '{ print $1 }' "$WORK/viewer$n" | range %.0f)" \
+      "$(awk '{ print $2 / 1024 }' "$WORK/viewer$n" | range %.0f)"
+  done
+fi
 
 if command -v kwordquiz >/dev/null; then
   echo "KWordQuiz is installed, but its measurement on KVTML copies of these words is not scripted yet."

@@ -111,8 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(figures.right >= 0 && figures.right <= figures.answers);
     FUZZ_REQUIRE(figures.mostMissed.size() <= 5);
     for (const QString& word : figures.mostMissed) {
-        FUZZ_REQUIRE(std::any_of(viewer.missedWords.begin(), viewer.missedWords.end(),
-            [&](const MissedWordEntry& m) { return !m.isHeader() && m.wordText == word; }));
+        bool found = false;
+        for (qsizetype i = 0; i < viewer.missedWords.size() && !found; ++i)
+            found = !viewer.missedWords[i].isHeader() && viewer.missedWordText(i) == word;
+        FUZZ_REQUIRE(found);
     }
     return 0;
 }

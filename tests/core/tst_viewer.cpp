@@ -72,6 +72,7 @@ private slots:
     void recordFilesOfGoodSizeSortedByName();
     void wordsComeFromTheDictionaryOfTheSameName();
     void dictionaryWithACapitalExtension();
+    void manyFilesEachReadTheirOwnDictionary();
     void damagedOrMissingDictionaries_data();
     void damagedOrMissingDictionaries();
     void unreadableRecordFileIsReportedInFileOrder();
@@ -187,7 +188,32 @@ void ViewerTest::dictionaryWithACapitalExtension()
     ScriptedMessages messages;
     const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.recordEntries.size(), 3);
-    QCOMPARE(r.recordEntries[1].wordText, u"three"_s);
+    QCOMPARE(r.recordWordText(1), u"three"_s);
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void ViewerTest::manyFilesEachReadTheirOwnDictionary()
+{
+    // More files than bodies may wait to be taken apart: each part still shows its own words,
+    // whichever thread took its dictionary apart, and a missing dictionary in between shifts none.
+    constexpr int kFiles = 60;
+    for (int f = 0; f < kFiles; ++f) {
+        const QString name = u"d%1"_s.arg(f, 2, 10, QChar(u'0'));
+        if (f != 17)
+            writeWords(name, {{1, name + u"-one"_s}, {2, name + u"-two"_s}});
+        writeRecords(name + u".dat"_s, block(kStart + f, {{1, 1}, {2, 0}}, 10));
+    }
+    ScriptedMessages messages;
+    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    QCOMPARE(r.recordFileCount, kFiles);
+    QCOMPARE(r.dictionaries.size(), kFiles);
+    for (int f = 0; f < kFiles; ++f) {
+        const ViewerFileRange& file = r.files.at(f);
+        const QString name = u"d%1"_s.arg(f, 2, 10, QChar(u'0'));
+        QCOMPARE(file.dictionaryName, name);
+        QCOMPARE(r.recordWordText(file.firstRecord + 1), f == 17 ? u"# No Word!"_s : name + u"-one"_s);
+        QCOMPARE(r.missedWordText(file.firstMissed + 1), f == 17 ? u"# No Word!"_s : name + u"-two"_s);
+    }
     QVERIFY(messages.shown().isEmpty());
 }
 
@@ -210,13 +236,14 @@ void ViewerTest::wordsComeFromTheDictionaryOfTheSameName()
         {u"update"_s, u""_s, u""_s, u""_s},
     };
     for (qsizetype i = 0; i < r.recordEntries.size(); ++i) {
-        const RecordEntry& e = r.recordEntries[i];
-        QCOMPARE((QStringList{e.dictionaryName, e.numberText, e.wordText, e.resultMark}), expected[i]);
+        const QStringList texts{r.files.at(r.fileOfRecord(i)).dictionaryName, r.recordNumberText(i),
+            r.recordWordText(i), r.recordResultMark(i)};
+        QCOMPARE(texts, expected[i]);
     }
     QCOMPARE(r.recordEntries[0].time, kStart);
-    QCOMPARE(r.recordEntries[0].dateText, u"12/20　12:26:21"_s); // JST
-    QCOMPARE(r.recordEntries[1].dateText, u"12/20　12:26:31"_s);
-    QCOMPARE(r.recordEntries[5].dateText, u"12/20　12:27:21"_s);
+    QCOMPARE(r.recordDateText(0), u"12/20　12:26:21"_s); // JST
+    QCOMPARE(r.recordDateText(1), u"12/20　12:26:31"_s);
+    QCOMPARE(r.recordDateText(5), u"12/20　12:27:21"_s);
     QVERIFY(messages.shown().isEmpty());
 }
 
@@ -244,8 +271,8 @@ void ViewerTest::damagedOrMissingDictionaries()
     QTEST(messages.icons(), "icons");
     // The file is still shown, with no word resolved.
     QCOMPARE(r.recordFileCount, 1);
-    QCOMPARE(r.recordEntries[1].wordText, u"# No Word!"_s);
-    QCOMPARE(r.recordEntries[2].wordText, u"# No Word!"_s);
+    QCOMPARE(r.recordWordText(1), u"# No Word!"_s);
+    QCOMPARE(r.recordWordText(2), u"# No Word!"_s);
     QCOMPARE(r.missedWords.size(), 2);
     QCOMPARE(r.testEntries.size(), 1);
 }
@@ -320,7 +347,7 @@ void ViewerTest::onlyCompleteBlocksAreRead()
     QCOMPARE(r.files.last().firstRecord, records);
     QCOMPARE(r.files.last().firstTest, tests);
     QCOMPARE(r.missedWords.last().dictionaryName, u"b"_s);
-    QCOMPARE(r.missedWords.last().numberText, u"8"_s);
+    QCOMPARE(r.missedNumberText(r.missedWords.size() - 1), u"8"_s);
     for (const TestEntry& t : r.testEntries)
         QVERIFY(t.duration >= 0 && t.duration <= 90);
 }
@@ -336,16 +363,20 @@ void ViewerTest::missedWordsByCountThenFirstMiss()
     ScriptedMessages messages;
     const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
     const qint32 header = MissedWordEntry::kHeaderCount;
-    const QList<MissedWordEntry> expected = {
-        {u"d"_s, u""_s, u""_s, header},
-        {u"d"_s, u"8"_s, u"eight"_s, 3},
-        {u"d"_s, u"3"_s, u"three"_s, 2},
-        {u"d"_s, u"5"_s, u"five"_s, 2},
-        {u"d"_s, u"9"_s, u"nine"_s, 1},
-        {u"e"_s, u""_s, u""_s, header},
-        {u"e"_s, u"8"_s, u"# No Word!"_s, 1},
+    const QList<QStringList> expected = {
+        {u"d"_s, u""_s, u""_s, QString::number(header)},
+        {u"d"_s, u"8"_s, u"eight"_s, u"3"_s},
+        {u"d"_s, u"3"_s, u"three"_s, u"2"_s},
+        {u"d"_s, u"5"_s, u"five"_s, u"2"_s},
+        {u"d"_s, u"9"_s, u"nine"_s, u"1"_s},
+        {u"e"_s, u""_s, u""_s, QString::number(header)},
+        {u"e"_s, u"8"_s, u"# No Word!"_s, u"1"_s},
     };
-    QCOMPARE(r.missedWords, expected);
+    QList<QStringList> missed;
+    for (qsizetype i = 0; i < r.missedWords.size(); ++i)
+        missed.append({r.missedWords[i].dictionaryName, r.missedNumberText(i), r.missedWordText(i),
+            QString::number(r.missedWords[i].count)});
+    QCOMPARE(missed, expected);
     QCOMPARE(r.files[0].missedCount, 5);
     QCOMPARE(r.files[1].firstMissed, 5);
 }

@@ -81,12 +81,22 @@ void referenceRead(const std::vector<GeneratedFile>& files, int& fileCount, QLis
     }
 }
 
-QList<MissedWordEntry> referenceMissedWords(const QList<RecordEntry>& entries)
+// A missed word as the viewer shows it.
+struct MissedText
 {
-    std::list<MissedWordEntry> missed;
+    QString dictionaryName;
+    QString numberText; // empty in the header entry
+    QString wordText;
+    std::int32_t count = 0;
+    bool operator==(const MissedText&) const = default;
+};
+
+QList<MissedText> referenceMissedWords(const QList<RecordEntry>& entries)
+{
+    std::list<MissedText> missed;
     for (const RecordEntry& e : entries) {
         if (e.isMarker() || e.resultMark == u"×"_s)
-            missed.push_back(MissedWordEntry{e.dictionaryName, e.numberText, e.wordText, 1});
+            missed.push_back(MissedText{e.dictionaryName, e.numberText, e.wordText, 1});
     }
     for (auto it = missed.begin(); it != missed.end(); ++it) {
         for (auto later = std::next(it); later != missed.end();) {
@@ -98,12 +108,12 @@ QList<MissedWordEntry> referenceMissedWords(const QList<RecordEntry>& entries)
             }
         }
     }
-    for (MissedWordEntry& m : missed) {
+    for (MissedText& m : missed) {
         if (m.numberText.isEmpty())
             m.count = 2147483647;
     }
-    std::list<MissedWordEntry> ordered;
-    for (const MissedWordEntry& m : missed) {
+    std::list<MissedText> ordered;
+    for (const MissedText& m : missed) {
         auto at = ordered.begin();
         while (at != ordered.end() && at->dictionaryName != m.dictionaryName)
             ++at;
@@ -115,7 +125,7 @@ QList<MissedWordEntry> referenceMissedWords(const QList<RecordEntry>& entries)
             ++at;
         ordered.insert(at, m);
     }
-    return QList<MissedWordEntry>(ordered.begin(), ordered.end());
+    return QList<MissedText>(ordered.begin(), ordered.end());
 }
 
 QList<TestEntry> referenceTestEntries(const QList<RecordEntry>& entries)
@@ -289,6 +299,33 @@ QString chanceText(std::mt19937& random, const QStringList& texts)
     return texts[std::uniform_int_distribution<qsizetype>(0, texts.size() - 1)(random)];
 }
 
+// The texts the viewer makes of its lists, entry by entry.
+QList<RecordEntry> displayedRecords(const ViewerResults& r)
+{
+    QList<RecordEntry> entries;
+    for (qsizetype i = 0; i < r.recordEntries.size(); ++i) {
+        RecordEntry e;
+        const qsizetype file = r.fileOfRecord(i);
+        e.dictionaryName = file < 0 ? u"(no file)"_s : r.files.at(file).dictionaryName;
+        e.time = r.recordEntries[i].time;
+        e.dateText = r.recordDateText(i);
+        e.numberText = r.recordNumberText(i);
+        e.wordText = r.recordWordText(i);
+        e.resultMark = r.recordResultMark(i);
+        entries.append(e);
+    }
+    return entries;
+}
+
+QList<MissedText> displayedMissed(const ViewerResults& r)
+{
+    QList<MissedText> missed;
+    for (qsizetype i = 0; i < r.missedWords.size(); ++i)
+        missed.append(MissedText{
+            r.missedWords[i].dictionaryName, r.missedNumberText(i), r.missedWordText(i), r.missedWords[i].count});
+    return missed;
+}
+
 QString describe(const RecordEntry& e)
 {
     return u"%1|%2|%3|%4|%5|%6"_s.arg(e.dictionaryName)
@@ -358,22 +395,22 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
         QList<RecordEntry> entries;
         QList<RecordFileSummary> summaries;
         referenceRead(files, fileCount, entries, summaries);
-        const QList<MissedWordEntry> missed = referenceMissedWords(entries);
+        const QList<MissedText> missed = referenceMissedWords(entries);
         const QList<TestEntry> tests = referenceTestEntries(entries);
         const QList<ChartPoint> points = referenceChartPoints(tests, summaries);
 
         const QByteArray where = "seed " + QByteArray::number(seed);
         QString why;
-        QVERIFY2(sameEntries(fast.recordEntries, entries, why), (where + ": " + why.toUtf8()).constData());
+        const QList<RecordEntry> shown = displayedRecords(fast);
+        QVERIFY2(sameEntries(shown, entries, why), (where + ": " + why.toUtf8()).constData());
         QVERIFY2(fast.recordFileCount == fileCount, where.constData());
-        QVERIFY2(fast.missedWords == missed, where.constData());
+        QVERIFY2(displayedMissed(fast) == missed, where.constData());
         QVERIFY2(fast.testEntries == tests, where.constData());
         QVERIFY2(fast.chartPoints == points, where.constData());
         QVERIFY2(fast.summaries == summaries, where.constData());
 
         QVERIFY2(fast.files.size() == fileCount, where.constData());
-        QVERIFY2(
-            rangesTile(fast.recordEntries, fast.files, &ViewerFileRange::firstRecord, &ViewerFileRange::recordCount),
+        QVERIFY2(rangesTile(shown, fast.files, &ViewerFileRange::firstRecord, &ViewerFileRange::recordCount),
             where.constData());
         QVERIFY2(rangesTile(fast.missedWords, fast.files, &ViewerFileRange::firstMissed, &ViewerFileRange::missedCount),
             where.constData());
@@ -401,9 +438,8 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
                     DictionaryWriteError::None);
             }
             const ViewerResults loaded = loadViewerResults(records, dictionaries);
-            QVERIFY2(
-                sameEntries(loaded.recordEntries, fast.recordEntries, why), (where + ": " + why.toUtf8()).constData());
-            QVERIFY2(loaded.missedWords == fast.missedWords && loaded.testEntries == fast.testEntries
+            QVERIFY2(sameEntries(displayedRecords(loaded), shown, why), (where + ": " + why.toUtf8()).constData());
+            QVERIFY2(displayedMissed(loaded) == missed && loaded.testEntries == fast.testEntries
                          && loaded.chartPoints == fast.chartPoints && loaded.summaries == fast.summaries
                          && loaded.recordFileCount == fast.recordFileCount,
                 where.constData());

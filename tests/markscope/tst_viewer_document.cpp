@@ -86,7 +86,7 @@ void ViewerDocumentTest::startReadsTheLastLearnersRecords()
     // Sorted by name, so blocks keep their places between starts.
     QCOMPARE(dictionaries(doc), (QStringList{u"Animals"_s, u"Colours"_s}));
     QCOMPARE(doc.recordFileCount(), 2);
-    QCOMPARE(doc.results().recordEntries.at(doc.results().files.at(1).firstRecord + 1).wordText, u"w1"_s);
+    QCOMPARE(doc.results().recordWordText(doc.results().files.at(1).firstRecord + 1), u"w1"_s);
     QCOMPARE(redraws.count(), 1);
     QVERIFY(messages.shown().isEmpty());
     setLastUserName({});

@@ -266,7 +266,7 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
     case Place::ViewerDictionary: {
         const ViewerResults results = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
         if (results.recordFileCount != 1 || results.recordEntries.size() != 4
-            || results.recordEntries.at(1).wordText != u"# No Word!"_s)
+            || results.recordWordText(1) != u"# No Word!"_s)
             return u"the record file was not read without its dictionary"_s;
         return expectMessages(damaged);
     }

@@ -181,7 +181,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             for (qsizetype i = 0; i < range.missedCount && f.mostMissed.size() < 5; ++i) {
                 const MissedWordEntry& m = results.missedWords.at(range.firstMissed + i);
                 if (!m.isHeader())
-                    f.mostMissed.append(m.wordText);
+                    f.mostMissed.append(results.wordText(0, m.wordNumber));
             }
             const MemoryFigures memory = memoryFiguresOf(records, cached.value(), now);
             f.dueWords = memory.dueWords;

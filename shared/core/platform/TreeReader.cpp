@@ -57,21 +57,29 @@ QByteArray TreeReader::read(qint64 length)
     if (m_fd < 0 || wanted <= 0)
         return {};
     QByteArray bytes(static_cast<qsizetype>(wanted), Qt::Uninitialized);
-    qsizetype got = 0;
+    bytes.truncate(static_cast<qsizetype>(readInto(bytes.data(), wanted)));
+    return bytes;
+}
+
+qint64 TreeReader::readInto(char* data, qint64 length)
+{
+    const qint64 wanted = std::min(length, m_size - m_position);
+    if (m_fd < 0 || wanted <= 0)
+        return 0;
+    qint64 got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(m_fd, bytes.data() + got, static_cast<size_t>(wanted - got));
+        const ssize_t n = ::read(m_fd, data + got, static_cast<size_t>(wanted - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += n;
     }
-    bytes.truncate(got);
     m_position += got;
     // A file that shrank meanwhile ends here.
     if (got < wanted)
         m_size = m_position;
-    return bytes;
+    return got;
 }
 
 bool TreeReader::seek(qint64 position)

@@ -44,6 +44,8 @@ public:
 
     // The next bytes, at most length of them; empty at the end or after a read error.
     QByteArray read(qint64 length);
+    // The same into the caller's buffer of at least length bytes; the number of bytes read.
+    qint64 readInto(char* data, qint64 length);
     // Moves to position (at most the size); false if it can't.
     bool seek(qint64 position);
     // The rest of the file.

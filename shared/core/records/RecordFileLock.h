@@ -37,8 +37,7 @@ private:
 bool descriptorHasName(int fd, const QString& path);
 
 // The largest record file the readers take: 1,048,576 records, some 20,000 tests of fifty
-// questions. The viewer keeps about 190 bytes per record in its lists, so one file of this size
-// costs it some 200 MiB; anything larger is reported as damaged.
+// questions; anything larger is reported as damaged.
 inline constexpr qint64 kMaxRecordFileSize = qint64{16} * 1024 * 1024;
 
 enum class RecordFileStatus {

@@ -302,18 +302,20 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
         const qsizetype first = file.firstRecord;
         int row = 0;
         for (qsizetype i = first + file.recordCount - 2; i >= first && row < kRows; --i) {
-            const RecordEntry& r = results.recordEntries.at(i);
+            const ParsedRecord& r = results.recordEntries.at(i);
             if (r.isMarker())
                 continue;
             ++row;
             const int dk = g.listTop + row * lh;
             const int left = g.recentLeft;
-            out.text(left + 40, dk + 40, r.dateText, BlockFont::Large, g.recentLines[0] - kCellGap - 40,
+            out.text(left + 40, dk + 40, results.recordDateText(i), BlockFont::Large, g.recentLines[0] - kCellGap - 40,
                 BlockStep::Fit::Narrow);
-            out.number(left + g.recentNumberRight, g.charStep, left + g.recentLines[0], dk + g.smallDy, r.numberText,
-                BlockFont::Small);
-            out.cutText(left + g.recentWordX, dk + 40, r.wordText, BlockFont::Large, left + g.recentLines[2]);
-            out.cutText(left + g.recentMarkX, dk + g.smallDy, r.resultMark, BlockFont::Small, g.recentRight);
+            out.number(left + g.recentNumberRight, g.charStep, left + g.recentLines[0], dk + g.smallDy,
+                results.recordNumberText(i), BlockFont::Small);
+            out.cutText(left + g.recentWordX, dk + 40, results.wordText(fileIndex, r.wordNumber), BlockFont::Large,
+                left + g.recentLines[2]);
+            out.cutText(
+                left + g.recentMarkX, dk + g.smallDy, results.recordResultMark(i), BlockFont::Small, g.recentRight);
         }
     }
 
@@ -330,9 +332,10 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
             const int left = g.missedLeft;
             out.number(left + g.missedCountRight, g.charStep, left, dk + g.smallDy, QString::number(m.count),
                 BlockFont::Small);
-            out.number(left + g.missedNumberRight, g.charStep, left + g.missedLines[0], dk + g.smallDy, m.numberText,
-                BlockFont::Small);
-            out.cutText(left + g.missedWordX, dk + 40, m.wordText, BlockFont::Large, g.missedRight);
+            out.number(left + g.missedNumberRight, g.charStep, left + g.missedLines[0], dk + g.smallDy,
+                QString::number(m.wordNumber), BlockFont::Small);
+            out.cutText(left + g.missedWordX, dk + 40, results.wordText(fileIndex, m.wordNumber), BlockFont::Large,
+                g.missedRight);
         }
     }
 

@@ -122,12 +122,13 @@ QByteArray ViewerDictionary::loadBody(const QString& dictionaryFolder, const QSt
     QByteArray head = file.read(DicHeader::kSize + 2);
     if (DicHeader::check(head) != DicHeader::Check::Ok || DicHeader::read(head).encoded)
         return plainBody(head + file.readAll());
-    QByteArray body;
-    body.reserve(static_cast<qsizetype>(file.size()) - DicHeader::kSize);
-    body.append(head.sliced(DicHeader::kSize));
-    constexpr qint64 kPiece = 1024 * 1024;
-    for (QByteArray piece = file.read(kPiece); !piece.isEmpty(); piece = file.read(kPiece))
-        body.append(piece);
+    // The rest goes straight into the body that is kept: no piece is read to be copied after.
+    const qsizetype headPart = head.size() - DicHeader::kSize;
+    QByteArray body(
+        static_cast<qsizetype>(std::max<qint64>(file.size() - DicHeader::kSize, headPart)), Qt::Uninitialized);
+    std::memcpy(body.data(), head.constData() + DicHeader::kSize, static_cast<std::size_t>(headPart));
+    const qint64 got = file.readInto(body.data() + headPart, body.size() - headPart);
+    body.truncate(headPart + static_cast<qsizetype>(got));
     return body;
 }
 
@@ -189,27 +190,33 @@ void ViewerDictionary::addBody(const char* bytes, qsizetype length)
     }
     const char16_t* p = body;
     const char16_t* const end = body + units;
-    // Dictionaries are mostly one record per line of about a hundred units.
+    // Dictionaries are mostly one record per line of about a hundred units, words of a dozen.
     m_words.reserve(m_words.size() + units / 64 + 1);
+    m_text.reserve(m_text.size() + units / 8 + 1);
     while (p < end) {
         const std::int32_t number = toInt(takeColumn(p, end));
         const std::u16string_view word = takeColumn(p, end);
         for (int column = 3; column < kColumns; ++column)
             takeColumn(p, end);
         skipLastColumn(p, end);
-        if (!m_words.contains(number))
-            // The units as stored, as the study loader keeps them: a decoding conversion would
-            // drop a leading U+FEFF and byte-swap a word that begins with U+FFFE.
-            m_words.insert(number, word.empty() ? QString()
-                                                : QString(reinterpret_cast<const QChar*>(word.data()),
-                                                    static_cast<qsizetype>(word.size())));
+        // The units as stored, as the study loader keeps them: a decoding conversion would
+        // drop a leading U+FEFF and byte-swap a word that begins with U+FFFE.
+        addWord(number, reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size()));
     }
+    m_text.squeeze();
+}
+
+void ViewerDictionary::addWord(std::int32_t number, const QChar* units, qsizetype length)
+{
+    if (m_words.contains(number))
+        return;
+    m_words.insert(number, Span{m_text.size(), length});
+    m_text.append(units, length);
 }
 
 void ViewerDictionary::add(std::int32_t number, const QString& word)
 {
-    if (!m_words.contains(number))
-        m_words.insert(number, word);
+    addWord(number, word.constData(), word.size());
 }
 
 std::optional<QString> ViewerDictionary::wordOf(std::int32_t number) const
@@ -217,5 +224,7 @@ std::optional<QString> ViewerDictionary::wordOf(std::int32_t number) const
     const auto it = m_words.constFind(number);
     if (it == m_words.constEnd())
         return std::nullopt;
-    return *it;
+    if (it->length == 0)
+        return QString();
+    return m_text.sliced(it->from, it->length);
 }

@@ -39,5 +39,15 @@ public:
 
 private:
     void addBody(const char* bytes, qsizetype length); // a plain body, UTF-16LE
-    QHash<std::int32_t, QString> m_words;
+    void addWord(std::int32_t number, const QChar* units, qsizetype length);
+
+    // Where a word lies in m_text. All words share one text, so that a large dictionary costs no
+    // allocation per word; a word becomes a QString of its own only when it is shown.
+    struct Span
+    {
+        qsizetype from = 0;
+        qsizetype length = 0;
+    };
+    QHash<std::int32_t, Span> m_words;
+    QString m_text;
 };

@@ -11,8 +11,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -23,39 +25,10 @@ namespace {
 
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
 const QString kDamaged = u"データが壊れています。"_s;
-const QString kNoWord = u"# No Word!"_s;
-const QString kRight = u"○"_s;
-const QString kWrong = u"×"_s;
-
 // Texts of one load mostly share their data; equal data needs no comparison of characters.
 bool sameText(const QString& a, const QString& b)
 {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
-// The number whose QString::number a text is, if it is one: such texts and numbers map one to
-// one, so they can be told apart by the number.
-std::optional<std::int32_t> canonicalNumber(QStringView text)
-{
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text[0] == u'-';
-    if (negative)
-        ++i;
-    const qsizetype digits = text.size() - i;
-    if (digits < 1 || digits > 10 || (text[i] == u'0' && (digits > 1 || negative)))
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
 }
 
 template <typename Key> qsizetype& slotOf(QHash<Key, qsizetype>& hash, const Key& key)
@@ -129,34 +102,6 @@ qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records)
 
 namespace {
 
-// The entries of a file's first `complete` records, written to out[0 .. complete). Touches no
-// shared state, so that files are made on several threads at once.
-void makeEntries(RecordEntry* out, const std::vector<ParsedRecord>& records, qsizetype complete,
-    const QString& dictionaryName, const ViewerDictionary& dictionary)
-{
-    ViewerDateFormatter dates;
-    // (number text, word text) per word number, so that repeated words share their texts.
-    QHash<std::int32_t, std::pair<QString, QString>> texts;
-    texts.reserve(std::min(complete, dictionary.size() + 1024));
-    for (qsizetype i = 0; i < complete; ++i) {
-        const ParsedRecord& r = records[static_cast<std::size_t>(i)];
-        RecordEntry& e = out[i];
-        e.dictionaryName = dictionaryName;
-        e.time = r.time;
-        e.dateText = dates.text(r.time);
-        if (!r.isMarker()) {
-            auto it = texts.find(r.wordNumber);
-            if (it == texts.end()) {
-                const std::optional<QString> word = dictionary.wordOf(r.wordNumber);
-                it = texts.insert(r.wordNumber, {QString::number(r.wordNumber), word ? *word : kNoWord});
-            }
-            e.numberText = it->first;
-            e.wordText = it->second;
-            e.resultMark = r.result != 0 ? kRight : kWrong;
-        }
-    }
-}
-
 // A record file the view shows: its records and how many of them form complete blocks.
 struct ShownFile
 {
@@ -200,10 +145,18 @@ bool hasFileOf(const ViewerResults& results, const QString& dictionaryName)
         [&](const ViewerFileRange& f) { return f.dictionaryName == dictionaryName; });
 }
 
-// Counts a file whose entries start at firstRecord.
-void addFile(ViewerResults& results, const QString& fileName, const QString& dictionaryName, qsizetype firstRecord,
-    qsizetype complete)
+void appendRecords(QList<ParsedRecord>& list, const std::vector<ParsedRecord>& records, qsizetype count)
 {
+    const qsizetype at = list.size();
+    list.resize(at + count);
+    std::copy_n(records.cbegin(), count, list.begin() + at);
+}
+
+// Counts a file whose records start at firstRecord.
+void addFile(ViewerResults& results, const QString& fileName, const QString& dictionaryName, qsizetype firstRecord,
+    qsizetype complete, const ViewerDictionary& dictionary)
+{
+    results.dictionaries.append(dictionary);
     ViewerFileRange range;
     range.fileName = fileName;
     range.dictionaryName = dictionaryName;
@@ -231,101 +184,75 @@ bool appendRecordFile(ViewerResults& results, const QString& fileName, const std
     // Each file's part of the lists is found by its dictionary name.
     if (complete == 0 || hasFileOf(results, dictionaryName))
         return false;
-    const qsizetype first = results.recordEntries.size();
-    addFile(results, fileName, dictionaryName, first, complete);
-    results.recordEntries.resize(first + complete);
-    makeEntries(results.recordEntries.data() + first, records, complete, dictionaryName, dictionary);
+    addFile(results, fileName, dictionaryName, results.recordEntries.size(), complete, dictionary);
+    appendRecords(results.recordEntries, records, complete);
     return true;
 }
 
-QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries)
+QList<MissedWordEntry> buildMissedWords(const QList<ParsedRecord>& records, const QList<ViewerFileRange>& files)
 {
-    // Duplicates merge into their first occurrence: one group per dictionary in the order the
-    // dictionaries first appear, and in each a hash from number text to the entry.
-    struct Group
-    {
-        QList<MissedWordEntry> words;
-        qsizetype header = -1; // the markers' entry
-        QHash<std::int32_t, qsizetype> byNumber; // texts that are QString::number of a number
-        QHash<QString, qsizetype> byText; // any other text
-    };
-    std::vector<Group> groups;
-    QHash<QString, std::size_t> groupOf;
-    std::size_t group = 0;
-    const QString* groupName = nullptr;
-    for (const RecordEntry& e : entries) {
-        if (!e.isMarker() && e.resultMark != kWrong)
-            continue;
-        if (groupName == nullptr || !sameText(e.dictionaryName, *groupName)) {
-            const auto found = groupOf.constFind(e.dictionaryName);
-            if (found == groupOf.constEnd()) {
-                group = groups.size();
-                groupOf.insert(e.dictionaryName, group);
-                groups.emplace_back();
-            } else {
-                group = *found;
-            }
-            groupName = &e.dictionaryName;
-        }
-        Group& g = groups[group];
-        qsizetype* index = &g.header;
-        if (!e.numberText.isEmpty()) {
-            const std::optional<std::int32_t> number = canonicalNumber(e.numberText);
-            index = number ? &slotOf(g.byNumber, *number) : &slotOf(g.byText, e.numberText);
-        }
-        if (*index >= 0) {
-            ++g.words[*index].count;
-        } else {
-            *index = g.words.size();
-            g.words.append(MissedWordEntry{e.dictionaryName, e.numberText, e.wordText, 1});
-        }
-    }
-
     QList<MissedWordEntry> missed;
-    for (Group& g : groups) {
-        for (MissedWordEntry& w : g.words) {
-            if (w.numberText.isEmpty())
-                w.count = MissedWordEntry::kHeaderCount;
+    for (const ViewerFileRange& file : files) {
+        // Each word's entry is where it was first answered wrong; the markers' entry is the header.
+        QList<MissedWordEntry> words;
+        qsizetype header = -1;
+        QHash<std::int32_t, qsizetype> byNumber;
+        const qsizetype end = std::min(file.firstRecord + file.recordCount, records.size());
+        for (qsizetype i = file.firstRecord; i < end; ++i) {
+            const ParsedRecord& r = records[i];
+            if (!r.isMarker() && r.result != 0)
+                continue;
+            qsizetype* index = r.isMarker() ? &header : &slotOf(byNumber, r.wordNumber);
+            if (*index >= 0) {
+                ++words[*index].count;
+            } else {
+                *index = words.size();
+                words.append(MissedWordEntry{file.dictionaryName, r.wordNumber, 1});
+            }
         }
+        if (header >= 0)
+            words[header].count = MissedWordEntry::kHeaderCount;
         // Stable: equal counts keep the order of their first wrong answer.
-        std::stable_sort(g.words.begin(), g.words.end(),
+        std::stable_sort(words.begin(), words.end(),
             [](const MissedWordEntry& a, const MissedWordEntry& b) { return a.count > b.count; });
-        missed.append(std::move(g.words));
+        missed.append(std::move(words));
     }
     return missed;
 }
 
-QList<TestEntry> buildTestEntries(const QList<RecordEntry>& entries)
+QList<TestEntry> buildTestEntries(const QList<ParsedRecord>& records, const QList<ViewerFileRange>& files)
 {
     QList<TestEntry> tests;
-    const qsizetype n = entries.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const RecordEntry& start = entries[i];
-        if (!start.isMarker()) {
-            ++i;
-            continue;
+    for (const ViewerFileRange& file : files) {
+        const qsizetype n = std::min(file.firstRecord + file.recordCount, records.size());
+        qsizetype i = file.firstRecord;
+        while (i < n) {
+            const ParsedRecord& start = records[i];
+            if (!start.isMarker()) {
+                ++i;
+                continue;
+            }
+            std::int32_t right = 0;
+            std::int32_t wrong = 0;
+            qsizetype end = i + 1;
+            while (end < n && !records[end].isMarker()) {
+                if (records[end].result != 0)
+                    ++right;
+                else
+                    ++wrong;
+                ++end;
+            }
+            TestEntry t;
+            t.dictionaryName = file.dictionaryName;
+            t.startTime = start.time;
+            t.questions = right + wrong;
+            t.accuracy = right == 0 ? 0.0 : right * 100.0 / t.questions;
+            // A test cut off without its end marker (never the case in complete blocks) lasts 0 s.
+            if (end < n)
+                t.duration = static_cast<std::int32_t>(records[end].time - start.time);
+            tests.append(t);
+            i = end + 1;
         }
-        std::int32_t right = 0;
-        std::int32_t wrong = 0;
-        qsizetype end = i + 1;
-        while (end < n && !entries[end].isMarker()) {
-            if (entries[end].resultMark == kRight)
-                ++right;
-            else
-                ++wrong;
-            ++end;
-        }
-        TestEntry t;
-        t.dictionaryName = start.dictionaryName;
-        t.startTime = start.time;
-        t.questions = right + wrong;
-        t.accuracy = right == 0 ? 0.0 : right * 100.0 / t.questions;
-        // A test cut off without its end marker (never the case in complete blocks) lasts 0 s.
-        if (end < n)
-            t.duration = static_cast<std::int32_t>(static_cast<std::uint32_t>(entries[end].time - start.time));
-        tests.append(t);
-        i = end + 1;
     }
     return tests;
 }
@@ -386,8 +313,8 @@ QStringList shownRecordFiles(const QString& recordFolder)
 
 void finishViewerResults(ViewerResults& results)
 {
-    results.missedWords = buildMissedWords(results.recordEntries);
-    results.testEntries = buildTestEntries(results.recordEntries);
+    results.missedWords = buildMissedWords(results.recordEntries, results.files);
+    results.testEntries = buildTestEntries(results.recordEntries, results.files);
     for (RecordFileSummary& s : results.summaries)
         s.longestDuration = s.mostQuestions = 0;
     results.chartPoints = buildChartPoints(results.testEntries, results.summaries);
@@ -401,52 +328,71 @@ void finishViewerResults(ViewerResults& results)
 ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder)
 {
     // Everything that may show a message runs here, file after file, so that messages come in
-    // file order on the caller's thread; the entries and the dictionaries' word tables are then
-    // made on several threads.
-    struct File : ShownFile
-    {
-        QByteArray dictionaryBody;
-        qsizetype first = 0;
-    };
+    // file order on the caller's thread. The dictionaries' bodies are taken apart on a few threads
+    // as they are read; only a few bodies wait at a time, so that a learner with many large
+    // dictionaries never holds all of them at once.
     ViewerResults results;
-    std::vector<File> files;
-    qsizetype total = 0;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QByteArray> bodies; // by file; emptied as each is taken
+    std::deque<ViewerDictionary> parsed;
+    std::size_t taken = 0;
+    bool allRead = false;
+    // Takes apart the next waiting body with the lock held on entry and on return.
+    const auto parseNext = [&](std::unique_lock<std::mutex>& guard) {
+        const std::size_t i = taken++;
+        const QByteArray body = std::exchange(bodies[i], QByteArray());
+        guard.unlock();
+        ViewerDictionary dictionary = ViewerDictionary::fromBody(body);
+        guard.lock();
+        parsed[i] = std::move(dictionary);
+    };
+    const auto work = [&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [&] { return taken < bodies.size() || allRead; });
+            if (taken >= bodies.size())
+                return;
+            parseNext(guard);
+        }
+    };
+
+    const std::size_t recordFiles = static_cast<std::size_t>(findRecordFiles(recordFolder).size());
+    const std::size_t threads = std::min<std::size_t>(
+        {recordFiles, std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    const std::size_t kWaitingBodies = 2 * std::max<std::size_t>(threads, 1);
+
     chooseRecordFiles(
         recordFolder,
         [](const QString&, RecordFileStatus status) {
             showMessage(status == RecordFileStatus::TooLarge ? kDamaged : kOpenFailed, MessageIcon::Error);
         },
         [&](ShownFile&& shown) {
-            File f;
-            static_cast<ShownFile&>(f) = std::move(shown);
-            f.dictionaryBody = ViewerDictionary::loadBody(dictionaryFolder, f.dictionaryName);
-            f.first = total;
-            total += f.complete;
-            addFile(results, f.name, f.dictionaryName, f.first, f.complete);
-            files.push_back(std::move(f));
+            QByteArray body = ViewerDictionary::loadBody(dictionaryFolder, shown.dictionaryName);
+            addFile(results, shown.name, shown.dictionaryName, results.recordEntries.size(), shown.complete,
+                ViewerDictionary());
+            appendRecords(results.recordEntries, shown.records, shown.complete);
+            std::unique_lock guard(lock);
+            bodies.push_back(std::move(body));
+            parsed.emplace_back();
+            changed.notify_one();
+            // Too many waiting: this thread takes one apart too rather than read on.
+            if (bodies.size() - taken > kWaitingBodies)
+                parseNext(guard);
         });
-
-    // Sized once: growing the list would copy the entries made so far.
-    results.recordEntries.resize(total);
-    RecordEntry* const entries = results.recordEntries.data();
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            File& f = files[i];
-            const ViewerDictionary dictionary = ViewerDictionary::fromBody(f.dictionaryBody);
-            makeEntries(entries + f.first, f.records, f.complete, f.dictionaryName, dictionary);
-            f.dictionaryBody = QByteArray();
-            f.records = {};
-        }
-    };
-    const std::size_t threads = std::min<std::size_t>(
-        {files.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+    {
+        const std::lock_guard guard(lock);
+        allRead = true;
+    }
+    changed.notify_all();
     work();
     for (std::thread& h : helpers)
         h.join();
+    for (qsizetype i = 0; i < results.dictionaries.size(); ++i)
+        results.dictionaries[i] = std::move(parsed[static_cast<std::size_t>(i)]);
 
     finishViewerResults(results);
     return results;

@@ -24,7 +24,7 @@
 // is not read; so is a file whose dictionary name an earlier file had ("A.DAT" before "A.dat").
 // Of a file that ends in an incomplete block only its complete blocks are read.
 // Either folder may end with '/' or not. Messages are shown on the calling thread in file order;
-// the entries are then made on a few threads of its own, joined before it returns. It keeps no
+// the dictionaries are taken apart on a few threads of its own, joined before it returns. It keeps no
 // state between calls, so it may also run on a worker thread when the installed message service
 // may be called from there.
 ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder);
@@ -46,7 +46,7 @@ qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records);
 // ---- The steps, for callers that hold the bytes themselves ----
 
 // Appends the complete blocks of one record file's bytes to results.recordEntries and counts the
-// file (its ViewerFileRange and RecordFileSummary). Returns false, leaving results as it was,
+// file (its ViewerFileRange, RecordFileSummary and dictionary). Returns false, leaving results as it was,
 // when the bytes hold no complete block or a file of the same dictionary name was appended
 // already (each file's part of the lists is known by that name).
 bool appendRecordFile(
@@ -58,8 +58,9 @@ bool appendRecordFile(ViewerResults& results, const QString& fileName, const std
 // results.recordEntries; run once after the last appendRecordFile.
 void finishViewerResults(ViewerResults& results);
 
-// The single computations on a record entry list (file after file, blocks complete).
-QList<MissedWordEntry> buildMissedWords(const QList<RecordEntry>& entries);
-QList<TestEntry> buildTestEntries(const QList<RecordEntry>& entries);
+// The single computations on the records of the files' ranges (firstRecord, recordCount; blocks
+// complete).
+QList<MissedWordEntry> buildMissedWords(const QList<ParsedRecord>& records, const QList<ViewerFileRange>& files);
+QList<TestEntry> buildTestEntries(const QList<ParsedRecord>& records, const QList<ViewerFileRange>& files);
 // Chart points of the tests; raises each test's summary (found by dictionary name) to its maxima.
 QList<ChartPoint> buildChartPoints(const QList<TestEntry>& tests, QList<RecordFileSummary>& summaries);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/records/RecordEntry.h"
+#include "core/records/RecordFormat.h"
+#include "core/viewer/ViewerDictionary.h"
 
 #include <cstdint>
 #include <limits>
@@ -12,6 +14,8 @@
 // the order of `files` (record file names sorted), so the k-th run of equal dictionary names in
 // any list belongs to the k-th record file; `files` gives the same parts as index ranges, so a
 // view need not count name changes. Counts and seconds are 32-bit signed, times 64-bit.
+// Records and missed words are kept as numbers: a large history holds millions of them, and only
+// the few a block shows are ever made into texts (the text functions of ViewerResults).
 
 // One word answered wrong, or the header entry of its dictionary's part.
 struct MissedWordEntry
@@ -19,11 +23,10 @@ struct MissedWordEntry
     static constexpr std::int32_t kHeaderCount = std::numeric_limits<std::int32_t>::max();
 
     QString dictionaryName;
-    QString numberText; // the word number in decimal; empty in the header entry
-    QString wordText; // the dictionary's word, "# No Word!" when it lacks the number; empty in the header
+    std::int32_t wordNumber = kMarkerNumber; // kMarkerNumber in the header entry
     std::int32_t count = 0; // how often the word was answered wrong; kHeaderCount in the header entry
 
-    bool isHeader() const { return numberText.isEmpty(); }
+    bool isHeader() const { return wordNumber == kMarkerNumber; }
     bool operator==(const MissedWordEntry&) const = default;
 };
 
@@ -83,9 +86,10 @@ struct ViewerResults
     int recordFileCount = 0;
     QList<ViewerFileRange> files;
 
-    // Every record of the complete blocks of every file, records in file order; markers included
-    // (empty number, word and result texts).
-    QList<RecordEntry> recordEntries;
+    // Every record of the complete blocks of every file, records in file order; markers included.
+    QList<ParsedRecord> recordEntries;
+    // One per record file, in file order: the words its records and missed words show.
+    QList<ViewerDictionary> dictionaries;
     // Per file: the header entry, then each word answered wrong once, at its most missed first;
     // equal counts in the order of their first wrong answer.
     QList<MissedWordEntry> missedWords;
@@ -98,4 +102,20 @@ struct ViewerResults
     QList<RecordFileSummary> summaries;
 
     bool isEmpty() const { return recordFileCount == 0; }
+
+    // The texts the viewer shows of recordEntries[i]: "%02d/%02d　%02d:%02d:%02d" in local time;
+    // the word number in decimal, the file dictionary's word ("# No Word!" when it lacks the
+    // number) and "○" or "×", each empty for a marker.
+    QString recordDateText(qsizetype i) const;
+    QString recordNumberText(qsizetype i) const;
+    QString recordWordText(qsizetype i) const;
+    QString recordResultMark(qsizetype i) const;
+    // The same of missedWords[i] (empty for a header entry).
+    QString missedNumberText(qsizetype i) const;
+    QString missedWordText(qsizetype i) const;
+    // The word of a number in file fileIndex's dictionary, "# No Word!" when it lacks it.
+    QString wordText(qsizetype fileIndex, std::int32_t number) const;
+    // The file whose part of recordEntries, or of missedWords, holds index i; -1 when none does.
+    qsizetype fileOfRecord(qsizetype i) const;
+    qsizetype fileOfMissed(qsizetype i) const;
 };
