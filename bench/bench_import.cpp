@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <QBuffer>
 #include <QXmlStreamReader>
 
@@ -67,6 +68,20 @@ void BM_ImportKvtml(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
 BENCHMARK(BM_ImportKvtml)->Unit(benchmark::kMillisecond);
+
+// The same file read in one pass, without the slices: what the slicing saves.
+void BM_ImportKvtmlOnePass(benchmark::State& state)
+{
+    const QByteArray xml = kvtmlList();
+    for (auto _ : state) {
+        KvtmlDocument doc;
+        if (importKvtmlSliced(xml, {}, doc, std::numeric_limits<qsizetype>::max(), 0) || doc.rows.size() != kEntries)
+            state.SkipWithError("import failed");
+        toBody(doc.rows, state);
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+BENCHMARK(BM_ImportKvtmlOnePass)->Unit(benchmark::kMillisecond);
 
 void BM_ImportAnki(benchmark::State& state)
 {
