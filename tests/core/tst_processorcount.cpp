@@ -28,15 +28,9 @@ class TestProcessorCount : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(sched_getaffinity(0, sizeof m_original, &m_original) == 0);
-    }
+    void init() { QVERIFY(sched_getaffinity(0, sizeof m_original, &m_original) == 0); }
 
-    void cleanup()
-    {
-        QVERIFY(sched_setaffinity(0, sizeof m_original, &m_original) == 0);
-    }
+    void cleanup() { QVERIFY(sched_setaffinity(0, sizeof m_original, &m_original) == 0); }
 
     void countsTheAffinityMaskNotTheMachine_data()
     {

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
-#error "usableProcessorCount: count the bits of GetProcessAffinityMask's process mask (across processor groups with GetProcessGroupAffinity where there is more than one), at least one"
+#error                                                                                                                 \
+    "usableProcessorCount: count the bits of GetProcessAffinityMask's process mask (across processor groups with GetProcessGroupAffinity where there is more than one), at least one"
 #else
 #include <cerrno>
 #include <sched.h>
