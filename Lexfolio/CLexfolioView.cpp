@@ -517,7 +517,7 @@ void CLexfolioView::Jump()
         return;
     const int number = std::clamp(readInteger(kNumberId), 1, words.count());
     for (int position = 1; position <= words.count(); ++position) {
-        if (words.at(position).number == number) {
+        if (words.numberAt(position) == number) {
             words.setCurrentPosition(position);
             break;
         }

@@ -80,7 +80,7 @@ void BM_LoadDictionary(benchmark::State& state)
 }
 
 BENCHMARK(BM_LoadDictionary)
-    ->ArgsProduct({{10'000, 100'000}, {0, 1}})
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
     ->ArgNames({"words", "encoded"})
     ->Unit(benchmark::kMillisecond);
 

@@ -570,6 +570,10 @@ void TestDictionary::numericColumns_data()
     QTest::addRow("sign then space") << u"- 5"_s << 0;
     QTest::addRow("ideographic space") << u"\u30009"_s << 9;
     QTest::addRow("full-width digits") << u"１２"_s << 12;
+    QTest::addRow("nine digits") << u"999999999"_s << 999999999;
+    QTest::addRow("leading zeros") << u"000000042"_s << 42;
+    QTest::addRow("ten digits") << u"1234567890"_s << 1234567890;
+    QTest::addRow("digit then full-width digit") << u"1２"_s << 12;
     QTest::addRow("largest") << u"2147483647"_s << std::numeric_limits<int>::max();
     QTest::addRow("smallest") << u"-2147483648"_s << std::numeric_limits<int>::min();
     QTest::addRow("above the range") << u"2147483648"_s << std::numeric_limits<int>::max();
@@ -605,6 +609,9 @@ void TestDictionary::lineEnds_data()
     QTest::addRow("lone CR stays") << u"a\rb"_s << u"a\rb"_s;
     QTest::addRow("CR before CR LF") << u"a\r\r\nb"_s << u"a\r\r\nb"_s;
     QTest::addRow("two LF") << u"\n\n"_s << u"\r\n\r\n"_s;
+    // Line ends on either side of every eight-unit step of a long text.
+    QTest::addRow("long text") << u"abcdefg\nhijklmno\npqrstu\r\nvwxyz0123456789\n"_s
+                               << u"abcdefg\r\nhijklmno\r\npqrstu\r\nvwxyz0123456789\r\n"_s;
 }
 
 void TestDictionary::lineEnds()

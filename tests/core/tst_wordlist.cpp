@@ -170,6 +170,7 @@ private slots:
     void requestsChangeOnlyWhatIsNew();
     void sortWordsKeepsStateAndCurrentEntry();
     void entryAtAndWordByNumber();
+    void readersWithoutEntriesMatchAt();
     void emptyAndOneEntryLists();
     void fastOrderingsMatchInsertion();
 };
@@ -399,6 +400,66 @@ void TestWordList::entryAtAndWordByNumber()
     word = u"kept"_s;
     list.wordByNumber(3, word);
     QCOMPARE(word, u"kept"_s);
+}
+
+// Stored words read in place, and words whose entries were made and changed read from the
+// entries, in any order: what the search, the jump and the results table see is what at() gives.
+void TestWordList::readersWithoutEntriesMatchAt()
+{
+    const QString block = u"alphaAキBbetaCgammaD"_s;
+    const auto text = [](std::uint32_t offset, std::uint32_t length) { return StoredWord::Text{offset, length}; };
+    // Two lists alike: the readers are asked of one, whose other entries stay unmade, and at() of
+    // the other.
+    const auto load = [&](WordList& list) {
+        list.setTextBlock(block);
+        StoredWord a;
+        a.number = 7;
+        a.word = a.wordKey = text(0, 5);
+        a.meaning = text(5, 2);
+        StoredWord b;
+        b.number = 3;
+        b.word = b.wordKey = text(8, 4);
+        b.meaning = text(12, 1);
+        StoredWord c;
+        c.number = 9;
+        c.word = list.addChangedText(u"Gamma"_s);
+        c.wordKey = list.addChangedText(u"gamma"_s);
+        // No meaning: an empty text.
+        list.appendStored(a);
+        list.appendStored(b);
+        list.appendStored(c);
+        // The second word's entry is made and changed through it.
+        WordEntry& changed = list.at(2);
+        changed.number = 30;
+        changed.word = u"BETA!"_s;
+        changed.meaning = u"べ"_s;
+    };
+    WordList read;
+    WordList made;
+    load(read);
+    load(made);
+
+    CrtRandom readRandom(1);
+    CrtRandom madeRandom(1);
+    for (SortOrder order : {SortOrder::NumberAscending, SortOrder::AlphabetDescending, SortOrder::NumberDescending}) {
+        read.requestSortOrder(order, readRandom);
+        made.requestSortOrder(order, madeRandom);
+        for (int position = -1; position <= made.count() + 1; ++position) {
+            const WordEntry& entry = made.at(position);
+            const bool inside = position >= 1 && position <= made.count();
+            QCOMPARE(read.numberAt(position), inside ? entry.number : 0);
+            QCOMPARE(read.wordAt(position), inside ? entry.word : QString());
+            QCOMPARE(read.wordViewAt(position), inside ? QStringView(entry.word) : QStringView());
+            QCOMPARE(read.meaningAt(position), inside ? entry.meaning : QString());
+        }
+    }
+    read.requestSortOrder(SortOrder::NumberAscending, readRandom);
+    QCOMPARE(read.wordAt(1), u"alpha"_s);
+    QCOMPARE(read.meaningAt(1), u"Aキ"_s);
+    QCOMPARE(read.wordAt(2), u"Gamma"_s);
+    QVERIFY(read.meaningAt(2).isEmpty());
+    QCOMPARE(read.numberAt(3), 30);
+    QCOMPARE(read.wordAt(3), u"BETA!"_s);
 }
 
 void TestWordList::emptyAndOneEntryLists()

@@ -1,5 +1,7 @@
 #include "core/authoring/VocabularyImport.h"
 
+#include "core/platform/ProcessorCount.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
@@ -451,7 +453,7 @@ private:
         };
         const auto tagEnds = [&](qsizetype i) { return i < n && (data[i] == '>' || data[i] == '/' || data[i] <= ' '); };
         const int threads = slices > 0 ? slices
-                                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+                                       : workerCount(8, 8);
         qsizetype entriesAt = -1;
         qsizetype target = -1;
         for (qsizetype i = 0; i < n; ++i) {

@@ -28,6 +28,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,9 +68,26 @@ void showExportMissing()
 }
 
 // Columns 1 to 12 end at the next TAB, or at the end of the body.
+// The first c in [p, end), or end. Eight units at a time where the processor allows, since a
+// body is mostly the walk from one separator to the next; columns are short, so no setup.
+const char16_t* findUnit(const char16_t* p, const char16_t* end, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, needle)));
+        if (mask != 0)
+            return p + std::countr_zero(mask) / 2;
+        p += 8;
+    }
+#endif
+    return std::find(p, end, c);
+}
+
 std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
 {
-    const char16_t* stop = std::find(p, end, kTab);
+    const char16_t* stop = findUnit(p, end, kTab);
     const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
     p = stop == end ? end : stop + 1;
     return column;
@@ -75,7 +96,7 @@ std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
 // Column 13 ends at the next CR; the unit after it (the LF) is skipped unseen.
 std::u16string_view takeLastColumn(const char16_t*& p, const char16_t* end)
 {
-    const char16_t* stop = std::find(p, end, kCr);
+    const char16_t* stop = findUnit(p, end, kCr);
     const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
     p = end - stop > 2 ? stop + 2 : end;
     return column;
@@ -113,7 +134,12 @@ StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std
 {
     const auto loneLineFeed = [column](std::size_t i) { return i == 0 || column[i - 1] != kCr; };
     qsizetype added = 0;
-    for (std::size_t i = column.find(kLf); i != column.npos; i = column.find(kLf, i + 1))
+    const char16_t* const end = column.data() + column.size();
+    const auto findLineFeed = [&](std::size_t from) {
+        const char16_t* at = findUnit(column.data() + from, end, kLf);
+        return at == end ? column.npos : static_cast<std::size_t>(at - column.data());
+    };
+    for (std::size_t i = findLineFeed(0); i != column.npos; i = findLineFeed(i + 1))
         added += loneLineFeed(i) ? 1 : 0;
     if (added == 0)
         return block.text(column);
@@ -121,7 +147,7 @@ StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std
     text.resize(static_cast<qsizetype>(column.size()) + added);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     std::size_t start = 0;
-    for (std::size_t i = column.find(kLf); i != column.npos; i = column.find(kLf, i + 1)) {
+    for (std::size_t i = findLineFeed(0); i != column.npos; i = findLineFeed(i + 1)) {
         out = std::copy(column.data() + start, column.data() + i, out);
         if (loneLineFeed(i))
             *out++ = kCr;
@@ -148,6 +174,16 @@ StoredWord::Text wordKeyOf(std::u16string_view word, StoredWord::Text stored, Wo
 // Numeric columns read as the runtime's wide conversion reads them.
 std::int32_t toInt(std::u16string_view column)
 {
+    // Nearly every column is a few plain digits, which cannot overflow; anything else (blanks,
+    // a sign, other scripts' digits, more digits) goes through the full conversion.
+    if (!column.empty() && column.size() <= 9) {
+        std::int32_t value = 0;
+        std::size_t i = 0;
+        for (; i < column.size() && column[i] >= u'0' && column[i] <= u'9'; ++i)
+            value = value * 10 + (column[i] - u'0');
+        if (i == column.size())
+            return value;
+    }
     return runtimeInteger(QStringView(column.data(), static_cast<qsizetype>(column.size())));
 }
 

@@ -300,3 +300,39 @@ void WordList::wordByNumber(int number, QString& out) const
             out = made ? made->word : text(m_stored[index].word);
     }
 }
+
+std::int32_t WordList::numberAt(int position) const
+{
+    if (position < 1 || position > count())
+        return 0;
+    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const WordEntry* made = m_made[index].get();
+    return made ? made->number : m_stored[index].number;
+}
+
+QStringView WordList::wordViewAt(int position) const
+{
+    if (position < 1 || position > count())
+        return {};
+    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const WordEntry* made = m_made[index].get();
+    return made ? QStringView(made->word) : view(m_stored[index].word);
+}
+
+QString WordList::wordAt(int position) const
+{
+    if (position < 1 || position > count())
+        return {};
+    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const WordEntry* made = m_made[index].get();
+    return made ? made->word : text(m_stored[index].word);
+}
+
+QString WordList::meaningAt(int position) const
+{
+    if (position < 1 || position > count())
+        return {};
+    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const WordEntry* made = m_made[index].get();
+    return made ? made->meaning : text(m_stored[index].meaning);
+}

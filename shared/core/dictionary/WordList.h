@@ -83,6 +83,13 @@ public:
     std::pair<QString, QString> entryAt(int n) const;
     // Copies the word of the last entry with that number into out; out is unchanged without one.
     void wordByNumber(int number, QString& out) const;
+    // The number, word and meaning at a 1-based position, read as at() would give them but
+    // without making the word's entry, for walks over the whole list (search, jump, results);
+    // 0 and empty texts outside 1..count. A view stays good while the word stays in the list.
+    std::int32_t numberAt(int position) const;
+    QStringView wordViewAt(int position) const;
+    QString wordAt(int position) const;
+    QString meaningAt(int position) const;
 
 private:
     // order[k] is the old 0-based position of the entry that goes k-th.

@@ -1,5 +1,6 @@
 #include "core/study/LearnerMemory.h"
 
+#include "core/platform/ProcessorCount.h"
 #include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerLoad.h"
 
@@ -18,8 +19,7 @@ unsigned threadsFor(qsizetype items)
     const qsizetype wanted = items / kRecordsPerThread;
     if (wanted < 2)
         return 1;
-    const auto cores = static_cast<qsizetype>(std::max(1u, std::thread::hardware_concurrency()));
-    return static_cast<unsigned>(std::min<qsizetype>({wanted, cores, 8}));
+    return static_cast<unsigned>(workerCount(wanted, 8));
 }
 
 // Runs work(first, last) over [0, n) in even slices, one thread each; weight says how much work

@@ -72,7 +72,7 @@ ResultsTable buildResultsTable(const std::vector<ParsedRecord>& records, const W
     // ones, as the lookup by number has it.
     QHash<std::int32_t, QString> wordOf;
     for (int k = 1; k <= words.count(); ++k)
-        wordOf.insert(words.at(k).number, words.at(k).word);
+        wordOf.insert(words.numberAt(k), words.wordAt(k));
 
     // The date line is "yyyy年mm月dd日(w)" (14 characters), an ideographic space, then the time.
     constexpr qsizetype kDateLength = 14;

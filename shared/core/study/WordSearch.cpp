@@ -30,10 +30,10 @@ int Search(const WordList& words, const QString& text, QList<SearchHit>& results
     const QString folded = text.toCaseFolded();
     int found = 0;
     const int count = words.count();
+    // The words are read where they lie: making each one's entry would cost a whole entry a word.
     for (int position = 1; position <= count; ++position) {
-        const WordEntry& entry = words.at(position);
-        if (QStringView(entry.word).contains(folded, Qt::CaseInsensitive)) {
-            results.append(SearchHit{entry.number, entry.word, entry.meaning});
+        if (words.wordViewAt(position).contains(folded, Qt::CaseInsensitive)) {
+            results.append(SearchHit{words.numberAt(position), words.wordAt(position), words.meaningAt(position)});
             ++found;
         }
     }

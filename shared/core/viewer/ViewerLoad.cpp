@@ -1,6 +1,7 @@
 #include "core/viewer/ViewerLoad.h"
 
 #include "core/platform/MessageService.h"
+#include "core/platform/ProcessorCount.h"
 #include "core/records/RecordFileLock.h"
 #include "core/viewer/ViewerDateFormatter.h"
 
@@ -358,8 +359,7 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
     };
 
     const std::size_t recordFiles = static_cast<std::size_t>(findRecordFiles(recordFolder).size());
-    const std::size_t threads = std::min<std::size_t>(
-        {recordFiles, std::max(1u, std::thread::hardware_concurrency()), 8});
+    const auto threads = static_cast<std::size_t>(workerCount(static_cast<long long>(recordFiles), 8));
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
         helpers.emplace_back(work);
