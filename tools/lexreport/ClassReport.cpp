@@ -108,8 +108,11 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
         bool damaged = false;
         const std::optional<UserProfile> profile = readProfileFile(data + profileName, &damaged);
         if (!profile) {
-            problem(damaged ? QCoreApplication::translate("lexreport", "%1: too large for a profile (damaged); skipped").arg(data + profileName)
-                            : QCoreApplication::translate("lexreport", "%1: cannot read the profile").arg(data + profileName));
+            problem(
+                damaged
+                    ? QCoreApplication::translate("lexreport", "%1: too large for a profile (damaged); skipped")
+                          .arg(data + profileName)
+                    : QCoreApplication::translate("lexreport", "%1: cannot read the profile").arg(data + profileName));
             continue;
         }
         if (!inSelection(profile->grade, options.grade) || !inSelection(profile->className, options.className))
@@ -139,11 +142,13 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             std::vector<ParsedRecord> records;
             const RecordFileStatus read = readRecordFileRecords(recordFolder + fileName, records);
             if (read == RecordFileStatus::TooLarge) {
-                problem(QCoreApplication::translate("lexreport", "%1: too large for a record file (damaged); skipped").arg(recordFolder + fileName));
+                problem(QCoreApplication::translate("lexreport", "%1: too large for a record file (damaged); skipped")
+                            .arg(recordFolder + fileName));
                 continue;
             }
             if (read != RecordFileStatus::Read) {
-                problem(QCoreApplication::translate("lexreport", "%1: cannot read the record file").arg(recordFolder + fileName));
+                problem(QCoreApplication::translate("lexreport", "%1: cannot read the record file")
+                            .arg(recordFolder + fileName));
                 continue;
             }
             auto cached = dictionaries.find(dictionary);
@@ -154,7 +159,8 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             }
             ViewerResults results;
             if (!appendRecordFile(results, fileName, records, cached.value())) {
-                problem(QCoreApplication::translate("lexreport", "%1: no complete test in the record file; skipped").arg(recordFolder + fileName));
+                problem(QCoreApplication::translate("lexreport", "%1: no complete test in the record file; skipped")
+                            .arg(recordFolder + fileName));
                 continue;
             }
             reportedDictionaries.insert(dictionary);

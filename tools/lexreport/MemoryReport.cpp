@@ -157,7 +157,8 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
     const QString recordPath = request.dataFolder + profile->firstName + u'/' + request.dictionaryName + u".dat"_s;
     const std::optional<QByteArray> bytes = readRecordFile(recordPath);
     if (!bytes)
-        note = QCoreApplication::translate("lexreport", "%1: no record file; no word has been asked yet").arg(recordPath);
+        note =
+            QCoreApplication::translate("lexreport", "%1: no record file; no word has been asked yet").arg(recordPath);
     const LearnerMemory memory = bytes ? LearnerMemory::fromRecords(*bytes) : LearnerMemory();
     const std::vector<std::int32_t> numbers = words.numbersInOrder();
     const ReviewOrder review = ReviewOrder::of(numbers, memory, request.now);
@@ -218,23 +219,26 @@ int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
                                                    : nullptr;
         if (!target || i + 1 >= arguments.size()) {
             std::fprintf(stderr, "lexreport: %s\n%s",
-                qPrintable(target ? QCoreApplication::translate("lexreport", "a value is missing after %1").arg(a) : QCoreApplication::translate("lexreport", "unknown argument %1").arg(a)),
+                qPrintable(target ? QCoreApplication::translate("lexreport", "a value is missing after %1").arg(a)
+                                  : QCoreApplication::translate("lexreport", "unknown argument %1").arg(a)),
                 memoryUsage().constData());
             return UsageError;
         }
         *target = arguments.at(++i);
     }
     if (request.learnerKey.isEmpty() || request.dictionaryName.isEmpty()) {
-        std::fprintf(
-            stderr, "lexreport: %s\n%s", qPrintable(QCoreApplication::translate("lexreport", "--memory needs --learner and --dictionary")), memoryUsage().constData());
+        std::fprintf(stderr, "lexreport: %s\n%s",
+            qPrintable(QCoreApplication::translate("lexreport", "--memory needs --learner and --dictionary")),
+            memoryUsage().constData());
         return UsageError;
     }
     request.now = QDateTime::currentSecsSinceEpoch();
     if (!at.isEmpty()) {
         const QDateTime time = QDateTime::fromString(at, Qt::ISODate);
         if (!time.isValid()) {
-            std::fprintf(
-                stderr, "lexreport: %s\n", qPrintable(QCoreApplication::translate("lexreport", "--at takes a time in ISO 8601 form, not %1").arg(at)));
+            std::fprintf(stderr, "lexreport: %s\n",
+                qPrintable(
+                    QCoreApplication::translate("lexreport", "--at takes a time in ISO 8601 form, not %1").arg(at)));
             return UsageError;
         }
         request.now = time.toSecsSinceEpoch();
@@ -251,12 +255,13 @@ int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
     switch (memoryListing(request, out, note)) {
     case MemoryListingResult::NoLearner:
         std::fprintf(stderr, "lexreport: %s\n",
-            qPrintable(QCoreApplication::translate("lexreport", "no learner %1 in %2").arg(request.learnerKey, request.dataFolder)));
+            qPrintable(QCoreApplication::translate("lexreport", "no learner %1 in %2")
+                           .arg(request.learnerKey, request.dataFolder)));
         return NotFound;
     case MemoryListingResult::NoDictionary:
         std::fprintf(stderr, "lexreport: %s\n",
-            qPrintable(
-                QCoreApplication::translate("lexreport", "the dictionary %1 cannot be read from %2").arg(request.dictionaryName, request.dictionaryFolder)));
+            qPrintable(QCoreApplication::translate("lexreport", "the dictionary %1 cannot be read from %2")
+                           .arg(request.dictionaryName, request.dictionaryFolder)));
         return NotFound;
     case MemoryListingResult::Listed:
         break;

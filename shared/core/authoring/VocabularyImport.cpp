@@ -452,8 +452,7 @@ private:
             return i + length <= n && std::memcmp(data + i, text, static_cast<std::size_t>(length)) == 0;
         };
         const auto tagEnds = [&](qsizetype i) { return i < n && (data[i] == '>' || data[i] == '/' || data[i] <= ' '); };
-        const int threads = slices > 0 ? slices
-                                       : workerCount(8, 8);
+        const int threads = slices > 0 ? slices : workerCount(8, 8);
         qsizetype entriesAt = -1;
         qsizetype target = -1;
         for (qsizetype i = 0; i < n; ++i) {
