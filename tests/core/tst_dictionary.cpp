@@ -166,6 +166,9 @@ private slots:
     void sizeBounds();
     void numericColumns_data();
     void numericColumns();
+    void packedTexts_data();
+    void packedTexts();
+    void piecesReadAsTheWhole();
     void lineEnds_data();
     void lineEnds();
     void grammarBoundaries();
@@ -597,6 +600,83 @@ void TestDictionary::numericColumns()
     QCOMPARE(e.partOfSpeech, value);
     QCOMPARE(e.frequency, value);
     QCOMPARE(e.readingKind, value);
+}
+
+void TestDictionary::packedTexts_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("one letter") << u"a"_s;
+    QTest::addRow("Latin-1 letters, even length") << u"café Ü"_s;
+    QTest::addRow("last Latin-1 letter") << u"\u00FFx"_s;
+    QTest::addRow("first letter beyond Latin-1") << u"x\u0100"_s;
+    QTest::addRow("Japanese") << u"彼女は明日^行く^。"_s;
+    QTest::addRow("NUL inside") << QString(u"a\0b"_s);
+    QTest::addRow("surrogate pair") << u"a\U0001F600"_s;
+    QTest::addRow("longest one-unit length") << QString(0x3FFE, u'x');
+    QTest::addRow("long Latin-1") << QString(0x3FFF, u'y');
+    QTest::addRow("long Japanese") << QString(70000, u'長');
+}
+
+// Each text kind in every text column comes back as it was read, and the columns after it too.
+void TestDictionary::packedTexts()
+{
+    QFETCH(QString, text);
+    const QString word = u"W"_s + text;
+    const QString body =
+        record({u"1"_s, word, text, text, u"40000"_s, u"-2"_s, text, u"0"_s, text, text, text, text, u"32767"_s})
+        + records(7, 2);
+    WordList words;
+    QString title;
+    QCOMPARE(readDictionary(plainImage(body), words, title), 0);
+    QCOMPARE(words.wordAt(1), word);
+    QCOMPARE(words.wordViewAt(1), QStringView(word));
+    QCOMPARE(words.meaningAt(1), text);
+    QCOMPARE(words.entryAt(1), std::make_pair(text, text));
+    const WordEntry& e = words.at(1);
+    QCOMPARE(e.word, word);
+    QCOMPARE(e.wordKey, makeWordKey(word));
+    for (const QString* column :
+        {&e.baseForm, &e.meaning, &e.spareText, &e.section, &e.occurrence, &e.example, &e.exampleTranslation})
+        QCOMPARE(*column, text);
+    QCOMPARE(e.wordForm, 40000);
+    QCOMPARE(e.partOfSpeech, -2);
+    QCOMPARE(e.readingKind, 32767);
+    QCOMPARE(words.at(2).word, u"word2"_s);
+    QCOMPARE(words.at(8).example, u"An example."_s);
+}
+
+// The file is read in pieces: records cut at every place by a piece's end, and one longer than a
+// piece, come out as from the whole image in memory.
+void TestDictionary::piecesReadAsTheWhole()
+{
+    // The unit after each CR is a digit, so that one taken for the next record's shows in its number.
+    QString records;
+    for (int i = 1; records.size() < 1'200'000; ++i)
+        records += record({QString::number(i), u"w%1"_s.arg(i), QString(), u"意%1"_s.arg(i), u"1"_s, u"2"_s, QString(),
+                              QString::number(i % 5), QString(), QString(), u"a\nb"_s, QString(), u"0"_s})
+                       .chopped(1)
+                   + u'7';
+    const QString longRecord = record({u"0"_s, u"long"_s, QString(), QString(1'500'000, u'長'), u"0"_s, u"0"_s,
+        QString(), u"0"_s, QString(), QString(), QString(), QString(), u"0"_s});
+    const QString path = m_dir->filePath(u"d.dic"_s);
+    ScriptedMessages messages;
+    QString title;
+    // A first record longer by one unit each time moves every later record by one past the pieces' ends.
+    for (int pad = 0; pad < 24; ++pad) {
+        const QString body = record(1, u"first"_s + QString(pad, u'x'), u"m"_s) + records + longRecord + records;
+        const QByteArray image = plainImage(body);
+        QVERIFY(writeImage(path, image));
+        WordList fromFile;
+        WordList fromImage;
+        QCOMPARE(loadDictionary(path, fromFile, title), 0);
+        QCOMPARE(readDictionary(image, fromImage, title), 0);
+        QCOMPARE(fromFile.count(), fromImage.count());
+        for (int k = 1; k <= fromFile.count(); ++k) {
+            if (recordColumns(fromFile.at(k)) != recordColumns(fromImage.at(k)))
+                QFAIL(qPrintable(u"pad %1, entry %2 differs"_s.arg(pad).arg(k)));
+        }
+    }
 }
 
 void TestDictionary::lineEnds_data()

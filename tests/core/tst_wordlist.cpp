@@ -406,28 +406,23 @@ void TestWordList::entryAtAndWordByNumber()
 // entries, in any order: what the search, the jump and the results table see is what at() gives.
 void TestWordList::readersWithoutEntriesMatchAt()
 {
-    const QString block = u"alphaAキBbetaCgammaD"_s;
-    const auto text = [](std::uint32_t offset, std::uint32_t length) { return StoredWord::Text{offset, length}; };
     // Two lists alike: the readers are asked of one, whose other entries stay unmade, and at() of
     // the other.
     const auto load = [&](WordList& list) {
-        list.setTextBlock(block);
-        StoredWord a;
-        a.number = 7;
-        a.word = a.wordKey = text(0, 5);
-        a.meaning = text(5, 2);
-        StoredWord b;
-        b.number = 3;
-        b.word = b.wordKey = text(8, 4);
-        b.meaning = text(12, 1);
-        StoredWord c;
-        c.number = 9;
-        c.word = list.addChangedText(u"Gamma"_s);
-        c.wordKey = list.addChangedText(u"gamma"_s);
+        const auto loaded = [](std::int32_t number, std::u16string_view word, std::u16string_view key,
+                                std::u16string_view meaning) {
+            WordList::LoadedWord w;
+            w.number = number;
+            w.word = word;
+            w.wordKey = key.empty() ? word : key;
+            w.baseForm = word;
+            w.meaning = meaning;
+            return w;
+        };
+        list.appendLoaded(loaded(7, u"alpha", {}, u"Aキ"));
+        list.appendLoaded(loaded(3, u"beta", {}, u"C"));
         // No meaning: an empty text.
-        list.appendStored(a);
-        list.appendStored(b);
-        list.appendStored(c);
+        list.appendLoaded(loaded(9, u"Gamma", u"gamma", {}));
         // The second word's entry is made and changed through it.
         WordEntry& changed = list.at(2);
         changed.number = 30;

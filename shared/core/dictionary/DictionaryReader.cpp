@@ -19,6 +19,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -85,52 +86,33 @@ const char16_t* findUnit(const char16_t* p, const char16_t* end, char16_t c)
     return std::find(p, end, c);
 }
 
-std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
-{
-    const char16_t* stop = findUnit(p, end, kTab);
-    const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
-    p = stop == end ? end : stop + 1;
-    return column;
-}
+// The thirteen columns of one record.
+using Columns = std::array<std::u16string_view, 13>;
 
-// Column 13 ends at the next CR; the unit after it (the LF) is skipped unseen.
-std::u16string_view takeLastColumn(const char16_t*& p, const char16_t* end)
+// Takes the record at p into columns: columns 1 to 12 end at the next TAB, column 13 at the next
+// CR, whose next unit (the LF) is skipped unseen; a column the body's end cuts is what is left.
+// When more of the body is to come (atEnd false) a record that runs to end is not taken: p stays.
+bool takeRecord(const char16_t*& p, const char16_t* end, bool atEnd, Columns& columns)
 {
-    const char16_t* stop = findUnit(p, end, kCr);
-    const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
+    const char16_t* q = p;
+    for (std::size_t c = 0; c < 12; ++c) {
+        const char16_t* stop = findUnit(q, end, kTab);
+        if (stop == end && !atEnd)
+            return false;
+        columns[c] = std::u16string_view(q, static_cast<std::size_t>(stop - q));
+        q = stop == end ? end : stop + 1;
+    }
+    const char16_t* stop = findUnit(q, end, kCr);
+    if (end - stop < 2 && !atEnd)
+        return false;
+    columns[12] = std::u16string_view(q, static_cast<std::size_t>(stop - q));
     p = end - stop > 2 ? stop + 2 : end;
-    return column;
+    return true;
 }
 
-// The loaded body, whose columns the stored words point into. The unit after each column is made
-// NUL, so that every text the list hands out is NUL-ended as a QString is expected to be. No
-// byte-order-mark handling: a leading U+FEFF or U+FFFE is kept as stored.
-class BodyBlock
-{
-public:
-    // Takes the block's units before the list shares it, so that writing the NULs never detaches.
-    explicit BodyBlock(QString& block)
-        : m_units(reinterpret_cast<char16_t*>(block.data()))
-    {
-    }
-
-    const char16_t* begin() const { return m_units; }
-
-    StoredWord::Text text(std::u16string_view column) const
-    {
-        if (column.empty())
-            return {};
-        return {static_cast<std::uint32_t>(column.data() - m_units), static_cast<std::uint32_t>(column.size())};
-    }
-
-    void endColumn(std::u16string_view column) const { m_units[column.data() + column.size() - m_units] = 0; }
-
-private:
-    char16_t* m_units;
-};
-
-// Every CR LF and every lone LF becomes CR LF; a lone CR stays. Only a changed text is copied.
-StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std::u16string_view column)
+// Every CR LF and every lone LF becomes CR LF; a lone CR stays. Only a changed text is copied,
+// into changed.
+std::u16string_view withLineEnds(std::u16string_view column, QString& changed)
 {
     const auto loneLineFeed = [column](std::size_t i) { return i == 0 || column[i - 1] != kCr; };
     qsizetype added = 0;
@@ -142,10 +124,9 @@ StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std
     for (std::size_t i = findLineFeed(0); i != column.npos; i = findLineFeed(i + 1))
         added += loneLineFeed(i) ? 1 : 0;
     if (added == 0)
-        return block.text(column);
-    thread_local QString text;
-    text.resize(static_cast<qsizetype>(column.size()) + added);
-    auto* out = reinterpret_cast<char16_t*>(text.data());
+        return column;
+    changed.resize(static_cast<qsizetype>(column.size()) + added);
+    auto* out = reinterpret_cast<char16_t*>(changed.data());
     std::size_t start = 0;
     for (std::size_t i = findLineFeed(0); i != column.npos; i = findLineFeed(i + 1)) {
         out = std::copy(column.data() + start, column.data() + i, out);
@@ -155,20 +136,20 @@ StoredWord::Text toTextWithLineEnds(const BodyBlock& block, WordList& words, std
         start = i + 1;
     }
     std::copy(column.data() + start, column.data() + column.size(), out);
-    return words.addChangedText(text);
+    return std::u16string_view(reinterpret_cast<const char16_t*>(changed.constData()), changed.size());
 }
 
-// Most words are lower-case already; their key then is the word's own text.
-StoredWord::Text wordKeyOf(std::u16string_view word, StoredWord::Text stored, WordList& words)
+// Most words are lower-case already; their key then is the word's own view.
+std::u16string_view wordKeyOf(std::u16string_view word, QString& key)
 {
     const auto lowers = [](char16_t c) {
         return c < 0x80 ? (c >= u'A' && c <= u'Z') : QChar::toLower(char32_t{c}) != c;
     };
     if (std::none_of(word.begin(), word.end(), lowers))
-        return stored;
-    QString key = QString::fromRawData(
-        reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size()));
-    return words.addChangedText(makeWordKey(key));
+        return word;
+    key = makeWordKey(
+        QString::fromRawData(reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size())));
+    return std::u16string_view(reinterpret_cast<const char16_t*>(key.constData()), key.size());
 }
 
 // Numeric columns read as the runtime's wide conversion reads them.
@@ -215,84 +196,87 @@ constexpr qint64 kMaxFileSize = DicHeader::kMaxFileSize;
 // refused before an entry is made.
 constexpr qsizetype kMaxRecordCount = 0xFFFFFF;
 
-// The number of records parseBody would make, or -1 beyond MaxRecordCount. Walks the same
-// terminators as the parse.
-qsizetype countRecords(const char16_t* p, const char16_t* end)
+// The shortest record but the last: twelve TABs, the CR and the unit after it.
+constexpr qsizetype kShortestRecord = 14;
+
+// Counts the whole records from p on into count, leaving p as parseRecords would; false once
+// beyond kMaxRecordCount.
+bool countRecords(const char16_t*& p, const char16_t* end, bool atEnd, qsizetype& count)
 {
-    qsizetype count = 0;
-    while (p < end) {
+    Columns columns;
+    while (p < end && takeRecord(p, end, atEnd, columns)) {
         if (++count > kMaxRecordCount)
-            return -1;
-        for (int column = 1; column <= 12; ++column)
-            takeColumn(p, end);
-        takeLastColumn(p, end);
+            return false;
     }
-    return count;
+    return true;
 }
 
-// Parses the units [offset, offset + units) of block, whose texts the entries then share.
-int parseBlock(QString& block, qsizetype offset, qsizetype units, WordList& words, DictionaryReading reading,
-    bool littleEndianBytes = true)
+// Appends the whole records from p on to words and leaves p at the first that runs to end while
+// more is to come. 0, or in Study the failing record's result (that record stays appended,
+// unfinished, so that it counts).
+int parseRecords(const char16_t*& p, const char16_t* end, bool atEnd, WordList& words, bool study)
+{
+    Columns c;
+    // Texts the loader changes, reused from record to record.
+    QString key;
+    QString example;
+    QString translation;
+    while (p < end && takeRecord(p, end, atEnd, c)) {
+        WordList::LoadedWord w;
+        const auto failedAt = [&](int result) {
+            words.appendLoaded(w);
+            return result;
+        };
+        w.number = toInt(c[0]);
+        if (study && c[1].empty())
+            return failedAt(2);
+        w.word = c[1];
+        w.wordKey = wordKeyOf(c[1], key);
+        w.baseForm = c[2].empty() ? w.word : c[2];
+        if (study && c[3].empty())
+            return failedAt(3);
+        w.meaning = c[3];
+        w.wordForm = toInt(c[4]);
+        w.partOfSpeech = toInt(c[5]);
+        w.spareText = c[6];
+        w.frequency = toInt(c[7]);
+        w.section = c[8];
+        w.occurrence = c[9];
+        w.example = withLineEnds(c[10], example);
+        w.exampleTranslation = withLineEnds(c[11], translation);
+        w.readingKind = toInt(c[12]);
+        words.appendLoaded(w);
+    }
+    return 0;
+}
+
+// Parses a body of `units` UTF-16 code units held whole in memory, in the host's byte order.
+int parseUnits(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading)
 {
     if (units <= 0)
         return 0;
-    const bool study = reading == DictionaryReading::Study;
-    const BodyBlock body(block);
-    char16_t* const first = const_cast<char16_t*>(body.begin()) + offset;
-    const char16_t* p = first;
-    const char16_t* const end = p + units;
-    // The unit after the body ends its last text (a stray odd byte is no code unit).
-    first[units] = 0;
-    if (littleEndianBytes && std::endian::native == std::endian::big) {
-        for (char16_t* u = first; u != end; ++u)
-            *u = qFromLittleEndian(*u);
-    }
-    const qsizetype count = countRecords(p, end);
-    if (count < 0) {
+    const char16_t* p = body;
+    const char16_t* const end = body + units;
+    qsizetype count = 0;
+    if (const char16_t* q = p; !countRecords(q, end, true, count)) {
         showDamaged();
         return 2;
     }
-    words.reserve(static_cast<int>(count));
+    words.reserveLoaded(static_cast<int>(count), static_cast<std::size_t>(units));
+    const int result = parseRecords(p, end, true, words, reading == DictionaryReading::Study);
+    words.finishLoading();
+    return result;
+}
 
-    const auto column = [&] {
-        const std::u16string_view c = takeColumn(p, end);
-        body.endColumn(c);
-        return c;
-    };
-    words.setTextBlock(block);
-    while (p < end) {
-        // Appended before its columns are read, so that a record that fails still counts.
-        StoredWord entry;
-        const auto failedAt = [&](int result) {
-            words.appendStored(entry);
-            return result;
-        };
-        entry.number = toInt(column());
-        const std::u16string_view word = column();
-        entry.word = body.text(word);
-        if (study && word.empty())
-            return failedAt(2);
-        entry.wordKey = wordKeyOf(word, entry.word, words);
-        const std::u16string_view baseForm = column();
-        entry.baseForm = baseForm.empty() ? entry.word : body.text(baseForm);
-        const std::u16string_view meaning = column();
-        entry.meaning = body.text(meaning);
-        if (study && meaning.empty())
-            return failedAt(3);
-        entry.wordForm = toInt(column());
-        entry.partOfSpeech = toInt(column());
-        entry.spareText = body.text(column());
-        entry.frequency = toInt(column());
-        entry.section = body.text(column());
-        entry.occurrence = body.text(column());
-        entry.example = toTextWithLineEnds(body, words, column());
-        entry.exampleTranslation = toTextWithLineEnds(body, words, column());
-        const std::u16string_view last = takeLastColumn(p, end);
-        body.endColumn(last);
-        entry.readingKind = toInt(last);
-        words.appendStored(entry);
+// The same for a body in the file's byte order (little-endian), at an even address.
+int parseFileUnits(const char* body, qsizetype units, WordList& words, DictionaryReading reading)
+{
+    if constexpr (std::endian::native == std::endian::big) {
+        std::vector<char16_t> turned(static_cast<std::size_t>(units));
+        qFromLittleEndian<char16_t>(body, units, turned.data());
+        return parseUnits(turned.data(), units, words, reading);
     }
-    return 0;
+    return parseUnits(reinterpret_cast<const char16_t*>(body), units, words, reading);
 }
 
 // A block of whole code units holding at least `bytes` bytes.
@@ -318,7 +302,8 @@ int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& 
     if (length <= DicHeader::kSize)
         return 0;
     const qsizetype bodyBytes = length - DicHeader::kSize;
-    return parseBlock(block, DicHeader::kSize / 2, bodyBytes / 2, words, reading);
+    return parseFileUnits(
+        reinterpret_cast<const char*>(block.constData()) + DicHeader::kSize, bodyBytes / 2, words, reading);
 }
 
 // The shared end of every load: the minimum of records, and an empty list after a failure.
@@ -334,12 +319,13 @@ int finishLoad(int result, WordList& words, DictionaryReading reading)
 }
 
 #if defined(Q_OS_UNIX)
-// Reads up to `bytes` bytes, fewer only at the end of the file; -1 on a read error.
-qint64 readFully(int fd, char* out, qint64 bytes)
+// Up to `bytes` bytes from offset on, fewer only at the end of the file; -1 on a read error.
+qint64 readFullyAt(int fd, char* out, qint64 bytes, qint64 offset)
 {
     qint64 done = 0;
     while (done < bytes) {
-        const ssize_t n = ::read(fd, out + done, static_cast<std::size_t>(std::min<qint64>(bytes - done, 1 << 24)));
+        const ssize_t n = ::pread(
+            fd, out + done, static_cast<std::size_t>(std::min<qint64>(bytes - done, 1 << 24)), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -349,6 +335,79 @@ qint64 readFully(int fd, char* out, qint64 bytes)
         done += n;
     }
     return done;
+}
+
+// Hands the plain body after the header to take(p, end, atEnd) in pieces of whole code units,
+// each beginning with what take left of the one before (p is left at what it did not take); a
+// record longer than a piece gets a larger one. take's first nonzero result ends the walk.
+// Reads no more than bodyBytes; a file that shrank meanwhile ends where it ends. -1 on a read
+// error.
+template <typename Take> int walkBody(int fd, qint64 bodyBytes, Take take)
+{
+    constexpr qsizetype kPieceUnits = qsizetype{1} << 19;
+    std::vector<char16_t> piece(static_cast<std::size_t>(kPieceUnits));
+    qsizetype held = 0; // bytes
+    qint64 offset = DicHeader::kSize;
+    const qint64 bodyEnd = DicHeader::kSize + bodyBytes;
+    for (;;) {
+        auto* bytes = reinterpret_cast<char*>(piece.data());
+        const qint64 wanted = std::min<qint64>(static_cast<qint64>(piece.size()) * 2 - held, bodyEnd - offset);
+        const qint64 got = readFullyAt(fd, bytes + held, wanted, offset);
+        if (got < 0)
+            return -1;
+        offset += got;
+        const bool atEnd = got < wanted || offset == bodyEnd;
+        const qsizetype units = (held + static_cast<qsizetype>(got)) / 2;
+        if constexpr (std::endian::native == std::endian::big) {
+            for (qsizetype u = held / 2; u < units; ++u)
+                piece[static_cast<std::size_t>(u)] = qFromLittleEndian(piece[static_cast<std::size_t>(u)]);
+        }
+        const char16_t* p = piece.data();
+        const int result = take(p, piece.data() + units, atEnd);
+        if (result != 0 || atEnd)
+            return result;
+        const auto taken = static_cast<qsizetype>(p - piece.data());
+        held += static_cast<qsizetype>(got) - taken * 2;
+        std::memmove(bytes, bytes + taken * 2, static_cast<std::size_t>(held));
+        if (taken == 0)
+            piece.resize(piece.size() * 2);
+    }
+}
+
+// Parses the plain body of a file through walkBody. A body that could hold more records than a
+// test record can name is counted first, so that it is refused before an entry is made.
+int loadPlainBody(int fd, qint64 bodyBytes, WordList& words, DictionaryReading reading)
+{
+    const qint64 bodyUnits = bodyBytes / 2;
+    if ((bodyUnits + kShortestRecord - 1) / kShortestRecord > kMaxRecordCount) {
+        qsizetype count = 0;
+        const int counted = walkBody(fd, bodyBytes, [&](const char16_t*& p, const char16_t* end, bool atEnd) {
+            return countRecords(p, end, atEnd, count) ? 0 : 2;
+        });
+        if (counted == 2)
+            showDamaged();
+        if (counted != 0)
+            return counted;
+    }
+    // Packed texts are never longer than the body they come from but for changed ones; room for
+    // the body is taken once, and only what is written of it is ever touched.
+    words.reserveLoaded(0, static_cast<std::size_t>(bodyUnits));
+    const bool study = reading == DictionaryReading::Study;
+    bool first = true;
+    const int result = walkBody(fd, bodyBytes, [&](const char16_t*& p, const char16_t* end, bool atEnd) {
+        const char16_t* const start = p;
+        const int parsed = parseRecords(p, end, atEnd, words, study);
+        if (first && words.count() > 0) {
+            // The records' count from the first piece's, with a margin: one allocation for most.
+            first = false;
+            const double perRecord = static_cast<double>(p - start) / words.count();
+            const auto estimate = static_cast<qint64>(static_cast<double>(bodyUnits) / std::max(perRecord, 1.0) * 1.1);
+            words.reserve(static_cast<int>(std::min<qint64>(estimate, kMaxRecordCount + 1)) - words.count());
+        }
+        return parsed;
+    });
+    words.finishLoading();
+    return result;
 }
 
 #endif
@@ -376,7 +435,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         return cannotOpen();
     const qint64 size = reader.size();
     QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::kSize + 2)), Qt::Uninitialized);
-    const qint64 headRead = readFully(reader.handle(), head.data(), head.size());
+    const qint64 headRead = readFullyAt(reader.handle(), head.data(), head.size(), 0);
     if (headRead < 0)
         return cannotOpen();
     head.truncate(static_cast<qsizetype>(headRead));
@@ -389,26 +448,19 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         // The encoded image is small; it is read whole and decoded into the block that stays.
         QByteArray image = head;
         image.resize(static_cast<qsizetype>(size));
-        const qint64 rest = readFully(reader.handle(), image.data() + head.size(), size - head.size());
+        const qint64 rest = readFullyAt(reader.handle(), image.data() + head.size(), size - head.size(), head.size());
         if (rest < 0)
             return cannotOpen();
         image.truncate(head.size() + static_cast<qsizetype>(rest));
         return readDictionary(std::move(image), words, dictionaryTitle, reading);
     }
 
-    // A plain body is read straight into the block its entries keep: no file image beside it.
+    // A plain body is read and parsed piece by piece: only the words' packed texts stay, and the
+    // body is never held whole beside them.
     dictionaryTitle = header.title;
-    const qsizetype bodyBytes = static_cast<qsizetype>(size) - DicHeader::kSize;
-    QString block = newBlock(bodyBytes);
-    char* out = reinterpret_cast<char*>(block.data());
-    std::memcpy(out, head.constData() + DicHeader::kSize, static_cast<std::size_t>(head.size() - DicHeader::kSize));
-    const qint64 rest = readFully(
-        reader.handle(), out + head.size() - DicHeader::kSize, bodyBytes - (head.size() - DicHeader::kSize));
-    if (rest < 0)
+    const int result = loadPlainBody(reader.handle(), size - DicHeader::kSize, words, reading);
+    if (result < 0)
         return cannotOpen();
-    // A file that shrank while being read gives what it still held.
-    const qsizetype got = head.size() - DicHeader::kSize + static_cast<qsizetype>(rest);
-    const int result = parseBlock(block, 0, got / 2, words, reading);
     return finishLoad(result, words, reading);
 #else
     QFile file(path);
@@ -456,13 +508,9 @@ int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
         if (header.encoded) {
             result = readEncodedBody(header, image, words, reading);
         } else {
-            // The parse needs the body in a block of its own; the image goes as soon as it is copied.
+            // Parsed where it lies: the words keep packed copies of their texts.
             const qsizetype bodyBytes = image.size() - DicHeader::kSize;
-            QString block = newBlock(bodyBytes);
-            std::memcpy(static_cast<void*>(block.data()), image.constData() + DicHeader::kSize,
-                static_cast<std::size_t>(bodyBytes));
-            image = QByteArray();
-            result = parseBlock(block, 0, bodyBytes / 2, words, reading);
+            result = parseFileUnits(image.constData() + DicHeader::kSize, bodyBytes / 2, words, reading);
         }
         break;
     }
@@ -475,9 +523,7 @@ int parseBody(const char16_t* body, qsizetype units, WordList& words, Dictionary
 {
     if (!body || units <= 0)
         return 0;
-    QString block(units, Qt::Uninitialized);
-    std::memcpy(static_cast<void*>(block.data()), body, static_cast<std::size_t>(units) * sizeof(char16_t));
-    return parseBlock(block, 0, units, words, reading, false);
+    return parseUnits(body, units, words, reading);
 }
 
 qsizetype decodeBody(

@@ -30,8 +30,8 @@ enum class DictionaryReading { Study, Viewer };
 //     check comes last and also turns a 2 into 3 when fewer than 8 entries were read.
 // Every nonzero result leaves the list empty. dictionaryTitle is set once the magic text matched.
 // Only a regular file is read (a FIFO, a device or a folder cannot be opened, result 1), opened
-// without blocking. The entries' texts share one block holding the body, texts as stored (a
-// leading U+FEFF or U+FFFE included); a copy that outlives the list keeps that block alive.
+// without blocking, and read piece by piece, so that the body is never held whole beside the
+// list's packed texts. Texts are as stored (a leading U+FEFF or U+FFFE included).
 int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle,
                    DictionaryReading reading = DictionaryReading::Study);
 

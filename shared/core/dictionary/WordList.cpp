@@ -4,6 +4,7 @@
 #include "core/platform/CrtRandom.h"
 
 #include <algorithm>
+#include <new>
 
 using namespace Qt::StringLiterals;
 using WordListOrdering::Direction;
@@ -28,23 +29,137 @@ const WordEntry& WordList::at(int position) const
     return entry(m_order[static_cast<std::size_t>(position - 1)]);
 }
 
-QStringView WordList::view(StoredWord::Text t) const
+namespace {
+
+// The packed form of a stored word: its nine texts in field order, then wordForm, partOfSpeech
+// and readingKind. A text is a header unit, (length << 2) | kind, and its units; a length of
+// kLongLength or more is given in the two units after the header.
+enum TextKind : char16_t { kWide = 0, kNarrow = 1, kSameAsWord = 2 };
+constexpr std::uint32_t kLongLength = 0x3FFF;
+constexpr int kFieldCount = 9;
+// Headers, long lengths and numbers of one word at most.
+constexpr std::size_t kMostFraming = kFieldCount * 3 + 3 * 3;
+
+struct PackedText
 {
-    if (t.isEmpty())
-        return {};
-    const QString& block = t.changed() ? m_changed : m_body;
-    return QStringView(block.constData() + t.offset, t.size());
+    const char16_t* data = nullptr;
+    std::uint32_t length = 0;
+    unsigned kind = kWide;
+};
+
+PackedText readText(const char16_t*& p)
+{
+    const char16_t header = *p++;
+    PackedText t{nullptr, static_cast<std::uint32_t>(header >> 2), static_cast<unsigned>(header & 3)};
+    if (t.length == kLongLength) {
+        t.length = p[0] | static_cast<std::uint32_t>(p[1]) << 16;
+        p += 2;
+    }
+    t.data = p;
+    p += t.kind == kWide ? t.length : t.kind == kNarrow ? (t.length + 1) / 2 : 0;
+    return t;
 }
 
-QString WordList::text(StoredWord::Text t) const
+char16_t* writeHeader(char16_t* out, std::size_t length, unsigned kind)
 {
-    if (t.isEmpty())
+    if (length < kLongLength) {
+        *out++ = static_cast<char16_t>(length << 2 | kind);
+        return out;
+    }
+    *out++ = static_cast<char16_t>(kLongLength << 2 | kind);
+    *out++ = static_cast<char16_t>(length & 0xFFFF);
+    *out++ = static_cast<char16_t>(length >> 16);
+    return out;
+}
+
+bool isLatin1(std::u16string_view text)
+{
+    char16_t all = 0;
+    for (const char16_t c : text)
+        all |= c;
+    return all < 0x100;
+}
+
+// A text that is Latin-1 throughout (most of an English dictionary's) takes a byte a letter.
+char16_t* writeText(char16_t* out, std::u16string_view text, bool mayNarrow)
+{
+    if (mayNarrow && isLatin1(text)) {
+        out = writeHeader(out, text.size(), kNarrow);
+        auto* bytes = reinterpret_cast<unsigned char*>(out);
+        for (const char16_t c : text)
+            *bytes++ = static_cast<unsigned char>(c);
+        if (text.size() % 2)
+            *bytes = 0;
+        return out + (text.size() + 1) / 2;
+    }
+    out = writeHeader(out, text.size(), kWide);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+// A number of 0..0x7FFF in one unit, any other in three.
+char16_t* writeNumber(char16_t* out, std::int32_t value)
+{
+    if (value >= 0 && value < 0x8000) {
+        *out++ = static_cast<char16_t>(value);
+        return out;
+    }
+    const auto bits = static_cast<std::uint32_t>(value);
+    *out++ = 0x8000;
+    *out++ = static_cast<char16_t>(bits & 0xFFFF);
+    *out++ = static_cast<char16_t>(bits >> 16);
+    return out;
+}
+
+std::int32_t readNumber(const char16_t*& p)
+{
+    const char16_t first = *p++;
+    if (first != 0x8000)
+        return first;
+    const std::uint32_t bits = p[0] | static_cast<std::uint32_t>(p[1]) << 16;
+    p += 2;
+    return static_cast<std::int32_t>(bits);
+}
+
+QString toQString(const PackedText& t)
+{
+    if (t.length == 0)
         return {};
-    // A view into the block that shares its allocation: no copy, and nothing left dangling.
-    QString::DataPointer slice = (t.changed() ? m_changed : m_body).data_ptr();
-    slice.ptr += t.offset;
-    slice.size = t.size();
-    return QString(std::move(slice));
+    if (t.kind == kNarrow)
+        return QString::fromLatin1(reinterpret_cast<const char*>(t.data), static_cast<qsizetype>(t.length));
+    return QString(reinterpret_cast<const QChar*>(t.data), static_cast<qsizetype>(t.length));
+}
+
+QStringView toView(const PackedText& t)
+{
+    if (t.length == 0)
+        return {};
+    return QStringView(t.data, static_cast<qsizetype>(t.length));
+}
+
+} // namespace
+
+QStringView WordList::storedWord(std::uint32_t index) const
+{
+    const char16_t* p = m_texts.get() + m_stored[index].texts;
+    return toView(readText(p));
+}
+
+QStringView WordList::storedWordKey(std::uint32_t index) const
+{
+    const char16_t* p = m_texts.get() + m_stored[index].texts;
+    const PackedText word = readText(p);
+    const PackedText key = readText(p);
+    return toView(key.kind == kSameAsWord ? word : key);
+}
+
+QString WordList::storedText(std::uint32_t index, Field field) const
+{
+    const char16_t* p = m_texts.get() + m_stored[index].texts;
+    const PackedText word = readText(p);
+    PackedText t = word;
+    for (int f = 1; f <= static_cast<int>(field); ++f)
+        t = readText(p);
+    return toQString(t.kind == kSameAsWord ? word : t);
 }
 
 WordEntry& WordList::entry(std::uint32_t index) const
@@ -54,20 +169,20 @@ WordEntry& WordList::entry(std::uint32_t index) const
         const StoredWord& s = m_stored[index];
         made = std::make_unique<WordEntry>();
         WordEntry& e = *made;
+        const char16_t* p = m_texts.get() + s.texts;
+        const PackedText word = readText(p);
+        QString* const fields[kFieldCount] = {&e.word, &e.wordKey, &e.baseForm, &e.meaning, &e.spareText, &e.section,
+            &e.occurrence, &e.example, &e.exampleTranslation};
+        e.word = toQString(word);
+        for (int f = 1; f < kFieldCount; ++f) {
+            const PackedText t = readText(p);
+            *fields[f] = t.kind == kSameAsWord ? e.word : toQString(t);
+        }
         e.number = s.number;
-        e.word = text(s.word);
-        e.wordKey = text(s.wordKey);
-        e.baseForm = text(s.baseForm);
-        e.meaning = text(s.meaning);
-        e.wordForm = s.wordForm;
-        e.partOfSpeech = s.partOfSpeech;
-        e.spareText = text(s.spareText);
         e.frequency = s.frequency;
-        e.section = text(s.section);
-        e.occurrence = text(s.occurrence);
-        e.example = text(s.example);
-        e.exampleTranslation = text(s.exampleTranslation);
-        e.readingKind = s.readingKind;
+        e.wordForm = readNumber(p);
+        e.partOfSpeech = readNumber(p);
+        e.readingKind = readNumber(p);
     }
     return *made;
 }
@@ -87,30 +202,65 @@ void WordList::reserve(int n)
     m_order.reserve(total);
 }
 
-void WordList::setTextBlock(const QString& block)
+char16_t* WordList::textRoom(std::size_t units)
 {
-    // Words stored over an earlier block get their entries first, which keep that block alive.
-    if (!m_body.isNull() && m_body.constData() != block.constData()) {
-        for (std::uint32_t index = 0; index < m_stored.size(); ++index)
-            entry(index);
+    if (m_textsSize + units > m_textsCapacity) {
+        // Grown by realloc: a large block is moved by remapping, not copied beside the old one.
+        const std::size_t capacity = std::max(m_textsSize + units, m_textsCapacity + m_textsCapacity / 2);
+        void* grown = std::realloc(m_texts.get(), capacity * sizeof(char16_t));
+        if (!grown)
+            throw std::bad_alloc();
+        static_cast<void>(m_texts.release());
+        m_texts.reset(static_cast<char16_t*>(grown));
+        m_textsCapacity = capacity;
     }
-    m_body = block;
+    return m_texts.get() + m_textsSize;
 }
 
-StoredWord::Text WordList::addChangedText(QStringView text)
+void WordList::reserveLoaded(int n, std::size_t units)
 {
-    const auto offset = static_cast<std::uint32_t>(m_changed.size());
-    m_changed.append(text);
-    m_changed.append(QChar(0));
-    return {offset, static_cast<std::uint32_t>(text.size()) | StoredWord::Text::kChangedBit};
+    reserve(n);
+    // Only what is written is touched, so room beyond the true size costs address space alone.
+    textRoom(units);
 }
 
-void WordList::appendStored(const StoredWord& word)
+void WordList::appendLoaded(const LoadedWord& w)
 {
+    const std::u16string_view texts[kFieldCount] = {w.word, w.wordKey, w.baseForm, w.meaning, w.spareText, w.section,
+        w.occurrence, w.example, w.exampleTranslation};
+    std::size_t units = kMostFraming;
+    for (const std::u16string_view t : texts)
+        units += t.size();
+    char16_t* const first = textRoom(units);
+    char16_t* out = first;
+    // The word and its key stay UTF-16, for the search and the orderings to read in place.
+    out = writeText(out, w.word, false);
+    for (int f = 1; f < kFieldCount; ++f) {
+        const std::u16string_view t = texts[f];
+        const bool sameAsWord = (f == 1 || f == 2) && t.data() == w.word.data() && t.size() == w.word.size();
+        out = sameAsWord ? writeHeader(out, 0, kSameAsWord) : writeText(out, t, f != 1);
+    }
+    out = writeNumber(out, w.wordForm);
+    out = writeNumber(out, w.partOfSpeech);
+    out = writeNumber(out, w.readingKind);
+
     m_order.push_back(static_cast<std::uint32_t>(m_stored.size()));
-    m_stored.push_back(word);
+    m_stored.push_back({w.number, w.frequency, static_cast<std::uint32_t>(m_textsSize)});
     m_made.emplace_back();
+    m_textsSize += static_cast<std::size_t>(out - first);
     m_current = count();
+}
+
+void WordList::finishLoading()
+{
+    if (m_textsCapacity > m_textsSize && m_textsSize > 0) {
+        // Shrinking in place: nothing is copied.
+        if (void* shrunk = std::realloc(m_texts.get(), m_textsSize * sizeof(char16_t))) {
+            static_cast<void>(m_texts.release());
+            m_texts.reset(static_cast<char16_t*>(shrunk));
+            m_textsCapacity = m_textsSize;
+        }
+    }
 }
 
 WordEntry& WordList::appendEntry()
@@ -128,8 +278,9 @@ void WordList::clearWords()
     std::vector<std::uint32_t>().swap(m_order);
     std::vector<std::unique_ptr<WordEntry>>().swap(m_made);
     std::vector<StoredWord>().swap(m_stored);
-    m_body = QString();
-    m_changed = QString();
+    m_texts.reset();
+    m_textsSize = 0;
+    m_textsCapacity = 0;
     m_current = 0;
 }
 
@@ -183,7 +334,7 @@ void WordList::sortWords(SortOrder order, CrtRandom& random)
         keys.reserve(m_order.size());
         for (std::uint32_t index = 0; index < m_stored.size(); ++index) {
             const WordEntry* made = m_made[index].get();
-            keys.push_back(made ? QStringView(made->wordKey) : view(m_stored[index].wordKey));
+            keys.push_back(made ? QStringView(made->wordKey) : storedWordKey(index));
         }
         applyOrder(WordListOrdering::byText(
             keys, positions, order == SortOrder::AlphabetDescending ? Direction::Descending : Direction::Ascending));
@@ -288,8 +439,7 @@ std::pair<QString, QString> WordList::entryAt(int n) const
     const std::uint32_t index = m_order[static_cast<std::size_t>(n - 1)];
     if (const WordEntry* made = m_made[index].get())
         return {made->meaning, made->baseForm};
-    const StoredWord& s = m_stored[index];
-    return {text(s.meaning), text(s.baseForm)};
+    return {storedText(index, Field::Meaning), storedText(index, Field::BaseForm)};
 }
 
 void WordList::wordByNumber(int number, QString& out) const
@@ -297,7 +447,7 @@ void WordList::wordByNumber(int number, QString& out) const
     for (const std::uint32_t index : m_order) {
         const WordEntry* made = m_made[index].get();
         if ((made ? made->number : m_stored[index].number) == number)
-            out = made ? made->word : text(m_stored[index].word);
+            out = made ? made->word : storedText(index, Field::Word);
     }
 }
 
@@ -316,7 +466,7 @@ QStringView WordList::wordViewAt(int position) const
         return {};
     const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
     const WordEntry* made = m_made[index].get();
-    return made ? QStringView(made->word) : view(m_stored[index].word);
+    return made ? QStringView(made->word) : storedWord(index);
 }
 
 QString WordList::wordAt(int position) const
@@ -325,7 +475,7 @@ QString WordList::wordAt(int position) const
         return {};
     const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
     const WordEntry* made = m_made[index].get();
-    return made ? made->word : text(m_stored[index].word);
+    return made ? made->word : storedText(index, Field::Word);
 }
 
 QString WordList::meaningAt(int position) const
@@ -334,5 +484,5 @@ QString WordList::meaningAt(int position) const
         return {};
     const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
     const WordEntry* made = m_made[index].get();
-    return made ? made->meaning : text(m_stored[index].meaning);
+    return made ? made->meaning : storedText(index, Field::Meaning);
 }

@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <QString>
 #include <QStringView>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,10 +19,11 @@ class CrtRandom;
 // The loaded dictionary's words in their current order, with the head entry before the first.
 // Positions are 1-based; position 0 is the head entry, which is never counted nor shown.
 //
-// A loaded word is kept as a StoredWord over the list's text blocks, and its WordEntry is made
+// A loaded word is kept as a StoredWord and its texts packed one after another in the list's text
+// store (a text of Latin-1 letters one byte a letter, others as UTF-16), and its WordEntry is made
 // the first time at() reaches it; from then on that entry is the word (changes made through it
-// stay, and the orderings see them), and its address stays good until clearWords. Texts share
-// the list's blocks, so a copy that outlives the list keeps what it needs alive.
+// stay, and the orderings see them), and its address stays good until clearWords. An entry's
+// texts are its own, so a copy outlives the list.
 class WordList
 {
 public:
@@ -53,11 +56,31 @@ public:
     // Room for n more words, so that a loader that knows its count allocates once.
     void reserve(int n);
 
-    // For the loader. The block the stored words' unchanged texts lie in (set before the first
-    // appendStored), a text the loader had to change, and a stored word after the last, made current.
-    void setTextBlock(const QString& block);
-    StoredWord::Text addChangedText(QStringView text);
-    void appendStored(const StoredWord& word);
+    // For the loader: a word as read, its texts views that need to last only for the call. A
+    // wordKey or baseForm that is the word's own view is kept as the word, not a second time.
+    struct LoadedWord
+    {
+        std::int32_t number = 0;
+        std::int32_t wordForm = 0;
+        std::int32_t partOfSpeech = 0;
+        std::int32_t frequency = 0;
+        std::int32_t readingKind = 0;
+        std::u16string_view word;
+        std::u16string_view wordKey;
+        std::u16string_view baseForm;
+        std::u16string_view meaning;
+        std::u16string_view spareText;
+        std::u16string_view section;
+        std::u16string_view occurrence;
+        std::u16string_view example;
+        std::u16string_view exampleTranslation;
+    };
+    // Room for n more loaded words whose texts take about `units` code units, so that a loader
+    // that knows its sizes allocates once; what is not used is given back by finishLoading.
+    void reserveLoaded(int n, std::size_t units);
+    // A loaded word after the last, made current.
+    void appendLoaded(const LoadedWord& word);
+    void finishLoading();
     // Deletes all entries; the orderings are left as they are.
     void clearWords();
 
@@ -85,7 +108,8 @@ public:
     void wordByNumber(int number, QString& out) const;
     // The number, word and meaning at a 1-based position, read as at() would give them but
     // without making the word's entry, for walks over the whole list (search, jump, results);
-    // 0 and empty texts outside 1..count. A view stays good while the word stays in the list.
+    // 0 and empty texts outside 1..count. A view stays good while the word stays in the list and
+    // no more words are loaded.
     std::int32_t numberAt(int position) const;
     QStringView wordViewAt(int position) const;
     QString wordAt(int position) const;
@@ -98,13 +122,20 @@ private:
     void sortByNumberKey(NumberKey key, bool descending);
 
     WordEntry& entry(std::uint32_t index) const;
-    QString text(StoredWord::Text text) const;
-    QStringView view(StoredWord::Text text) const;
+    // The stored word's word and key, which are kept as UTF-16 so that they can be looked at in place.
+    QStringView storedWord(std::uint32_t index) const;
+    QStringView storedWordKey(std::uint32_t index) const;
+    // The stored texts the list hands out, numbered in their packed order.
+    enum class Field { Word = 0, BaseForm = 2, Meaning = 3 };
+    QString storedText(std::uint32_t index, Field field) const;
+    char16_t* textRoom(std::size_t units);
 
     WordEntry m_head;
-    QString m_body; // unchanged texts of the stored words
-    QString m_changed; // texts the loader changed, each followed by a NUL
     std::vector<StoredWord> m_stored;
+    // The stored words' packed texts: one allocation, grown in place where the system allows.
+    std::unique_ptr<char16_t, void (*)(void*)> m_texts{nullptr, &std::free};
+    std::size_t m_textsSize = 0;
+    std::size_t m_textsCapacity = 0;
     // The entries made so far, by word index; a null one is still only stored.
     mutable std::vector<std::unique_ptr<WordEntry>> m_made;
     // Word indexes in the current order: all an ordering rearranges.
