@@ -8,6 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -57,12 +61,28 @@ const QString& dictionaryFile(int count, DictionaryStorage storage)
     return it->second;
 }
 
+// Bytes the allocator has handed out and not had back; 0 where it cannot say.
+double heapInUse()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
+}
+
 void BM_LoadDictionary(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const auto storage = state.range(1) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
     const QString& path = dictionaryFile(count, storage);
+    // What the loaded list holds on the heap.
+    double keptBytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = heapInUse();
+        state.ResumeTiming();
         auto words = std::make_unique<WordList>();
         QString title;
         if (loadDictionary(path, *words, title) != 0 || words->count() != count) {
@@ -72,10 +92,12 @@ void BM_LoadDictionary(benchmark::State& state)
         benchmark::DoNotOptimize(words->at(count).meaning.size());
         // Freeing the list is the document's business on the next load; keep it out of the time.
         state.PauseTiming();
+        keptBytes = heapInUse() - before;
         words.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["list_MiB"] = keptBytes / (1024 * 1024);
     state.SetLabel(storage == DictionaryStorage::Encoded ? "encoded" : "plain");
 }
 

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using WordListOrdering::Direction;
 
@@ -72,25 +76,39 @@ char16_t* writeHeader(char16_t* out, std::size_t length, unsigned kind)
     return out;
 }
 
-bool isLatin1(std::u16string_view text)
+// Writes text's units as bytes to out while they are Latin-1; false at the first that is not.
+bool packLatin1(std::u16string_view text, unsigned char* out)
 {
-    char16_t all = 0;
-    for (const char16_t c : text)
-        all |= c;
-    return all < 0x100;
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+#if defined(__SSE2__)
+    // Eight units at a time: their high bytes must all be zero.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (; end - p >= 8; p += 8, out += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high), _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p > 0xFF)
+            return false;
+        *out++ = static_cast<unsigned char>(*p);
+    }
+    return true;
 }
 
 // A text that is Latin-1 throughout (most of an English dictionary's) takes a byte a letter.
 char16_t* writeText(char16_t* out, std::u16string_view text, bool mayNarrow)
 {
-    if (mayNarrow && isLatin1(text)) {
-        out = writeHeader(out, text.size(), kNarrow);
-        auto* bytes = reinterpret_cast<unsigned char*>(out);
-        for (const char16_t c : text)
-            *bytes++ = static_cast<unsigned char>(c);
-        if (text.size() % 2)
-            *bytes = 0;
-        return out + (text.size() + 1) / 2;
+    if (mayNarrow) {
+        char16_t* const data = writeHeader(out, text.size(), kNarrow);
+        if (packLatin1(text, reinterpret_cast<unsigned char*>(data))) {
+            if (text.size() % 2)
+                reinterpret_cast<unsigned char*>(data)[text.size()] = 0;
+            return data + (text.size() + 1) / 2;
+        }
     }
     out = writeHeader(out, text.size(), kWide);
     return std::copy(text.begin(), text.end(), out);
