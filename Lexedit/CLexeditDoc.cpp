@@ -168,7 +168,7 @@ bool CLexeditDoc::openFile(const QString& path)
         QList<WordEntry> entries;
         entries.reserve(words.count());
         for (int i = 1; i <= words.count(); ++i)
-            entries.append(words.at(i));
+            entries.append(words.copyAt(i));
         const DicHeader header = DicHeader::read(bytes);
         m_readerWarnings.clear();
         takeList(std::move(entries), title, info.absoluteFilePath(), name,

@@ -446,6 +446,8 @@ void TestWordList::readersWithoutEntriesMatchAt()
             QCOMPARE(read.wordAt(position), inside ? entry.word : QString());
             QCOMPARE(read.wordViewAt(position), inside ? QStringView(entry.word) : QStringView());
             QCOMPARE(read.meaningAt(position), inside ? entry.meaning : QString());
+            QCOMPARE(recordColumns(read.copyAt(position)), recordColumns(entry));
+            QCOMPARE(read.copyAt(position).wordKey, entry.wordKey);
         }
     }
     read.requestSortOrder(SortOrder::NumberAscending, readRandom);

@@ -222,7 +222,7 @@ QList<WordEntry> entriesOf(const WordList& words)
     QList<WordEntry> entries;
     entries.reserve(words.count());
     for (int i = 1; i <= words.count(); ++i)
-        entries.append(words.at(i));
+        entries.append(words.copyAt(i));
     return entries;
 }
 
@@ -517,7 +517,7 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
         const int result = loadDictionary(output.fileName(), loaded, readTitle);
         WordsDigest got;
         for (int i = 1; i <= loaded.count(); ++i)
-            got.add(loaded.at(i));
+            got.add(loaded.copyAt(i));
         const bool same = result == 0 && readTitle == title && loaded.count() == words && got == expected;
         if (!same)
             return fail(

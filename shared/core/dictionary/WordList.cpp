@@ -180,29 +180,45 @@ QString WordList::storedText(std::uint32_t index, Field field) const
     return toQString(t.kind == kSameAsWord ? word : t);
 }
 
+void WordList::unpack(std::uint32_t index, WordEntry& e) const
+{
+    const StoredWord& s = m_stored[index];
+    const char16_t* p = m_texts.get() + s.texts;
+    const PackedText word = readText(p);
+    QString* const fields[kFieldCount] = {&e.word, &e.wordKey, &e.baseForm, &e.meaning, &e.spareText, &e.section,
+        &e.occurrence, &e.example, &e.exampleTranslation};
+    e.word = toQString(word);
+    for (int f = 1; f < kFieldCount; ++f) {
+        const PackedText t = readText(p);
+        *fields[f] = t.kind == kSameAsWord ? e.word : toQString(t);
+    }
+    e.number = s.number;
+    e.frequency = s.frequency;
+    e.wordForm = readNumber(p);
+    e.partOfSpeech = readNumber(p);
+    e.readingKind = readNumber(p);
+}
+
 WordEntry& WordList::entry(std::uint32_t index) const
 {
     std::unique_ptr<WordEntry>& made = m_made[index];
     if (!made) {
-        const StoredWord& s = m_stored[index];
         made = std::make_unique<WordEntry>();
-        WordEntry& e = *made;
-        const char16_t* p = m_texts.get() + s.texts;
-        const PackedText word = readText(p);
-        QString* const fields[kFieldCount] = {&e.word, &e.wordKey, &e.baseForm, &e.meaning, &e.spareText, &e.section,
-            &e.occurrence, &e.example, &e.exampleTranslation};
-        e.word = toQString(word);
-        for (int f = 1; f < kFieldCount; ++f) {
-            const PackedText t = readText(p);
-            *fields[f] = t.kind == kSameAsWord ? e.word : toQString(t);
-        }
-        e.number = s.number;
-        e.frequency = s.frequency;
-        e.wordForm = readNumber(p);
-        e.partOfSpeech = readNumber(p);
-        e.readingKind = readNumber(p);
+        unpack(index, *made);
     }
     return *made;
+}
+
+WordEntry WordList::copyAt(int position) const
+{
+    if (position < 1 || position > count())
+        return m_head;
+    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    if (const WordEntry* made = m_made[index].get())
+        return *made;
+    WordEntry e;
+    unpack(index, e);
+    return e;
 }
 
 void WordList::setCurrentPosition(int position)

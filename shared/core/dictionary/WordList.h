@@ -37,6 +37,10 @@ public:
     WordEntry& at(int position);
     const WordEntry& at(int position) const;
 
+    // A copy of what at() gives, for a walk that reads each word once: a word whose entry is not
+    // made yet stays unmade, so that the walk leaves nothing behind in the list.
+    WordEntry copyAt(int position) const;
+
     // The card's entry: the head entry when the list is empty.
     WordEntry& current() { return at(m_current); }
     const WordEntry& current() const { return at(m_current); }
@@ -122,6 +126,7 @@ private:
     void sortByNumberKey(NumberKey key, bool descending);
 
     WordEntry& entry(std::uint32_t index) const;
+    void unpack(std::uint32_t index, WordEntry& e) const;
     // The stored word's word and key, which are kept as UTF-16 so that they can be looked at in place.
     QStringView storedWord(std::uint32_t index) const;
     QStringView storedWordKey(std::uint32_t index) const;
