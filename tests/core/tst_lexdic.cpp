@@ -418,6 +418,7 @@ void TestLexdic::withoutTheDecodingLibrary()
     QCOMPARE(runLexdic({u"build"_s, tablePath, u"-o"_s, encoded, u"--title"_s, u"t"_s, u"--encode"_s}).exitCode, 0);
 
     QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
     process.start(lonely, {u"build"_s, tablePath, u"-o"_s, m_dir.filePath(u"never.dic"_s), u"--title"_s, u"t"_s,
                            u"--encode"_s});
     QVERIFY(process.waitForFinished(60000));
@@ -523,6 +524,7 @@ void TestLexdic::newDictionaryReachesTheDiskBeforeItsName()
     QCOMPARE(runLexdic({u"build"_s, tablePath, u"-o"_s, target, u"--title"_s, u"old"_s}).exitCode, 0);
     const QString log = m_dir.filePath(u"strace.log"_s);
     QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
     process.start(strace, {u"-f"_s, u"-qq"_s, u"-e"_s, u"trace=fsync,fdatasync,rename,renameat,renameat2"_s, u"-o"_s,
                               log, lexdicPath(), u"build"_s, tablePath, u"-o"_s, target, u"--title"_s, u"new"_s});
     QVERIFY(process.waitForFinished(60000));
@@ -597,6 +599,7 @@ void TestLexdic::allocationFailureIsAnswered()
     const QString table = writeFile(u"big.tsv"_s, linesTable(60000));
     const QString out = m_dir.filePath(u"big.dic"_s);
     QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
     process.setChildProcessModifier([] {
         const rlimit limit{12u << 20, 12u << 20};
         ::setrlimit(RLIMIT_DATA, &limit);
@@ -650,6 +653,7 @@ void TestLexdic::processKeepsOutputAndMessagesInOrder()
 {
     const QString absent = m_dir.filePath(u"absent.dic"_s);
     QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(lexdicPath(), {u"check"_s, absent});
     QVERIFY(process.waitForFinished(60000));

@@ -34,7 +34,7 @@ Run lexdic(const QStringList& arguments)
     return asText(runLexdic(arguments));
 }
 
-Run lexdicProcess(const QStringList& arguments, const QString& locale)
+Run lexdicProcess(const QStringList& arguments, const QString& locale = u"C"_s)
 {
     return asText(runLexdicProcess(arguments, locale));
 }
@@ -324,7 +324,7 @@ private slots:
     // translation).
     void japaneseHelp()
     {
-        const Run english = lexdicProcess({u"--help"_s}, u"C"_s);
+        const Run english = lexdicProcess({u"--help"_s});
         QCOMPARE(english.exitCode, 0);
         QVERIFY(english.out.startsWith(u"Usage:\n  lexdic build TABLE"_s));
         const Run japanese = lexdicProcess({u"--help"_s}, u"ja_JP.UTF-8"_s);
@@ -345,14 +345,9 @@ private slots:
         QVERIFY2(tooShort.err.contains(u"表には 1 語しかありません。辞書には 8 語以上が必要です"_s),
             qPrintable(tooShort.err));
 
-        const QString lexreport = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
-        if (!QFile::exists(lexreport))
-            QSKIP("lexreport is not built here");
         QProcess report;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LC_ALL"_s, u"ja_JP.UTF-8"_s);
-        report.setProcessEnvironment(environment);
-        report.start(lexreport, {u"--help"_s});
+        report.setProcessEnvironment(lexdicEnvironment(u"ja_JP.UTF-8"_s));
+        report.start(QCoreApplication::applicationDirPath() + u"/lexreport"_s, {u"--help"_s});
         QVERIFY(report.waitForFinished(60000));
         QVERIFY2(QString::fromUtf8(report.readAllStandardOutput()).startsWith(u"使い方: lexreport"_s),
             "lexreport --help is not in Japanese");

@@ -41,18 +41,23 @@ inline QString lexdicPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/lexdic");
 }
 
-// Runs bin/lexdic as a process, for what only the process shows: its exit code, its translation
-// under locale (set as LC_ALL, LC_MESSAGES, LANG and LANGUAGE when given), its system calls.
-inline LexdicRun runLexdicProcess(const QStringList& arguments, const QString& locale = QString())
+// This process's environment with locale set as LC_ALL, LC_MESSAGES, LANG and LANGUAGE, so that
+// bin/lexdic speaks the language a test expects whatever the locale the tests run under.
+inline QProcessEnvironment lexdicEnvironment(const QString& locale = QStringLiteral("C"))
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        environment.insert(QString::fromLatin1(name), locale);
+    return environment;
+}
+
+// Runs bin/lexdic as a process under locale, for what only the process shows: its exit code, its
+// translation, its system calls.
+inline LexdicRun runLexdicProcess(const QStringList& arguments, const QString& locale = QStringLiteral("C"))
 {
     LexdicRun run;
     QProcess process;
-    if (!locale.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
-            environment.insert(QString::fromLatin1(name), locale);
-        process.setProcessEnvironment(environment);
-    }
+    process.setProcessEnvironment(lexdicEnvironment(locale));
     process.start(lexdicPath(), arguments);
     if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
         process.kill();
