@@ -10,6 +10,8 @@ static void registerProgramArt()
     Q_INIT_RESOURCE(art);
 }
 
+namespace lexedit {
+
 CAboutDlg::CAboutDlg(QWidget* parent)
     : AboutDialog(u"単語集エディタ"_s, programIcon(), parent)
 {
@@ -26,3 +28,5 @@ QIcon CAboutDlg::programIcon()
     registerProgramArt();
     return iconFromArt(u"lexedit"_s);
 }
+
+} // namespace lexedit

@@ -2,6 +2,8 @@
 
 #include "gui/AboutDialog.h"
 
+namespace lexedit {
+
 // The editor's About dialog.
 class CAboutDlg final : public AboutDialog
 {
@@ -17,3 +19,5 @@ public:
     // The program's icon in 32 and 48 pixels.
     static QIcon programIcon();
 };
+
+} // namespace lexedit

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 CMainFrame::CMainFrame(QWidget* parent)
     : FrameBase(parent)
 {
@@ -62,3 +64,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     FrameBase::closeEvent(event);
 }
+
+} // namespace lexedit

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 namespace LexeditCommands {
 
 namespace {
@@ -124,3 +126,5 @@ QString toolBarTitle()
 }
 
 } // namespace LexeditCommands
+
+} // namespace lexedit

@@ -10,6 +10,8 @@ static void registerProgramArt()
     Q_INIT_RESOURCE(art);
 }
 
+namespace lexfolio {
+
 CAboutDlg::CAboutDlg(QWidget* parent)
     : AboutDialog(u"Lexfolio"_s, programIcon(), parent)
 {
@@ -31,3 +33,5 @@ QIcon CAboutDlg::programIcon()
     registerProgramArt();
     return iconFromArt(u"lexfolio"_s);
 }
+
+} // namespace lexfolio

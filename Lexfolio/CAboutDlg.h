@@ -2,6 +2,8 @@
 
 #include "gui/AboutDialog.h"
 
+namespace lexfolio {
+
 // The About dialog of the study program.
 class CAboutDlg final : public AboutDialog
 {
@@ -19,3 +21,5 @@ public:
     // The program's icon in 32 and 48 pixels.
     static QIcon programIcon();
 };
+
+} // namespace lexfolio

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CMainFrame::CMainFrame(CLexfolioDoc* document, QWidget* parent)
     : FrameBase(parent)
     , m_document(document)
@@ -82,3 +84,5 @@ void CMainFrame::waitForQuestionTimer()
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
+
+} // namespace lexfolio

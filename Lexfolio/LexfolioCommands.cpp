@@ -13,6 +13,8 @@ static void registerArt()
     Q_INIT_RESOURCE(art);
 }
 
+namespace lexfolio {
+
 namespace LexfolioCommands {
 
 QList<Command> commands()
@@ -121,3 +123,5 @@ QList<MenuItem> lookMenu()
 }
 
 } // namespace LexfolioCommands
+
+} // namespace lexfolio

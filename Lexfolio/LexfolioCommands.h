@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace lexfolio {
+
 // The study program's commands: ids, menu texts, prompts and shortcuts, the main menu (128), the
 // toolbar (129) and the view's context menu (119). Handlers are not set here: the frame sets
 // its own, the view and the dialogs set theirs on the frame's table by id.
@@ -63,3 +65,5 @@ QString editMenuName();
 QList<MenuItem> lookMenu();
 
 } // namespace LexfolioCommands
+
+} // namespace lexfolio

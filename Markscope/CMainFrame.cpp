@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 CMainFrame::CMainFrame(QWidget* parent)
     : FrameBase(parent)
 {
@@ -57,3 +59,5 @@ QString CMainFrame::windowPlacementKey()
 {
     return u"Workspace/WindowPlacement/MainWindowRect"_s;
 }
+
+} // namespace markscope

@@ -13,6 +13,8 @@ static void registerArt()
     Q_INIT_RESOURCE(art);
 }
 
+namespace markscope {
+
 namespace MarkscopeCommands {
 
 QList<Command> commands()
@@ -82,3 +84,5 @@ QString editMenuName()
 }
 
 } // namespace MarkscopeCommands
+
+} // namespace markscope

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace markscope {
+
 // The viewer's commands: ids, menu texts, prompts and shortcuts, the main menu (128), the
 // toolbar (129) and the view's context menu (119). Handlers are set by the frame, the document
 // and the view on the frame's table by id.
@@ -43,3 +45,5 @@ QList<MenuItem> editMenu();
 QString editMenuName();
 
 } // namespace MarkscopeCommands
+
+} // namespace markscope
