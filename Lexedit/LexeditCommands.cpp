@@ -120,11 +120,6 @@ QList<int> toolBarButtons()
         kBar, kAbout};
 }
 
-QString toolBarTitle()
-{
-    return u"標準"_s;
-}
-
 } // namespace LexeditCommands
 
 } // namespace lexedit

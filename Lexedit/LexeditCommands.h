@@ -46,7 +46,6 @@ QList<Command> commands();
 QList<MenuItem> mainMenu();
 // Button ids, CommandTable::kSeparator for a bar.
 QList<int> toolBarButtons();
-QString toolBarTitle();
 
 } // namespace LexeditCommands
 

@@ -102,11 +102,6 @@ QList<int> toolBarButtons()
         kRegisterUser, kChooseUser, kOptions, kBar, kTestMode, kBuzzer, kBar, kPrint, kAbout};
 }
 
-QString toolBarTitle()
-{
-    return u"標準"_s;
-}
-
 QList<MenuItem> editMenu()
 {
     return {MenuItem::command(kCut), MenuItem::command(kPaste)};

@@ -56,8 +56,6 @@ QList<Command> commands();
 QList<MenuItem> mainMenu();
 // Toolbar 129: button ids, CommandTable::Separator for a bar.
 QList<int> toolBarButtons();
-// Window text of the toolbar (string 124).
-QString toolBarTitle();
 // The view's context menu 119 and the name it is registered under (string 306).
 QList<MenuItem> editMenu();
 QString editMenuName();

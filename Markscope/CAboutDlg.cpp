@@ -1,10 +1,8 @@
 #include "Markscope/CAboutDlg.h"
 
-#include "gui/DialogService.h"
-
 using namespace Qt::StringLiterals;
 
-// The pictures are in markscope_app, a static library (see MarkscopeCommands.cpp).
+// The pictures are in markscope_app, a static library: the icon registers them before use.
 static void registerProgramArt()
 {
     Q_INIT_RESOURCE(art);
@@ -12,26 +10,9 @@ static void registerProgramArt()
 
 namespace markscope {
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : AboutDialog(u"Markscope"_s, programIcon(), parent)
+AboutProgram CAboutDlg::program()
 {
-}
-
-int CAboutDlg::showAbout(QWidget* parent)
-{
-    CAboutDlg dialog(parent);
-    return execDialog(dialog);
-}
-
-QString CAboutDlg::versionText()
-{
-    return AboutDialog::versionText(u"Markscope"_s);
-}
-
-QIcon CAboutDlg::programIcon()
-{
-    registerProgramArt();
-    return iconFromArt(u"markscope"_s);
+    return {u"Markscope"_s, u"markscope"_s, registerProgramArt};
 }
 
 } // namespace markscope

@@ -68,11 +68,6 @@ QList<int> toolBarButtons()
     return {kPrint, kBar, kFileList, kChooseUser, kBar, kAbout};
 }
 
-QString toolBarTitle()
-{
-    return u"標準"_s;
-}
-
 QList<MenuItem> editMenu()
 {
     return {MenuItem::command(kCut), MenuItem::command(kCopy), MenuItem::command(kPaste)};
