@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 namespace {
 
 // Keeps the loader's own messages off the screen while a written file is read back.
@@ -331,3 +333,5 @@ bool CLexeditDoc::exportTable(const QString& path)
     }
     return true;
 }
+
+} // namespace lexedit

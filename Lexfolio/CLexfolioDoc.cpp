@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startFolder, QObject* parent)
     : QObject(parent)
     , m_reviewMemory(std::make_unique<RecordMemoryCache>())
@@ -271,3 +273,5 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importWallpapers(QWidget*
     showSummary(tally);
     return tally;
 }
+
+} // namespace lexfolio

@@ -47,6 +47,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 namespace Cmd = LexfolioCommands;
@@ -957,3 +959,5 @@ void CLexfolioView::stepQuestionTimer()
     if (m_stepsRunning && m_openMessageBoxes == 0)
         m_session.questionTimer().tick();
 }
+
+} // namespace lexfolio

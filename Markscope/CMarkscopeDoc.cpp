@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 CMarkscopeDoc::CMarkscopeDoc(QObject* parent)
     : QObject(parent)
 {
@@ -85,3 +87,5 @@ void CMarkscopeDoc::showFileList(QWidget* parent)
     CDlgFile dialog(folder, parent);
     dialog.execModal();
 }
+
+} // namespace markscope

@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 QString TestDataFile::judgement() const
 {
     return sound ? u"正常"_s : u"異常"_s;
@@ -68,3 +70,5 @@ bool deleteTestDataFile(const QString& folder, const QString& fileName)
     const TreeFile::Location at = TreeFile::locate(folder, fileName);
     return TreeFile::remove(at.root, at.relative) == 0;
 }
+
+} // namespace markscope

@@ -29,6 +29,7 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 

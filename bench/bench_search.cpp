@@ -23,6 +23,7 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using namespace markscope;
 
 namespace {
 

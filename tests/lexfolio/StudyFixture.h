@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 
+using namespace lexfolio;
+
 // What the study program's GUI tests start from.
 
 // The program folder (with Pic/ and BGM/) and the public data tree in a temporary folder, and the

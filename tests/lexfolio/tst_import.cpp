@@ -34,6 +34,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 
 namespace {

@@ -30,6 +30,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 

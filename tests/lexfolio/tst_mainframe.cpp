@@ -31,6 +31,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 

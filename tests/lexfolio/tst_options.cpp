@@ -39,6 +39,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 
 namespace {

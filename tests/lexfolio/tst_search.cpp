@@ -23,6 +23,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 
 namespace {

@@ -31,6 +31,7 @@
 #include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 using View = CLexfolioView;
 using Lang = SpeechLanguage;

@@ -38,6 +38,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 using View = CLexfolioView;
 using Channel = SoundOutput::Channel;

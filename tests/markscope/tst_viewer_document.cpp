@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
+using namespace markscope;
 
 namespace {
 

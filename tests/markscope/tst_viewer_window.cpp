@@ -34,6 +34,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace markscope;
 
 namespace {
 
