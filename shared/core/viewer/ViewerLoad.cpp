@@ -3,6 +3,7 @@
 #include "core/platform/MessageService.h"
 #include "core/platform/ProcessorCount.h"
 #include "core/records/RecordFileLock.h"
+#include "core/text/FolderPath.h"
 #include "core/viewer/ViewerDateFormatter.h"
 
 #include <QDir>
@@ -38,13 +39,6 @@ template <typename Key> qsizetype& slotOf(QHash<Key, qsizetype>& hash, const Key
     if (it == hash.end())
         it = hash.insert(key, -1);
     return it.value();
-}
-
-QString withSlash(const QString& folder)
-{
-    if (folder.isEmpty() || folder.endsWith(u'/'))
-        return folder;
-    return folder + u'/';
 }
 
 // Assigns the k-th run of equal dictionary names of a list to the k-th file.
@@ -247,6 +241,7 @@ QList<TestEntry> buildTestEntries(const QList<ParsedRecord>& records, const QLis
             t.dictionaryName = file.dictionaryName;
             t.startTime = start.time;
             t.questions = right + wrong;
+            t.right = right;
             t.accuracy = right == 0 ? 0.0 : right * 100.0 / t.questions;
             // A test cut off without its end marker (never the case in complete blocks) lasts 0 s.
             if (end < n)
