@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -112,33 +113,15 @@ MemoryFigures memoryFiguresOf(
     return figures;
 }
 
-void WrongAnswerCounts::add(std::int32_t number)
-{
-    auto it = indexOf.find(number);
-    if (it == indexOf.end()) {
-        indexOf.insert(number, counts.size());
-        counts.append({number, 1});
-    } else {
-        ++counts[it.value()].second;
-    }
-}
-
 void countWrongAnswers(const std::vector<ParsedRecord>& records, WrongAnswerCounts& counts)
 {
-    const qsizetype complete = completeBlockRecords(records);
-    for (qsizetype i = 0; i < complete; ++i) {
-        const ParsedRecord& r = records[static_cast<std::size_t>(i)];
-        if (!r.isMarker() && r.result == 0)
-            counts.add(r.wordNumber);
-    }
+    counts.addRecords(std::span(records).first(static_cast<std::size_t>(completeBlockRecords(records))));
 }
 
 QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDictionary& dictionary, int limit)
 {
-    QList<std::pair<std::int32_t, int>> ranked = counts.counts;
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QStringList words;
-    for (const auto& [number, count] : std::as_const(ranked)) {
+    for (const auto& [number, count] : counts.ranked()) {
         if (words.size() >= limit)
             break;
         words.append(viewerWordText(dictionary.wordOf(number)));
