@@ -129,9 +129,12 @@ TableError xmlError(const QXmlStreamReader& xml, const QString& what)
 // an attack on the reader, and Qt's own text reading recurses once per level.
 constexpr int kMaxTextDepth = 64;
 
-// The text of the element the reader stands on, its child elements' text included, read without
-// recursion.
-QString elementText(QXmlStreamReader& xml)
+// Whether an element's text takes in the text of its child elements. KVTML 1 keeps conjugations
+// and comparisons inside the word's element, so its word is the element's own text alone.
+enum class ChildText { Included, Skipped };
+
+// The text of the element the reader stands on, read without recursion.
+QString elementText(QXmlStreamReader& xml, ChildText children = ChildText::Included)
 {
     QString text;
     int depth = 1;
@@ -142,7 +145,9 @@ QString elementText(QXmlStreamReader& xml)
             text += xml.text();
             break;
         case QXmlStreamReader::StartElement:
-            if (++depth > kMaxTextDepth) {
+            if (children == ChildText::Skipped) {
+                xml.skipCurrentElement();
+            } else if (++depth > kMaxTextDepth) {
                 xml.raiseError(
                     QCoreApplication::translate("lexdic", "elements are nested more than %1 deep inside a text")
                         .arg(kMaxTextDepth));
@@ -157,29 +162,6 @@ QString elementText(QXmlStreamReader& xml)
             return {};
         default:
             break; // comments, processing instructions
-        }
-    }
-    return text;
-}
-
-// The element's own text, without that of its child elements (KVTML 1 keeps conjugations and
-// comparisons inside the word's element).
-QString ownText(QXmlStreamReader& xml)
-{
-    QString text;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference:
-            text += xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            xml.skipCurrentElement();
-            break;
-        case QXmlStreamReader::EndElement:
-            return text;
-        default:
-            break;
         }
     }
     return text;
@@ -263,7 +245,7 @@ void readKvtml1Entry(QXmlStreamReader& xml, QList<Identifier>& identifiers, Entr
         t.comment = attributes.value(u"r"_s).toString();
         t.example = attributes.value(u"x"_s).toString();
         t.paraphrase = attributes.value(u"h"_s).toString();
-        t.text = ownText(xml);
+        t.text = elementText(xml, ChildText::Skipped);
         ++index;
     }
 }
