@@ -542,16 +542,16 @@ void TestRecordsTest::viewerEntries()
     const RecordEntry& start = entries->at(0);
     QCOMPARE(start.dictionaryName, u"update"_s);
     QCOMPARE(start.time, std::int64_t(0x80000000));
-    QCOMPARE(start.dateText, u"01/19　12:14:08"_s);
+    QCOMPARE(start.dateText(), u"01/19　12:14:08"_s);
     QVERIFY(start.isMarker());
-    QVERIFY(start.wordText.isEmpty() && start.resultMark.isEmpty());
+    QVERIFY(start.wordText().isEmpty() && start.resultMark().isEmpty());
 
-    QCOMPARE(entries->at(1).numberText, u"42"_s);
-    QCOMPARE(entries->at(1).wordText, u"apple"_s);
-    QCOMPARE(entries->at(1).resultMark, u"○"_s);
-    QCOMPARE(entries->at(2).numberText, u"7"_s);
-    QCOMPARE(entries->at(2).wordText, u"# No Word!"_s);
-    QCOMPARE(entries->at(2).resultMark, u"×"_s);
+    QCOMPARE(entries->at(1).numberText(), u"42"_s);
+    QCOMPARE(entries->at(1).wordText(), u"apple"_s);
+    QCOMPARE(entries->at(1).resultMark(), u"○"_s);
+    QCOMPARE(entries->at(2).numberText(), u"7"_s);
+    QCOMPARE(entries->at(2).wordText(), u"# No Word!"_s);
+    QCOMPARE(entries->at(2).resultMark(), u"×"_s);
     QVERIFY(entries->at(3).isMarker());
 }
 

@@ -233,10 +233,10 @@ private slots:
             recordPath(u"Ann"_s), [](std::int32_t n) -> std::optional<QString> { return u"w%1"_s.arg(n); });
         QVERIFY(entries);
         QCOMPARE(entries->size(), 11);
-        QCOMPARE(entries->at(8).wordText, u"w7"_s);
-        QCOMPARE(entries->at(8).resultMark, u"○"_s);
-        QCOMPARE(entries->at(9).wordText, u"w3"_s);
-        QCOMPARE(entries->at(9).resultMark, u"×"_s);
+        QCOMPARE(entries->at(8).wordText(), u"w7"_s);
+        QCOMPARE(entries->at(8).resultMark(), u"○"_s);
+        QCOMPARE(entries->at(9).wordText(), u"w3"_s);
+        QCOMPARE(entries->at(9).resultMark(), u"×"_s);
         QCOMPARE(m_messages->texts(), QStringList());
     }
 

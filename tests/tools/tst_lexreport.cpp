@@ -1,4 +1,5 @@
 #include "lexreport/ClassReport.h"
+#include "lexreport/MemoryReport.h"
 #include "lexreport/ReportPdf.h"
 
 #include "core/authoring/DictionaryWriter.h"
@@ -230,6 +231,44 @@ private slots:
         QVERIFY2(tree.problems.front().contains(profileFilePath(tree.data, UserKey(odd)))
                      && tree.problems.front().contains(u"skipped"_s),
             qPrintable(tree.problems.front()));
+    }
+
+    // The class report and the memory listing look for a learner's records where the study program
+    // writes them and the viewer reads them: an empty first name's records lie in the Data folder
+    // itself, while "." would make the Data folder's files the records of a learner who has none.
+    void recordFolderOfAFirstName_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<bool>("found");
+        QTest::addRow("plain") << u"Ann"_s << true;
+        QTest::addRow("empty: the Data folder") << QString() << true;
+        QTest::addRow("dot") << u"."_s << false;
+        QTest::addRow("dot dot") << u".."_s << false;
+        QTest::addRow("backslash") << u"a\\b"_s << false;
+    }
+    void recordFolderOfAFirstName()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(bool, found);
+        SmallTree tree;
+        const UserProfile learner{firstName, {}, u"Lee"_s, {}, u"1"_s, u"A"_s};
+        writeProfile(tree.data, learner);
+        writeFile(tree.data + u"Verbs.dat"_s, test(kDay0, {{2, 0}}));
+        if (!firstName.isEmpty() && firstName != u"."_s && firstName != u".."_s)
+            writeFile(tree.data + firstName + u"/Verbs.dat"_s, test(kDay0, {{2, 0}}));
+
+        const QList<DictionaryReport> reports = tree.report();
+        QCOMPARE(reports.size(), found ? 1 : 0);
+        if (found)
+            QCOMPARE(reports.front().learners.front().tests, 1);
+
+        QByteArray listing;
+        QString note;
+        const MemoryListingResult listed = memoryListing(
+            {tree.data, tree.dictionaries, UserKey(learner), u"Verbs"_s, kDay0 + kDay}, listing, note);
+        QCOMPARE(listed, found ? MemoryListingResult::Listed : MemoryListingResult::NoLearner);
+        if (found)
+            QVERIFY2(note.isEmpty() && listing.startsWith("2\tverb2\t1\t"), listing.constData());
     }
 
     // Every file named like a record file is either in the report or named on the problem channel

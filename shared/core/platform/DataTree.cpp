@@ -3,6 +3,7 @@
 #include "core/platform/FileImport.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/TreeFile.h"
+#include "core/text/FolderPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,13 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString withSlash(QString path)
-{
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    return path;
-}
 
 // rw-rw-r--, set on the copy's descriptor.
 constexpr ImportRights kBundledRights{.permissions = 0664};

@@ -63,8 +63,8 @@ namespace {
 
 constexpr qint64 kPieceSize = 1024 * 1024;
 
-// Hands the file to piece in parts, under the shared lock.
-RecordFileStatus readInPieces(const QString& path, const std::function<void(QByteArrayView)>& piece)
+// Hands the file from byte from on to piece in parts, under the shared lock.
+RecordFileStatus readInPieces(const QString& path, qint64 from, const std::function<void(QByteArrayView)>& piece)
 {
     TreeReader file(path, kMaxRecordFileSize);
     switch (file.status()) {
@@ -82,6 +82,9 @@ RecordFileStatus readInPieces(const QString& path, const std::function<void(QByt
     file.remeasure();
     if (file.status() == TreeReader::Status::TooLarge)
         return RecordFileStatus::TooLarge;
+    // A file shorter than from has nothing there.
+    if (from > 0 && !file.seek(from))
+        return RecordFileStatus::Read;
     for (QByteArray bytes = file.read(kPieceSize); !bytes.isEmpty(); bytes = file.read(kPieceSize))
         piece(bytes);
     return RecordFileStatus::Read;
@@ -91,8 +94,13 @@ RecordFileStatus readInPieces(const QString& path, const std::function<void(QByt
 
 std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* status)
 {
+    return readRecordFileFrom(path, 0, status);
+}
+
+std::optional<QByteArray> readRecordFileFrom(const QString& path, qint64 from, RecordFileStatus* status)
+{
     QByteArray whole;
-    const RecordFileStatus read = readInPieces(path, [&](QByteArrayView bytes) { whole += bytes; });
+    const RecordFileStatus read = readInPieces(path, from, [&](QByteArrayView bytes) { whole += bytes; });
     if (status)
         *status = read;
     if (read != RecordFileStatus::Read)
@@ -103,7 +111,7 @@ std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* 
 RecordFileStatus readRecordFileRecords(const QString& path, std::vector<ParsedRecord>& records)
 {
     RecordStream stream;
-    const RecordFileStatus read = readInPieces(path, [&](QByteArrayView bytes) { stream.append(bytes); });
+    const RecordFileStatus read = readInPieces(path, 0, [&](QByteArrayView bytes) { stream.append(bytes); });
     records = read == RecordFileStatus::Read ? stream.finish() : std::vector<ParsedRecord>();
     return read;
 }

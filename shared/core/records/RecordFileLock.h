@@ -49,6 +49,8 @@ enum class RecordFileStatus {
 // Reads a whole record file, under a shared lock when it is free; never waits for a writer (a
 // block being appended may then be read in part). nullopt when it can't be read, why in status.
 std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* status = nullptr);
+// The same from byte from on (empty when the file is shorter), for a reader that has the rest.
+std::optional<QByteArray> readRecordFileFrom(const QString& path, qint64 from, RecordFileStatus* status = nullptr);
 // Reads a record file under a shared lock in pieces and gives its records as
 // parseTestRecords(withClosedTail(bytes)) would, without holding the bytes whole.
 RecordFileStatus readRecordFileRecords(const QString& path, std::vector<ParsedRecord>& records);
