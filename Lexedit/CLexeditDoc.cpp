@@ -246,8 +246,8 @@ bool CLexeditDoc::mayReplace(const QString& path) const
 int CLexeditDoc::writeFile(const QString& path, const QByteArray& bytes, bool replace)
 {
     const QFileInfo info(path);
-    const TreeFile::Location at = TreeFile::locate(info.absolutePath(), info.fileName());
-    TreeFile written = TreeFile::publish(at.root, at.relative,
+    const DataTree tree = DataTree::holding(info.absolutePath());
+    TreeFile written = TreeFile::publish(tree, tree.relativePath(info.absoluteFilePath()),
         replace ? TreeFile::Naming::Replace : TreeFile::Naming::NoReplace,
         [&bytes](TreeFile& out) { return out.write(bytes) && out.setPermissions(0664); });
     if (!written.isOpen())

@@ -11,13 +11,6 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#if defined(Q_OS_UNIX)
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -333,26 +326,6 @@ int finishLoad(int result, WordList& words, DictionaryReading reading)
     return result;
 }
 
-#if defined(Q_OS_UNIX)
-// Reads up to `bytes` bytes, fewer only at the end of the file; -1 on a read error.
-qint64 readFully(int fd, char* out, qint64 bytes)
-{
-    qint64 done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::read(fd, out + done, static_cast<std::size_t>(std::min<qint64>(bytes - done, 1 << 24)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
-}
-
-#endif
-
 } // namespace
 
 int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle,
@@ -367,7 +340,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
 #if defined(Q_OS_UNIX)
     // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
     // only a regular file within the bound is read.
-    const TreeReader reader(path, kMaxFileSize);
+    TreeReader reader(path, kMaxFileSize);
     if (reader.status() == TreeReader::Status::TooLarge) {
         showDamaged();
         return finishLoad(2, words, reading);
@@ -376,7 +349,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         return cannotOpen();
     const qint64 size = reader.size();
     QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::kSize + 2)), Qt::Uninitialized);
-    const qint64 headRead = readFully(reader.handle(), head.data(), head.size());
+    const qint64 headRead = reader.readFully(head.data(), head.size());
     if (headRead < 0)
         return cannotOpen();
     head.truncate(static_cast<qsizetype>(headRead));
@@ -389,7 +362,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         // The encoded image is small; it is read whole and decoded into the block that stays.
         QByteArray image = head;
         image.resize(static_cast<qsizetype>(size));
-        const qint64 rest = readFully(reader.handle(), image.data() + head.size(), size - head.size());
+        const qint64 rest = reader.readFully(image.data() + head.size(), size - head.size());
         if (rest < 0)
             return cannotOpen();
         image.truncate(head.size() + static_cast<qsizetype>(rest));
@@ -402,8 +375,8 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     QString block = newBlock(bodyBytes);
     char* out = reinterpret_cast<char*>(block.data());
     std::memcpy(out, head.constData() + DicHeader::kSize, static_cast<std::size_t>(head.size() - DicHeader::kSize));
-    const qint64 rest = readFully(
-        reader.handle(), out + head.size() - DicHeader::kSize, bodyBytes - (head.size() - DicHeader::kSize));
+    const qint64 rest = reader.readFully(
+        out + head.size() - DicHeader::kSize, bodyBytes - (head.size() - DicHeader::kSize));
     if (rest < 0)
         return cannotOpen();
     // A file that shrank while being read gives what it still held.

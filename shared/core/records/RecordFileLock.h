@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/platform/FileLock.h"
 #include "core/records/RecordFormat.h"
 
 class QFile;
@@ -31,10 +32,6 @@ private:
     int m_fd;
     bool m_locked = false;
 };
-
-// Whether path (not followed when it is a link) still names the file open as fd: a lock taken on a
-// file that was removed and made again meanwhile guards nothing.
-bool descriptorHasName(int fd, const QString& path);
 
 // The largest record file the readers take: 1,048,576 records, some 20,000 tests of fifty
 // questions; anything larger is reported as damaged.
