@@ -57,29 +57,23 @@ class TestWallpaper final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CommandTable* m_commands = nullptr;
-    CLexfolioView* m_view = nullptr;
+    std::optional<StudyFixture<>> m_study;
 
-    QString sharedFolder() const { return m_doc->paths().wallpaperFolder; }
-    QString ownFolder() const { return m_doc->paths().startFolder + u"Pic/"_s; }
+    QString sharedFolder() const { return m_study->doc->paths().wallpaperFolder; }
+    QString ownFolder() const { return m_study->doc->paths().startFolder + u"Pic/"_s; }
 
     // Ctrl+G as the learner presses it; the path the dialog was given, empty when none showed.
     QString pressCtrlG()
     {
         QString shown;
-        m_dialogs->onNextDialog([&](QDialog& dialog) {
+        m_study->dialogs->onNextDialog([&](QDialog& dialog) {
             if (auto* picture = qobject_cast<CDlgPicture*>(&dialog))
                 shown = picture->picturePath();
             QTest::keyClick(&dialog, Qt::Key_Escape);
             return dialog.result();
         });
-        m_frame->activateWindow();
-        QTest::keyClick(m_frame.get(), Qt::Key_G, Qt::ControlModifier);
+        m_study->frame->activateWindow();
+        QTest::keyClick(m_study->frame.get(), Qt::Key_G, Qt::ControlModifier);
         return shown;
     }
 
@@ -88,29 +82,14 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogs = std::make_unique<ScriptedDialogService>();
-        m_doc = makeStudyDocument(*m_dir);
+        m_study.emplace();
         // The main window as the program puts it together.
-        m_frame = assembleWithView(*m_doc, m_view);
-        m_commands = &m_frame->commands();
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        m_messages->clear();
+        m_study->assemble();
+        QVERIFY(m_study->showFrame());
+        m_study->messages.clear();
     }
 
-    void cleanup()
-    {
-        m_frame.reset();
-        m_view = nullptr;
-        m_commands = nullptr;
-        m_doc.reset();
-        m_dialogs.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     void folderOfThePicture_data()
     {
@@ -131,23 +110,23 @@ private slots:
             QVERIFY(quarters(QSize(8, 8)).save(sharedFolder() + name));
         if (inOwn)
             QVERIFY(quarters(QSize(8, 8)).save(ownFolder() + name));
-        m_doc->settings.viewBackground = name;
+        m_study->doc->settings.viewBackground = name;
 
         QCOMPARE(pressCtrlG(), (fromShared ? sharedFolder() : ownFolder()) + name);
-        QCOMPARE(m_dialogs->dialogTitles(), QStringList{u"壁紙"_s});
-        QCOMPARE(m_dialogs->unexpectedDialogs(), 0);
+        QCOMPARE(m_study->dialogs->dialogTitles(), QStringList{u"壁紙"_s});
+        QCOMPARE(m_study->dialogs->unexpectedDialogs(), 0);
     }
 
     void nothingInTestMode()
     {
         QVERIFY(quarters(QSize(8, 8)).save(ownFolder() + u"Bay.jpg"_s));
-        m_doc->settings.viewBackground = u"Bay.jpg"_s;
-        m_view->StartTest();
-        QVERIFY(m_view->testMode());
+        m_study->doc->settings.viewBackground = u"Bay.jpg"_s;
+        m_study->view->StartTest();
+        QVERIFY(m_study->view->testMode());
         QCOMPARE(pressCtrlG(), QString());
-        QVERIFY(m_dialogs->dialogTitles().isEmpty());
-        QCOMPARE(m_dialogs->pendingHandlers(), 1);
-        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(m_study->dialogs->dialogTitles().isEmpty());
+        QCOMPARE(m_study->dialogs->pendingHandlers(), 1);
+        QVERIFY(m_study->messages.shown().isEmpty());
     }
 
     void pictureAtItsOwnSize()

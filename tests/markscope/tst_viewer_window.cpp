@@ -6,8 +6,8 @@
 #include "Markscope/CMarkscopeDoc.h"
 #include "Markscope/CMarkscopeView.h"
 #include "Markscope/MarkscopeCommands.h"
-#include "markscope/ViewerTree.h"
 #include "support/ScriptedMessages.h"
+#include "support/ViewerTree.h"
 
 #include <QAction>
 #include <QApplication>
