@@ -2,6 +2,7 @@
 
 #include "core/authoring/DictionaryWriter.h"
 #include "gui/CommandTable.h"
+#include "gui/FontSubstitutes.h"
 #include "gui/ScriptedDialogService.h"
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/CLexfolioView.h"
@@ -13,6 +14,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QMainWindow>
@@ -22,6 +24,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+// Names the test program as the study program, so that the settings it writes land where the
+// program's do (inside the test's own home), and registers the fonts the forms ask for; false when
+// the test runs outside CTest's home.
+inline bool actAsStudyProgram()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lexfolio"));
+    registerFontSubstitutes();
+    return qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+}
 
 // What the study program's GUI tests start from: the program folder (with Pic/ and BGM/) and the
 // public data tree in a temporary folder, the scripted services, the clock when the test sets the

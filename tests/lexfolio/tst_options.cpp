@@ -16,6 +16,7 @@
 #include "Lexfolio/MainWindow.h"
 #include "lexfolio/StudyFixture.h"
 #include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAction>
@@ -43,6 +44,9 @@ using namespace Qt::StringLiterals;
 namespace Cmd = LexfolioCommands;
 
 namespace {
+
+// How far a shown colour may be from the picture's own.
+constexpr int kColourTolerance = 24;
 
 void clearStore()
 {
@@ -84,20 +88,6 @@ void choose(QComboBox* box, const QString& text)
     for (int i = 0; i <= box->count() && box->currentIndex() != target; ++i)
         QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(box->currentText(), text);
-}
-
-bool isNear(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
-}
-
-int darkPixels(const QImage& image, const QRect& area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
-    return n;
 }
 
 // Eight words, the fewest a dictionary may hold; the first is "kiwi".
@@ -288,7 +278,8 @@ private slots:
                 // The shared folder's picture wins, stretched over the whole frame.
                 QImage image = shot();
                 for (const QPoint p : {QPoint(1, 1), image.rect().center(), image.rect().bottomRight() - QPoint(1, 1)})
-                    QVERIFY2(isNear(image.pixelColor(p), Qt::red), qPrintable(image.pixelColor(p).name()));
+                    QVERIFY2(
+                        isNear(image.pixelColor(p), Qt::red, kColourTolerance), qPrintable(image.pixelColor(p).name()));
 
                 // Opening the list is no choice; typing neither previews nor counts as a change.
                 QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
@@ -302,7 +293,7 @@ private slots:
                 QVERIFY(page->isModified());
                 QVERIFY(sheet.button(CPrtSheet::kApplyId)->isEnabled());
                 image = shot();
-                QVERIFY(isNear(image.pixelColor(image.rect().center()), Qt::green));
+                QVERIFY(isNear(image.pixelColor(image.rect().center()), Qt::green, kColourTolerance));
 
                 // A file that is no picture shows the message in the middle of the frame.
                 choose(box, u"Broken.jpg"_s);
@@ -498,7 +489,7 @@ private slots:
             return press(sheet, CPrtSheet::kCancelId);
         });
         QCOMPARE(m_study->view->backgroundPicturePath(), defaultPictureFolder() + u"Blue.jpg"_s);
-        QVERIFY(isNear(m_study->view->grab().toImage().pixelColor(2, 2), Qt::blue));
+        QVERIFY(isNear(m_study->view->grab().toImage().pixelColor(2, 2), Qt::blue, kColourTolerance));
         // Cancel stores what Apply changed.
         QCOMPARE(storedForAnn(), (QVariantMap{{u"View_BK"_s, u"Blue.jpg"_s}}));
     }

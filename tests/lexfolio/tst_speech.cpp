@@ -9,6 +9,7 @@
 #include "lexfolio/StudyFixture.h"
 #include "support/RecordingSpeech.h"
 #include "support/ScriptedMessages.h"
+#include "support/SpeechSwitches.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -55,16 +56,6 @@ QList<WordEntry> words()
         entries.append(e);
     }
     return entries;
-}
-
-UserSettings switches(int en, int jp, int exam, int trans)
-{
-    UserSettings s = UserSettings::atProgramStart();
-    s.speechWordEN = en;
-    s.speechWordJP = jp;
-    s.speechWordExam = exam;
-    s.speechWordTrans = trans;
-    return s;
 }
 
 struct Heard
@@ -185,7 +176,7 @@ private slots:
         QTest::addColumn<QList<Heard>>("expected");
 
         const UserSettings standard = UserSettings::atProgramStart();
-        UserSettings all = switches(1, 1, 1, 1);
+        UserSettings all = speechSwitches(1, 1, 1, 1);
         all.speechWordRate = 4;
         const Heard word{u"family"_s, Lang::English, -3};
         const Heard meaning{u"家族"_s, Lang::Japanese, -3};
@@ -229,7 +220,7 @@ private slots:
         m_study->window->show();
         m_study->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_study->window.get()));
-        m_study->doc->settings = switches(1, 1, 0, 0);
+        m_study->doc->settings = speechSwitches(1, 1, 0, 0);
         m_study->view->tabs()->setCurrentIndex(2);
         click(View::kSpeakId);
         QVERIFY(idle());
@@ -246,7 +237,7 @@ private slots:
         load();
         QVERIFY(idle());
         QCOMPARE(m_speech.texts(), QStringList{u"school"_s});
-        m_study->doc->settings = switches(0, 1, 0, 0);
+        m_study->doc->settings = speechSwitches(0, 1, 0, 0);
         m_study->doc->quietRefresh = true;
         m_study->view->OnDraw();
         QVERIFY(!m_study->doc->quietRefresh);
@@ -262,7 +253,7 @@ private slots:
     void closingDoesNotWaitForTheReading()
     {
         m_speech.hold(true);
-        m_study->doc->settings = switches(0, 0, 1, 0);
+        m_study->doc->settings = speechSwitches(0, 0, 1, 0);
         load();
         QTRY_COMPARE(m_speech.texts().size(), 1);
         QElapsedTimer clock;
@@ -279,7 +270,7 @@ private slots:
         if (!qEnvironmentVariable("SPEECHD_ADDRESS").contains(u"no-speech-server"_s))
             QSKIP("needs the test environment's unreachable speech server (run it through ctest)");
         m_study->view->setSpeechOutput({});
-        m_study->doc->settings = switches(1, 1, 1, 1);
+        m_study->doc->settings = speechSwitches(1, 1, 1, 1);
         QElapsedTimer clock;
         clock.start();
         load();
@@ -340,7 +331,7 @@ private slots:
     // bar says why, once.
     void noJapaneseVoice()
     {
-        m_study->doc->settings = switches(1, 1, 1, 1);
+        m_study->doc->settings = speechSwitches(1, 1, 1, 1);
         m_speech.setVoiceless({Lang::Japanese});
         load();
         QVERIFY(idle());
@@ -426,7 +417,7 @@ private slots:
         };
 
         m_study->view->setSpeechOutput({});
-        m_study->doc->settings = switches(1, 1, 0, 0);
+        m_study->doc->settings = speechSwitches(1, 1, 0, 0);
         const auto [english, englishMs] = listen([&] { load(); });
         m_study->view->tabs()->setCurrentIndex(2);
         const auto [japanese, japaneseMs] = listen([&] { click(View::kSpeakId); });

@@ -135,13 +135,7 @@ class TestTestMode final : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), "run through CTest (XDG_CONFIG_HOME unset)");
-        QCoreApplication::setOrganizationName(u"Tessel"_s);
-        QCoreApplication::setApplicationName(u"Lexfolio"_s);
-        registerFontSubstitutes();
-    }
+    void initTestCase() { QVERIFY2(actAsStudyProgram(), "run through CTest (XDG_CONFIG_HOME unset)"); }
 
     void init()
     {

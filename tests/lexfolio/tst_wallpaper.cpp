@@ -8,6 +8,7 @@
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
 #include "lexfolio/StudyFixture.h"
+#include "support/Pixels.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@ namespace Cmd = LexfolioCommands;
 
 namespace {
 
+// How far a shown colour may be from the picture's own (the JPEG pictures are small).
+constexpr int kColourTolerance = 40;
+
 // A picture whose four quarters differ, so that a shifted or scaled drawing shows.
 QImage quarters(QSize size)
 {
@@ -35,20 +39,6 @@ QImage quarters(QSize size)
         for (int x = 0; x < size.width(); ++x)
             image.setPixelColor(x, y, x < w ? (y < h ? Qt::red : Qt::blue) : (y < h ? Qt::green : Qt::black));
     return image;
-}
-
-bool isNear(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
-}
-
-int darkPixels(const QImage& image, const QRect& area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
-    return n;
 }
 
 } // namespace
@@ -152,11 +142,12 @@ private slots:
             {QPoint(117, 77), Qt::black},
         };
         for (const auto& [point, colour] : samples)
-            QVERIFY2(isNear(shot.pixelColor(point), colour), qPrintable(shot.pixelColor(point).name()));
+            QVERIFY2(
+                isNear(shot.pixelColor(point), colour, kColourTolerance), qPrintable(shot.pixelColor(point).name()));
         // Beyond the picture the dialog's own background, and no message.
         const QColor background = dialog.palette().color(QPalette::Window);
-        QVERIFY(isNear(shot.pixelColor(125, 40), background));
-        QVERIFY(isNear(shot.pixelColor(60, 85), background));
+        QVERIFY(isNear(shot.pixelColor(125, 40), background, kColourTolerance));
+        QVERIFY(isNear(shot.pixelColor(60, 85), background, kColourTolerance));
         QCOMPARE(darkPixels(shot, QRect(image.width() + 4, image.height() + 4, shot.width() - image.width() - 8,
                                       shot.height() - image.height() - 8)),
             0);
