@@ -2,6 +2,8 @@
 #include "core/records/RecordEntry.h"
 #include "core/records/RecordStream.h"
 #include "core/records/TestRecordLog.h"
+#include "support/Files.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -21,7 +23,7 @@ namespace {
 
 QByteArray rec(std::uint32_t time, std::int32_t number, std::int32_t result = 0, std::int32_t kind = 0)
 {
-    return formatTestRecord({time, number, result, kind});
+    return recordBytes(time, number, result, kind);
 }
 
 QByteArray marker(std::uint32_t time)
@@ -37,12 +39,6 @@ QByteArray block(std::uint32_t t, int n, int first = 0)
         b += rec(t + 1 + static_cast<std::uint32_t>(i), first + i, i % 2, 2);
     b += marker(t + static_cast<std::uint32_t>(n) + 1);
     return b;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Why bytes are not a run of whole blocks (start marker, at least one answer, end marker), or empty.

@@ -1,6 +1,8 @@
 #include "core/learners/UserProfile.h"
 #include "core/platform/TreeFile.h"
 #include "core/records/TestRecordLog.h"
+#include "support/Files.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -21,18 +23,6 @@ namespace {
 
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
 const QByteArray kVictimText = "echo precious\n";
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QString getfacl(const QString& path)
 {
@@ -147,8 +137,7 @@ private slots:
         if (profile) {
             QVERIFY(!writeProfileFile(m_data, ann()));
         } else {
-            const QByteArray block = formatTestRecord({1, kMarkerNumber, 0, 0}) + formatTestRecord({2, 5, 1, 2})
-                                     + formatTestRecord({3, kMarkerNumber, 0, 0});
+            const QByteArray block = markerBytes(1) + recordBytes(2, 5, 1, 2) + markerBytes(3);
             QCOMPARE(appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block), TestRecordLog::WriteResult::OpenFailed);
         }
         QCOMPARE(messages.texts(), QStringList{kOpenFailed});

@@ -9,6 +9,7 @@
 #include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerDateFormatter.h"
 #include "core/viewer/ViewerLoad.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -257,7 +258,7 @@ private:
 
     static QByteArray record(std::int64_t time, std::int32_t number, std::int32_t result, std::int32_t kind)
     {
-        return formatTestRecord(TestRecord{time, number, result, kind});
+        return ::recordBytes(time, number, result, kind);
     }
 
     QByteArray marker(std::int64_t time) { return record(time, kMarkerNumber, 0, 0); }
