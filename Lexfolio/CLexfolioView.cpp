@@ -771,9 +771,9 @@ void CLexfolioView::registerCommands(CommandTable& table)
         {Cmd::kRandom2, SortOrder::Random2},
     };
     for (const auto& [id, order] : orders) {
-        commands.setHandler(id, [this, order] { Order(order); });
+        commands.setHandler(id, [this, order = order] { Order(order); });
         commands.setEnableRule(id, loaded);
-        commands.setCheckRule(id, [this, order] { return m_document.words().sortOrder() == order; });
+        commands.setCheckRule(id, [this, order = order] { return m_document.words().sortOrder() == order; });
     }
     commands.setHandler(Cmd::kReviewNeed, [this] { OrderForReview(); });
     commands.setEnableRule(Cmd::kReviewNeed, loaded);
@@ -783,9 +783,9 @@ void CLexfolioView::registerCommands(CommandTable& table)
         {Cmd::kFrequencyLowFirst, FrequencyOrder::LowFirst},
     };
     for (const auto& [id, order] : frequencies) {
-        commands.setHandler(id, [this, order] { ByFrequency(order); });
+        commands.setHandler(id, [this, order = order] { ByFrequency(order); });
         commands.setEnableRule(id, loaded);
-        commands.setCheckRule(id, [this, order] { return m_document.words().frequencyOrder() == order; });
+        commands.setCheckRule(id, [this, order = order] { return m_document.words().frequencyOrder() == order; });
     }
 
     commands.setHandler(Cmd::kWordSearch, [this] { showSearchDialog(); });
