@@ -236,7 +236,8 @@ private slots:
         QVERIFY(writeProfileBytes(tree.data, learner));
         QVERIFY(writeFile(tree.data + u"Verbs.dat"_s, testBlockBytes(kDay0, {{2, 0}})));
         if (!firstName.isEmpty() && firstName != u"."_s && firstName != u".."_s)
-            QVERIFY(writeFile(tree.data + firstName + u"/Verbs.dat"_s, testBlockBytes(kDay0, {{2, 0}}), MakeFolder::Yes));
+            QVERIFY(
+                writeFile(tree.data + firstName + u"/Verbs.dat"_s, testBlockBytes(kDay0, {{2, 0}}), MakeFolder::Yes));
 
         const QList<DictionaryReport> reports = tree.report();
         QCOMPARE(reports.size(), found ? 1 : 0);
