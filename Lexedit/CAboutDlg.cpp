@@ -1,28 +1,18 @@
 #include "Lexedit/CAboutDlg.h"
 
-#include "gui/DialogService.h"
-
 using namespace Qt::StringLiterals;
 
-// The pictures are in lexedit_app, a static library: register them before use.
+// The pictures are in lexedit_app, a static library: the icon registers them before use.
 static void registerProgramArt()
 {
     Q_INIT_RESOURCE(art);
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : AboutDialog(u"単語集エディタ"_s, programIcon(), parent)
+namespace lexedit {
+
+AboutProgram CAboutDlg::program()
 {
+    return {u"単語集エディタ"_s, u"lexedit"_s, registerProgramArt};
 }
 
-int CAboutDlg::showAbout(QWidget* parent)
-{
-    CAboutDlg dialog(parent);
-    return execDialog(dialog);
-}
-
-QIcon CAboutDlg::programIcon()
-{
-    registerProgramArt();
-    return iconFromArt(u"lexedit"_s);
-}
+} // namespace lexedit

@@ -1,19 +1,22 @@
 #pragma once
 
-#include "gui/AboutDialog.h"
+#include "gui/ProgramAboutDialog.h"
+
+namespace lexedit {
 
 // The editor's About dialog.
-class CAboutDlg final : public AboutDialog
+class CAboutDlg final : public ProgramAboutDialog<CAboutDlg>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CAboutDlg)
 
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit CAboutDlg(QWidget* parent = nullptr)
+        : ProgramAboutDialog(parent)
+    {
+    }
 
-    // Shows the dialog modally through the dialog service.
-    static int showAbout(QWidget* parent);
-
-    // The program's icon in 32 and 48 pixels.
-    static QIcon programIcon();
+    static AboutProgram program();
 };
+
+} // namespace lexedit

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 CLexeditApp::CLexeditApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -44,3 +46,5 @@ bool CLexeditApp::initInstance()
     m_window->frame().show();
     return true;
 }
+
+} // namespace lexedit

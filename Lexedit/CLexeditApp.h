@@ -5,6 +5,8 @@
 #include <memory>
 #include <QApplication>
 
+namespace lexedit {
+
 class LexeditWindow;
 
 // The word-list editor: a file named on the command line is opened, otherwise a new list.
@@ -26,3 +28,5 @@ private:
     QtMessageService m_messageService;
     std::unique_ptr<LexeditWindow> m_window;
 };
+
+} // namespace lexedit

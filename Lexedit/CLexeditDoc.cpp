@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 namespace {
 
 // Keeps the loader's own messages off the screen while a written file is read back.
@@ -244,8 +246,8 @@ bool CLexeditDoc::mayReplace(const QString& path) const
 int CLexeditDoc::writeFile(const QString& path, const QByteArray& bytes, bool replace)
 {
     const QFileInfo info(path);
-    const TreeFile::Location at = TreeFile::locate(info.absolutePath(), info.fileName());
-    TreeFile written = TreeFile::publish(at.root, at.relative,
+    const DataTree tree = DataTree::holding(info.absolutePath());
+    TreeFile written = TreeFile::publish(tree, tree.relativePath(info.absoluteFilePath()),
         replace ? TreeFile::Naming::Replace : TreeFile::Naming::NoReplace,
         [&bytes](TreeFile& out) { return out.write(bytes) && out.setPermissions(0664); });
     if (!written.isOpen())
@@ -331,3 +333,5 @@ bool CLexeditDoc::exportTable(const QString& path)
     }
     return true;
 }
+
+} // namespace lexedit

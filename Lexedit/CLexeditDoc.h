@@ -10,6 +10,8 @@
 #include <QString>
 #include <QUndoStack>
 
+namespace lexedit {
+
 // The word list being edited: its words (the table model), its title and language texts, the
 // file it came from and how it is stored, and the undo stack every change goes through. Opens
 // dictionaries, tables and other trainers' word lists through the dictionary tools' own readers;
@@ -102,3 +104,5 @@ private:
 
 // Shows an editor message with the editor's name as caption.
 MessageAnswer tellTeacher(const QString& text, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
+
+} // namespace lexedit

@@ -35,6 +35,9 @@
 #include <numeric>
 
 using namespace Qt::StringLiterals;
+
+namespace lexedit {
+
 namespace Cmd = LexeditCommands;
 
 namespace {
@@ -655,3 +658,5 @@ int CLexeditView::replaceAll()
         MessageIcon::Information);
     return count;
 }
+
+} // namespace lexedit

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-class CLexeditDoc;
-class CMainFrame;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -14,6 +12,11 @@ class QListWidgetItem;
 class QMimeData;
 class QTableView;
 class QTimer;
+
+namespace lexedit {
+
+class CLexeditDoc;
+class CMainFrame;
 
 // The editor's single view: the list's form (title, languages) at the top, the word table, the
 // find and replace bar, and the list of problems, each of which leads to its row when clicked.
@@ -83,3 +86,5 @@ private:
     QListWidget* m_problems;
     QTimer* m_checkTimer;
 };
+
+} // namespace lexedit

@@ -11,20 +11,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 CMainFrame::CMainFrame(QWidget* parent)
     : FrameBase(parent)
 {
     setWindowTitle(u"単語集エディタ"_s);
-    setWindowIcon(CAboutDlg::programIcon());
 
-    CommandTable& table = commands();
-    table.add(LexeditCommands::commands());
-    table.setHandler(LexeditCommands::kAbout, [this] { CAboutDlg::showAbout(this); });
-
-    FrameDescription description;
-    description.menu = LexeditCommands::mainMenu();
-    description.toolBarTitle = LexeditCommands::toolBarTitle();
-    description.toolBarButtons = LexeditCommands::toolBarButtons();
+    FrameDescription description = startProgramFrame<CAboutDlg>(
+        LexeditCommands::commands(), LexeditCommands::mainMenu(), LexeditCommands::toolBarButtons());
     description.userToolBars = false;
     description.program = SettingsStore::Program::Editor;
     description.placementKey = windowPlacementKey();
@@ -62,3 +57,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     FrameBase::closeEvent(event);
 }
+
+} // namespace lexedit

@@ -6,6 +6,8 @@
 
 class QLabel;
 
+namespace lexedit {
+
 // The editor's frame: the menus, toolbar and status bar of the editor's commands around its
 // view; a normal window that can be resized and maximised. Its placement, look and toolbars are
 // kept in Lexedit's own "Workspace". Closing asks the close guard first (unsaved changes).
@@ -35,3 +37,5 @@ private:
     std::function<bool()> m_closeGuard;
     QLabel* m_problemNote;
 };
+
+} // namespace lexedit

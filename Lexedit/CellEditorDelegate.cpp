@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 CellEditorDelegate::CellEditorDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
 {
@@ -59,3 +61,5 @@ void CellEditorDelegate::updateEditorGeometry(
         rect.moveBottom(std::max(area->height() - 1, rect.height()));
     editor->setGeometry(rect);
 }
+
+} // namespace lexedit

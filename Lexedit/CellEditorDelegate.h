@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace lexedit {
+
 // Cell editors of the word table: a line editor for one-line texts and numbers, a multi-line
 // editor (Enter starts a new line, Tab or a click elsewhere ends the edit) for the example and its
 // translation, taller than the row so that several lines are seen.
@@ -21,3 +23,5 @@ public:
     void updateEditorGeometry(
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+} // namespace lexedit

@@ -2,6 +2,8 @@
 
 #include "Lexedit/WordTableModel.h"
 
+namespace lexedit {
+
 CellsChange::CellsChange(WordTableModel& model, const QString& text, QList<Cell> cells)
     : QUndoCommand(text)
     , m_model(model)
@@ -20,3 +22,5 @@ void CellsChange::undo()
     for (auto it = m_cells.crbegin(); it != m_cells.crend(); ++it)
         m_model.applyCell(it->row, it->column, it->before);
 }
+
+} // namespace lexedit

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUndoCommand>
 
+namespace lexedit {
+
 class WordTableModel;
 
 // Cells set to new texts, and back: an edit in place, a replace, a renumbering.
@@ -27,3 +29,5 @@ private:
     WordTableModel& m_model;
     QList<Cell> m_cells;
 };
+
+} // namespace lexedit

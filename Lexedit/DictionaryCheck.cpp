@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 namespace {
 
 QString ruleText(const TableError& error)
@@ -78,3 +80,5 @@ bool DictionaryCheck::refuses(const QList<DictionaryProblem>& problems)
 {
     return std::any_of(problems.cbegin(), problems.cend(), [](const DictionaryProblem& p) { return p.refused; });
 }
+
+} // namespace lexedit

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace lexedit {
+
 // One thing found in a word list before it is saved, at its row (-1: the list as a whole).
 struct DictionaryProblem
 {
@@ -24,3 +26,5 @@ public:
     static QList<DictionaryProblem> run(const QList<WordEntry>& entries, const QString& title);
     static bool refuses(const QList<DictionaryProblem>& problems);
 };
+
+} // namespace lexedit

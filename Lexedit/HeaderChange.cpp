@@ -1,5 +1,7 @@
 #include "Lexedit/HeaderChange.h"
 
+namespace lexedit {
+
 HeaderChange::HeaderChange(int field, const QString& text, QString before, QString after, Setter setter)
     : QUndoCommand(text)
     , m_field(field)
@@ -30,3 +32,5 @@ void HeaderChange::undo()
 {
     m_setter(m_before);
 }
+
+} // namespace lexedit

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace lexedit {
+
 // A text of the list's own form (title, languages) set, and back. Consecutive typing in the same
 // field merges into one step.
 class HeaderChange final : public QUndoCommand
@@ -25,3 +27,5 @@ private:
     QString m_after;
     Setter m_setter;
 };
+
+} // namespace lexedit

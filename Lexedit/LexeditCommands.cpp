@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 namespace LexeditCommands {
 
 namespace {
@@ -118,9 +120,6 @@ QList<int> toolBarButtons()
         kBar, kAbout};
 }
 
-QString toolBarTitle()
-{
-    return u"標準"_s;
-}
-
 } // namespace LexeditCommands
+
+} // namespace lexedit

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace lexedit {
+
 // The word-list editor's commands: ids, menu texts, prompts and shortcuts, the main menu and the
 // toolbar. Handlers are set by the frame and the view on the frame's table by id.
 namespace LexeditCommands {
@@ -44,6 +46,7 @@ QList<Command> commands();
 QList<MenuItem> mainMenu();
 // Button ids, CommandTable::kSeparator for a bar.
 QList<int> toolBarButtons();
-QString toolBarTitle();
 
 } // namespace LexeditCommands
+
+} // namespace lexedit

@@ -13,6 +13,9 @@
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
+
+namespace lexedit {
+
 namespace Cmd = LexeditCommands;
 
 LexeditWindow::LexeditWindow(const DataPaths& paths)
@@ -177,3 +180,5 @@ void LexeditWindow::exportTable()
     }
     m_document->exportTable(path);
 }
+
+} // namespace lexedit

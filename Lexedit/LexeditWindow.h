@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace lexedit {
+
 class CLexeditDoc;
 class CLexeditView;
 class CMainFrame;
@@ -51,3 +53,5 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     CLexeditView* m_view;
 };
+
+} // namespace lexedit

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace lexedit {
+
 RowsChange::RowsChange(WordTableModel& model, const QString& text, QList<int> removed, Rows inserted)
     : QUndoCommand(text)
     , m_model(model)
@@ -42,3 +44,5 @@ void RowsChange::undo()
     m_model.applyRemove(insertedPositions());
     m_model.applyInsert(m_removed);
 }
+
+} // namespace lexedit

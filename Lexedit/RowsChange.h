@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUndoCommand>
 
+namespace lexedit {
+
 class WordTableModel;
 
 // Rows taken out and rows put in, and back: adding, deleting, moving and pasting rows. Redo
@@ -30,3 +32,5 @@ private:
     Rows m_removed; // filled on the first redo
     Rows m_inserted;
 };
+
+} // namespace lexedit

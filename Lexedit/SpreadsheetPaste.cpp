@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 namespace {
 
 // The column a header cell names, -1 for none.
@@ -290,3 +292,5 @@ SpreadsheetPaste::Result SpreadsheetPaste::toEntries(
     }
     return result;
 }
+
+} // namespace lexedit

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace lexedit {
+
 // Rows copied in a spreadsheet (Excel, LibreOffice Calc) turned into words. The clipboard holds
 // them twice: as tab-separated text (a cell with a line break or a quote is in double quotes,
 // quotes doubled) and as an HTML table; either form gives the same cells.
@@ -29,3 +31,5 @@ public:
     // skipped. A word whose number is not given gets firstNumber, firstNumber + 1, ... in order.
     static Result toEntries(const QList<QStringList>& rows, const QList<int>& columns, std::int32_t firstNumber);
 };
+
+} // namespace lexedit

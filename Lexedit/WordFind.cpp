@@ -2,6 +2,8 @@
 
 #include "Lexedit/WordTableModel.h"
 
+namespace lexedit {
+
 std::optional<WordFind::Cell> WordFind::next(const QList<WordEntry>& entries, const QList<int>& columns, Cell from,
     const QString& needle, Qt::CaseSensitivity cs, bool backwards)
 {
@@ -43,3 +45,5 @@ QList<CellsChange::Cell> WordFind::replaceAll(const QList<WordEntry>& entries, c
     }
     return changes;
 }
+
+} // namespace lexedit

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace lexedit {
+
 // Finding and replacing text in the cells of a word list, over the columns the teacher sees.
 class WordFind final
 {
@@ -27,3 +29,5 @@ public:
     static QList<CellsChange::Cell> replaceAll(const QList<WordEntry>& entries, const QList<int>& columns,
         const QString& needle, const QString& replacement, Qt::CaseSensitivity cs);
 };
+
+} // namespace lexedit

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexedit {
+
 WordTableModel::WordTableModel(QUndoStack& undoStack, QObject* parent)
     : QAbstractTableModel(parent)
     , m_undoStack(undoStack)
@@ -290,3 +292,5 @@ bool WordTableModel::setData(const QModelIndex& index, const QVariant& value, in
     m_undoStack.push(new CellsChange(*this, u"セルの編集"_s, {{index.row(), index.column(), before, after}}));
     return true;
 }
+
+} // namespace lexedit

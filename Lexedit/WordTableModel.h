@@ -9,6 +9,8 @@
 
 class QUndoStack;
 
+namespace lexedit {
+
 // The words of the list being edited, one row a word, one column per record column (0 number to
 // 12 readingKind). What a person changes through the view (setData) goes onto the undo stack as a
 // CellsChange; the undo commands change the rows through the apply functions below, which change
@@ -85,3 +87,5 @@ private:
     QList<WordEntry> m_entries;
     QHash<qint64, bool> m_problemCells;
 };
+
+} // namespace lexedit

@@ -1,33 +1,18 @@
 #include "Lexfolio/CAboutDlg.h"
 
-#include "gui/DialogService.h"
-
 using namespace Qt::StringLiterals;
 
-// The pictures are in lexfolio_app, a static library (see LexfolioCommands.cpp).
+// The pictures are in lexfolio_app, a static library: the icon registers them before use.
 static void registerProgramArt()
 {
     Q_INIT_RESOURCE(art);
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : AboutDialog(u"Lexfolio"_s, programIcon(), parent)
+namespace lexfolio {
+
+AboutProgram CAboutDlg::program()
 {
+    return {u"Lexfolio"_s, u"lexfolio"_s, registerProgramArt};
 }
 
-int CAboutDlg::showAbout(QWidget* parent)
-{
-    CAboutDlg dialog(parent);
-    return execDialog(dialog);
-}
-
-QString CAboutDlg::versionText()
-{
-    return AboutDialog::versionText(u"Lexfolio"_s);
-}
-
-QIcon CAboutDlg::programIcon()
-{
-    registerProgramArt();
-    return iconFromArt(u"lexfolio"_s);
-}
+} // namespace lexfolio

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CDlgPicture::CDlgPicture(const QString& picturePath, QWidget* parent)
     : TemplateDialog(dialogTemplate(), parent)
 {
@@ -53,3 +55,5 @@ void CDlgPicture::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignCenter, CPrtPG1::noPictureText());
 }
+
+} // namespace lexfolio

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+namespace lexfolio {
+
 // The wallpaper dialog "壁紙": the background picture alone, at its own size from the top-left
 // corner, or "壁紙が選択されていません。" when the path names no picture. Closed with Esc or the
 // close box; its buttons are hidden.
@@ -31,3 +33,5 @@ protected:
 private:
     QImage m_picture;
 };
+
+} // namespace lexfolio

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CDlgPopup::CDlgPopup(const QString& answerText, int judgement, QWidget* parent)
     : TemplateDialog(dialogTemplate(), parent)
     , m_answerText(answerText)
@@ -73,3 +75,5 @@ void CDlgPopup::paintEvent(QPaintEvent* event)
     painter.setPen(textColor());
     painter.drawText(textRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_answerText);
 }
+
+} // namespace lexfolio

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QRect>
 
+namespace lexfolio {
+
 // The answer pop-up: a ring beside the right answer, a crossed plaster beside the answer that
 // was missed, closed with "OK".
 class CDlgPopup final : public TemplateDialog
@@ -44,3 +46,5 @@ private:
     int m_judgement = 0;
     QPixmap m_picture;
 };
+
+} // namespace lexfolio

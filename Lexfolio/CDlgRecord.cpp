@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CDlgRecord::CDlgRecord(const QByteArray& records, int count, const WordList& words, QWidget* parent)
     : TemplateDialog(dialogTemplate(), parent)
 {
@@ -82,3 +84,5 @@ void CDlgRecord::fillList()
 
     summary()->setText(m_table.summary());
 }
+
+} // namespace lexfolio

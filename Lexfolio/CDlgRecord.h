@@ -5,10 +5,13 @@
 
 #include <QByteArray>
 
-class CLexfolioDoc;
 class QLabel;
 class QTreeWidget;
 class WordList;
+
+namespace lexfolio {
+
+class CLexfolioDoc;
 
 // The results dialog: every recorded answer of the learner for the loaded dictionary, newest
 // first, with the share of right answers.
@@ -40,3 +43,5 @@ private:
 
     ResultsTable m_table;
 };
+
+} // namespace lexfolio

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 const QColor ExampleBackground(230, 250, 255);
@@ -116,3 +118,5 @@ void CDlgTab01::colour(QTextEdit* edit, const QList<MarkedSpan>& spans) const
         cursor.mergeCharFormat(format);
     }
 }
+
+} // namespace lexfolio

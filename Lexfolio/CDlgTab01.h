@@ -9,6 +9,8 @@
 class QTextEdit;
 struct UserSettings;
 
+namespace lexfolio {
+
 // The example page of the main view: the card's example sentence and its translation, with
 // the words the dictionary marks between "^" pairs drawn in colour. The view hands it the two
 // raw texts on every card.
@@ -56,3 +58,5 @@ private:
     QString m_examplePushed;
     QString m_translationPushed;
 };
+
+} // namespace lexfolio

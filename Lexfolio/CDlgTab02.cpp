@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 // The platform's multi-line buttons wrap their caption; a QPushButton does not, so the
@@ -126,3 +128,5 @@ void CDlgTab02::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
     }
 }
+
+} // namespace lexfolio

@@ -10,6 +10,8 @@ class CrtRandom;
 class QPushButton;
 class WordList;
 
+namespace lexfolio {
+
 // The eight-choice page of the main view: the meaning of the word on the card is to be picked
 // among eight buttons. The page judges a click and hands it on; the view runs the answer
 // sequence of the test session.
@@ -54,3 +56,5 @@ private:
     DialogForm m_form;
     ChoiceSet m_choices;
 };
+
+} // namespace lexfolio

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CDlgTab03::CDlgTab03(int pointSize, QWidget* parent)
     : QWidget(parent)
     , m_form(dialogTemplate(pointSize), this)
@@ -83,3 +85,5 @@ void CDlgTab03::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
     }
 }
+
+} // namespace lexfolio

@@ -9,6 +9,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace lexfolio {
+
 // The spelling page of the main view: the learner types the foreign word for the meaning on
 // the card, helped by a hint of its first letter and its length. The page judges the input
 // and hands it on; the view runs the answer sequence of the test session.
@@ -59,3 +61,5 @@ private:
     QString m_answerWord;
     std::function<QuestionKind()> m_selectedKind;
 };
+
+} // namespace lexfolio

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 const QColor CDlgUserRec::EditBackground = QColor(255, 255, 128);
 const QColor CDlgUserRec::StaticBackground = QColor(249, 208, 226);
 
@@ -139,3 +141,5 @@ void CDlgUserRec::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
 }
+
+} // namespace lexfolio

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace lexfolio {
+
 // Registers a new learner or updates the current one: six edits over our own background
 // picture. The fields are exchanged with the edits on every opening and on OK; Esc and the
 // close box leave them as they were. OK refuses names that can't serve as file and folder
@@ -69,3 +71,5 @@ private:
     bool m_closedByCloseBox = false;
     QPixmap m_background;
 };
+
+} // namespace lexfolio

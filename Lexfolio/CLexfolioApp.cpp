@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 // How long a restarted copy waits for the copy that restarted it.
 constexpr int kPreviousCopyWaitMs = 10000;
@@ -109,3 +111,5 @@ void CLexfolioApp::showAbout()
 {
     CAboutDlg::showAbout(m_mainFrame.get());
 }
+
+} // namespace lexfolio

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <memory>
 
+class QMainWindow;
+
+namespace lexfolio {
+
 class CLexfolioDoc;
 class CMainFrame;
-class QMainWindow;
 
 // The study program: the restart switch, the single-instance rule, then document, frame and view.
 class CLexfolioApp final : public QApplication
@@ -46,3 +49,5 @@ private:
     std::unique_ptr<CLexfolioDoc> m_document;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
+
+} // namespace lexfolio

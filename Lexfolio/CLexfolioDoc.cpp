@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startFolder, QObject* parent)
     : QObject(parent)
     , m_reviewMemory(std::make_unique<RecordMemoryCache>())
@@ -40,11 +42,8 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
     // Answers of a test whose program was killed reach their record files now, and the temporary
     // files of saves and imports that a kill cut short go.
     recoverLeftJournals(m_paths.dataFolder);
-    for (const QString& folder : {m_paths.dataFolder, m_paths.dictionaryFolder, m_paths.wallpaperFolder}) {
-        TreeFile::Location at = TreeFile::locate(folder, QString());
-        at.relative.chop(1);
-        TreeFile::removeStaleTemporaries(at.root, at.relative);
-    }
+    for (const QString& folder : {m_paths.dataFolder, m_paths.dictionaryFolder, m_paths.wallpaperFolder})
+        TreeFile::removeStaleTemporaries(m_paths.tree(), m_paths.tree().relativePath(folder));
 
     // Only a change of the names listed matters: the view then refills its choice box.
     m_dictionaryWatch.addPath(m_paths.dictionaryFolder);
@@ -271,3 +270,5 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importWallpapers(QWidget*
     showSummary(tally);
     return tally;
 }
+
+} // namespace lexfolio

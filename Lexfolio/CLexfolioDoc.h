@@ -17,6 +17,8 @@
 class QWidget;
 class RecordMemoryCache;
 
+namespace lexfolio {
+
 // The study program's one document: folder paths, the dictionary list, the loaded dictionary,
 // the current learner and the answers of the running test.
 class CLexfolioDoc final : public QObject, public TestRecorder
@@ -115,3 +117,5 @@ private:
     // A dictionary copied in or deleted while the program runs sets dictionaryListChanged.
     QFileSystemWatcher m_dictionaryWatch;
 };
+
+} // namespace lexfolio

@@ -47,6 +47,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 namespace Cmd = LexfolioCommands;
@@ -769,9 +771,9 @@ void CLexfolioView::registerCommands(CommandTable& table)
         {Cmd::kRandom2, SortOrder::Random2},
     };
     for (const auto& [id, order] : orders) {
-        commands.setHandler(id, [this, order] { Order(order); });
+        commands.setHandler(id, [this, order = order] { Order(order); });
         commands.setEnableRule(id, loaded);
-        commands.setCheckRule(id, [this, order] { return m_document.words().sortOrder() == order; });
+        commands.setCheckRule(id, [this, order = order] { return m_document.words().sortOrder() == order; });
     }
     commands.setHandler(Cmd::kReviewNeed, [this] { OrderForReview(); });
     commands.setEnableRule(Cmd::kReviewNeed, loaded);
@@ -781,9 +783,9 @@ void CLexfolioView::registerCommands(CommandTable& table)
         {Cmd::kFrequencyLowFirst, FrequencyOrder::LowFirst},
     };
     for (const auto& [id, order] : frequencies) {
-        commands.setHandler(id, [this, order] { ByFrequency(order); });
+        commands.setHandler(id, [this, order = order] { ByFrequency(order); });
         commands.setEnableRule(id, loaded);
-        commands.setCheckRule(id, [this, order] { return m_document.words().frequencyOrder() == order; });
+        commands.setCheckRule(id, [this, order = order] { return m_document.words().frequencyOrder() == order; });
     }
 
     commands.setHandler(Cmd::kWordSearch, [this] { showSearchDialog(); });
@@ -957,3 +959,5 @@ void CLexfolioView::stepQuestionTimer()
     if (m_stepsRunning && m_openMessageBoxes == 0)
         m_session.questionTimer().tick();
 }
+
+} // namespace lexfolio

@@ -17,6 +17,13 @@
 #include <QTimer>
 #include <QWidget>
 
+class QTabWidget;
+class ReadAloud;
+class SpeechOutput;
+struct UserProfile;
+
+namespace lexfolio {
+
 class CDlgTab01;
 class CDlgTab02;
 class CDlgTab03;
@@ -24,10 +31,6 @@ class CLexfolioDoc;
 class CMainFrame;
 class JudgementSound;
 class SoundOutput;
-class QTabWidget;
-class ReadAloud;
-class SpeechOutput;
-struct UserProfile;
 
 // The study program's one view: the word card of the document's current word, the dictionary
 // choice and loading, stepping through the words, the three tab pages, the clock, the
@@ -239,3 +242,5 @@ private:
     QDateTime m_pictureStamp;
     QImage m_picture;
 };
+
+} // namespace lexfolio

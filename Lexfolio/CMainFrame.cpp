@@ -12,19 +12,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CMainFrame::CMainFrame(CLexfolioDoc* document, QWidget* parent)
     : FrameBase(parent)
     , m_document(document)
 {
     // The view sets the title from the learner; the document's name is never added.
     setWindowTitle(u"Lexfolio"_s);
-    setWindowIcon(CAboutDlg::programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
+    FrameDescription description = startProgramFrame<CAboutDlg>(
+        LexfolioCommands::commands(), LexfolioCommands::mainMenu(), LexfolioCommands::toolBarButtons());
     CommandTable& table = commands();
-    table.add(LexfolioCommands::commands());
-    table.setHandler(LexfolioCommands::kAbout, [this] { CAboutDlg::showAbout(this); });
     // The document's imports, in and outside test mode.
     if (m_document) {
         table.setHandler(LexfolioCommands::kAddDictionary, [this] { m_document->importDictionaries(this); });
@@ -33,10 +34,6 @@ CMainFrame::CMainFrame(CLexfolioDoc* document, QWidget* parent)
     if (auto* app = qobject_cast<CLexfolioApp*>(QCoreApplication::instance()))
         table.setHandler(LexfolioCommands::kResetScreen, [app] { app->resetScreen(); });
 
-    FrameDescription description;
-    description.menu = LexfolioCommands::mainMenu();
-    description.toolBarTitle = LexfolioCommands::toolBarTitle();
-    description.toolBarButtons = LexfolioCommands::toolBarButtons();
     description.userToolBars = true;
     description.placementKey = CLexfolioApp::windowPlacementKey();
     description.defaultPosition = QPoint(kDefaultX, kDefaultY);
@@ -82,3 +79,5 @@ void CMainFrame::waitForQuestionTimer()
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
+
+} // namespace lexfolio

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace lexfolio {
+
 class CLexfolioDoc;
 
 // The study program's frame: the menus, toolbar and status bar of the study commands, fixed at
@@ -57,3 +59,5 @@ private:
     std::function<void()> m_closeHook;
     std::function<bool()> m_timerRunning;
 };
+
+} // namespace lexfolio

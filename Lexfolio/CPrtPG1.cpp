@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 // Index of the unnamed label "ファイル名" in the template's table.
@@ -159,3 +161,5 @@ void CPrtPG1::paintPreview(QWidget* frame)
     painter.setPen(frame->palette().color(QPalette::WindowText));
     painter.drawText(area, Qt::AlignCenter, noPictureText());
 }
+
+} // namespace lexfolio

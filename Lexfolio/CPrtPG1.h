@@ -8,6 +8,8 @@
 class QComboBox;
 struct UserSettings;
 
+namespace lexfolio {
+
 // Options page "画像": the background picture "View_BK", chosen from the pictures of the
 // shared wallpaper folder and the program's own Pic folder, with a stretched preview.
 class CPrtPG1 final : public PropertyPage
@@ -56,3 +58,5 @@ private:
     bool m_previewLoaded = false;
     QImage m_preview;
 };
+
+} // namespace lexfolio

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 struct TrackBarSetup
@@ -182,3 +184,5 @@ void CPrtPG2::OnApply()
     m_settings.speechWordRate = trackBar(kRateId)->value();
     SetModified(false);
 }
+
+} // namespace lexfolio

@@ -10,6 +10,8 @@ class QLabel;
 class QSlider;
 struct UserSettings;
 
+namespace lexfolio {
+
 // Options page "音楽": the sounds for right and wrong answers, the four reading-aloud switches
 // and the speech volume and rate.
 class CPrtPG2 final : public PropertyPage
@@ -60,3 +62,5 @@ private:
     QString m_chosenRight;
     QString m_chosenFalse;
 };
+
+} // namespace lexfolio

@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 CPrtPG3::CPrtPG3(UserSettings& settings, bool& quietRefresh, QWidget* parent)
     : PropertyPage(dialogTemplate(), parent)
     , m_settings(settings)
@@ -47,3 +49,5 @@ void CPrtPG3::OnApply()
     redrawOwner();
     SetModified(false);
 }
+
+} // namespace lexfolio

@@ -5,6 +5,8 @@
 class QCheckBox;
 struct UserSettings;
 
+namespace lexfolio {
+
 // Options page "フォント": whether the entry word is coloured inside example sentences.
 class CPrtPG3 final : public PropertyPage
 {
@@ -32,3 +34,5 @@ private:
     UserSettings& m_settings;
     bool& m_quietRefresh;
 };
+
+} // namespace lexfolio

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 bool sameValue(const UserSettings& a, const UserSettings& b, UserSettings::Key key)
@@ -187,3 +189,5 @@ void CPrtSheet::updateApplyButton()
         modified = modified || page->isModified();
     m_apply->setEnabled(modified);
 }
+
+} // namespace lexfolio

@@ -2,15 +2,18 @@
 
 #include <QDialog>
 
+class QPushButton;
+class QSettings;
+class QTabWidget;
+struct UserSettings;
+
+namespace lexfolio {
+
 class CLexfolioDoc;
 class CPrtPG1;
 class CPrtPG2;
 class CPrtPG3;
 class PropertyPage;
-class QPushButton;
-class QSettings;
-class QTabWidget;
-struct UserSettings;
 
 // The options sheet "オプション設定": the current learner's ten settings on three pages, with
 // OK, Cancel and Apply. A page reads the settings the first time it is shown and writes them
@@ -64,3 +67,5 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_apply;
 };
+
+} // namespace lexfolio

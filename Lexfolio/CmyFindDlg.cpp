@@ -26,6 +26,8 @@ static void registerArt()
     Q_INIT_RESOURCE(art);
 }
 
+namespace lexfolio {
+
 namespace {
 
 // Cuts a strip of square images and makes white (255, 255, 255) transparent, as an image list
@@ -187,3 +189,5 @@ int CmyFindDlg::runSearchLoop(const WordList& words, QWidget* parent)
             return dialog.m_searchCount;
     }
 }
+
+} // namespace lexfolio

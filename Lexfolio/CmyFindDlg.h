@@ -8,8 +8,11 @@
 
 class QLineEdit;
 class QTreeView;
-class SearchResultsModel;
 class WordList;
+
+namespace lexfolio {
+
+class SearchResultsModel;
 
 // The word search dialog (template 310): the learner types part of a word, "検索" closes the
 // dialog so the search can run, and the dialog opens again with every result found since the
@@ -74,3 +77,5 @@ private:
     QList<QPixmap> m_smallImages;
     QList<QPixmap> m_normalImages;
 };
+
+} // namespace lexfolio

@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 JudgementSound::JudgementSound(const QString& programFolder, SoundOutput* output)
     : m_soundFolder(QDir(programFolder).filePath(u"BGM"_s) + u'/')
     , m_ownOutput(output ? nullptr : std::make_unique<QtSoundOutput>())
@@ -53,3 +55,5 @@ bool JudgementSound::play(SoundOutput::Channel channel, const QString& filePath)
     m_output->play(channel, filePath);
     return true;
 }
+
+} // namespace lexfolio

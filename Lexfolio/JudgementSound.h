@@ -7,6 +7,8 @@
 
 struct UserSettings;
 
+namespace lexfolio {
+
 // The right and wrong sounds of the question pages and the beep at the end of a timed
 // question, from the sound folder beside the program: <program folder>/BGM/.
 class JudgementSound
@@ -36,3 +38,5 @@ private:
     std::unique_ptr<SoundOutput> m_ownOutput;
     SoundOutput* m_output;
 };
+
+} // namespace lexfolio

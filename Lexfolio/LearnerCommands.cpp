@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+namespace lexfolio {
+
 namespace {
 
 enum class Registration { Done, WriteFailed, Left };
@@ -106,3 +108,5 @@ bool restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent)
         return true;
     return runRegistration(doc, parent, true, true) != Registration::Left;
 }
+
+} // namespace lexfolio

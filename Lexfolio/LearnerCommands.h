@@ -1,7 +1,10 @@
 #pragma once
 
-class CLexfolioDoc;
 class QWidget;
+
+namespace lexfolio {
+
+class CLexfolioDoc;
 
 // The study program's learner flows. Each runs its dialogs through the dialog service and
 // works on the document's current learner and settings.
@@ -23,3 +26,5 @@ bool chooseLearner(CLexfolioDoc& doc, QWidget* parent);
 // and OK while a name is missing; its close box (Alt+F4) leaves it, and then false is returned:
 // the program ends without a learner, nothing stored.
 bool restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent);
+
+} // namespace lexfolio

@@ -13,6 +13,8 @@ static void registerArt()
     Q_INIT_RESOURCE(art);
 }
 
+namespace lexfolio {
+
 namespace LexfolioCommands {
 
 QList<Command> commands()
@@ -100,11 +102,6 @@ QList<int> toolBarButtons()
         kRegisterUser, kChooseUser, kOptions, kBar, kTestMode, kBuzzer, kBar, kPrint, kAbout};
 }
 
-QString toolBarTitle()
-{
-    return u"標準"_s;
-}
-
 QList<MenuItem> editMenu()
 {
     return {MenuItem::command(kCut), MenuItem::command(kPaste)};
@@ -121,3 +118,5 @@ QList<MenuItem> lookMenu()
 }
 
 } // namespace LexfolioCommands
+
+} // namespace lexfolio

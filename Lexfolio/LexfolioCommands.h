@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace lexfolio {
+
 // The study program's commands: ids, menu texts, prompts and shortcuts, the main menu (128), the
 // toolbar (129) and the view's context menu (119). Handlers are not set here: the frame sets
 // its own, the view and the dialogs set theirs on the frame's table by id.
@@ -54,8 +56,6 @@ QList<Command> commands();
 QList<MenuItem> mainMenu();
 // Toolbar 129: button ids, CommandTable::Separator for a bar.
 QList<int> toolBarButtons();
-// Window text of the toolbar (string 124).
-QString toolBarTitle();
 // The view's context menu 119 and the name it is registered under (string 306).
 QList<MenuItem> editMenu();
 QString editMenuName();
@@ -63,3 +63,5 @@ QString editMenuName();
 QList<MenuItem> lookMenu();
 
 } // namespace LexfolioCommands
+
+} // namespace lexfolio

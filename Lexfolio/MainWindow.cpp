@@ -7,6 +7,8 @@
 #include "Lexfolio/LearnerCommands.h"
 #include "Lexfolio/LexfolioCommands.h"
 
+namespace lexfolio {
+
 std::unique_ptr<CMainFrame> assembleMainWindow(CLexfolioDoc& document, const ViewFactory& makeView)
 {
     auto frame = std::make_unique<CMainFrame>(&document);
@@ -25,3 +27,5 @@ std::unique_ptr<CMainFrame> assembleMainWindow(CLexfolioDoc& document, const Vie
     view->attachFrame(*frame);
     return frame;
 }
+
+} // namespace lexfolio

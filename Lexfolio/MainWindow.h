@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+namespace lexfolio {
+
 class CLexfolioDoc;
 class CLexfolioView;
 class CMainFrame;
@@ -14,3 +16,5 @@ using ViewFactory = std::function<CLexfolioView*(CLexfolioDoc& document, QSize v
 // The study program's main window as the program shows it at start: document → frame → view →
 // the view's and the learner commands. The frame is not shown yet.
 std::unique_ptr<CMainFrame> assembleMainWindow(CLexfolioDoc& document, const ViewFactory& makeView = {});
+
+} // namespace lexfolio

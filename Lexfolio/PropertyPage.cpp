@@ -2,6 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 PropertyPage::PropertyPage(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QWidget(parent)
     , m_form(dialogTemplate, this)
@@ -50,3 +52,5 @@ void PropertyPage::redrawOwner()
     for (QWidget* child : owner->findChildren<QWidget*>())
         child->update();
 }
+
+} // namespace lexfolio

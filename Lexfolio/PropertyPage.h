@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QWidget>
 
+namespace lexfolio {
+
 // One page of a property sheet, built from a dialog template. The sheet initialises a page the
 // first time it is shown (OnInitDialog, once) and calls OnApply on every initialised page when
 // OK or Apply is pressed. A page marks itself modified when the learner changes something; the
@@ -58,3 +60,5 @@ private:
     bool m_modified = false;
     QFont m_largerFont;
 };
+
+} // namespace lexfolio

@@ -5,6 +5,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+namespace lexfolio {
+
 QtSoundOutput::QtSoundOutput(QObject* parent)
     : QObject(parent)
 {
@@ -31,3 +33,4 @@ void QtSoundOutput::play(Channel channel, const QString& filePath)
     effect->play();
 }
 
+} // namespace lexfolio

@@ -6,6 +6,8 @@
 
 class QSoundEffect;
 
+namespace lexfolio {
+
 // The machine's sound output. With no audio output it plays nothing and says nothing, as with
 // a file that cannot be played.
 class QtSoundOutput final : public QObject, public SoundOutput
@@ -23,3 +25,5 @@ private:
     QSoundEffect* m_judgement = nullptr; // made when first needed
     QSoundEffect* m_beep = nullptr;
 };
+
+} // namespace lexfolio

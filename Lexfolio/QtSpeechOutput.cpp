@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 namespace {
 
 constexpr int kPollMs = 50;
@@ -154,3 +156,5 @@ SpeechOutcome QtSpeechOutput::say(const Utterance& utterance, const std::functio
         m_speech->stop();
     return SpeechOutcome::Done;
 }
+
+} // namespace lexfolio

@@ -12,6 +12,8 @@
 
 class QTextToSpeech;
 
+namespace lexfolio {
+
 // The machine's synthesiser through Qt TextToSpeech (speech-dispatcher on Linux, SAPI on
 // Windows), with the voice voiceFor() picks for the text's language. English without any English
 // voice is read by the engine's default voice; Japanese without a Japanese voice is not read (no
@@ -53,3 +55,5 @@ private:
     bool m_languageHasVoice = false;
     QElapsedTimer m_made; // since the engine was made
 };
+
+} // namespace lexfolio

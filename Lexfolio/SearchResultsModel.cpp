@@ -2,6 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 SearchResultsModel::SearchResultsModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -69,3 +71,5 @@ Qt::ItemFlags SearchResultsModel::flags(const QModelIndex& index) const
     // Rows can be selected, never edited: the dialog only shows them.
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
+
+} // namespace lexfolio

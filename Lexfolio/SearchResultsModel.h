@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPixmap>
 
+namespace lexfolio {
+
 // The rows of the word search list: number text, word and meaning of each hit, with the
 // numbered ball (row mod 10) in the first column. It reads the dialog's results in place, so a
 // search that finds every word of a large dictionary fills the list without copying a row.
@@ -34,3 +36,5 @@ private:
     int m_rows = 0;
     QList<QPixmap> m_icons;
 };
+
+} // namespace lexfolio

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+namespace lexfolio {
+
 // Where the answer sounds and the beep are played. Each channel plays one sound at a time;
 // a new sound on a channel stops the one before. play() returns at once.
 class SoundOutput
@@ -30,3 +32,5 @@ protected:
 private:
     std::function<void(const QString&)> m_onError;
 };
+
+} // namespace lexfolio

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace lexfolio {
+
 QString viewerProgramPath(const QString& programFolder)
 {
 #ifdef Q_OS_WIN
@@ -45,3 +47,5 @@ bool StartEditor(const QString& programFolder)
     showMessage(u"エラー"_s, u"単語集エディタを起動できません。"_s, MessageIcon::Warning);
     return false;
 }
+
+} // namespace lexfolio

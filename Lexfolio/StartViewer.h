@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace lexfolio {
+
 // The results viewer's program file in a program folder: "Markscope" ("Markscope.exe" on
 // Windows).
 QString viewerProgramPath(const QString& programFolder);
@@ -17,3 +19,5 @@ QString editorProgramPath(const QString& programFolder);
 // What "単語集エディタ(&E)" does: starts the word-list editor as the viewer is started. When it is
 // missing or can't start, says so ("単語集エディタを起動できません。", caption "エラー") and returns false.
 bool StartEditor(const QString& programFolder);
+
+} // namespace lexfolio

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 BlockPainter::BlockPainter(QPainter& painter, BlockDevice device, BlockTextCache* cache)
     : m_painter(painter)
     , m_device(device)
@@ -201,3 +203,5 @@ void BlockPainter::paintSeparator(int blockBelow)
     const int d = kBlockHeightTwips * blockBelow;
     m_painter.drawLine(200, d, 20400, d);
 }
+
+} // namespace markscope

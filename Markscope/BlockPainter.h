@@ -11,6 +11,8 @@
 #include <map>
 #include <utility>
 
+namespace markscope {
+
 // Draws block steps with a painter whose coordinates are twips, y down (twipsTransform(), set
 // before construction).
 // The fonts are made once per painter: "ＭＳ Ｐ明朝" and "ＭＳ 明朝" resolve to their installed
@@ -63,3 +65,5 @@ private:
     BlockTextCache* m_cache;
     int m_lineHeight = 0;
 };
+
+} // namespace markscope

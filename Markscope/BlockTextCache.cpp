@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QTransform>
 
+namespace markscope {
+
 void BlockTextCache::useFont(std::size_t i, const QFont& font)
 {
     if (m_fonts[i] != font) {
@@ -73,3 +75,5 @@ void BlockTextCache::clear()
     m_fonts = {};
     m_count = 0;
 }
+
+} // namespace markscope

@@ -8,6 +8,8 @@
 #include <array>
 #include <utility>
 
+namespace markscope {
+
 // Laid-out texts of the blocks, per font role, kept between paints: most texts of a block (the
 // words, the marks, the labels) recur, and laying a text out costs far more than drawing it.
 // A role's texts are dropped when its font changes; the whole cache when it grows too large.
@@ -36,3 +38,5 @@ private:
     std::array<QFont, kRoles> m_fonts;
     qsizetype m_count = 0;
 };
+
+} // namespace markscope

@@ -1,33 +1,18 @@
 #include "Markscope/CAboutDlg.h"
 
-#include "gui/DialogService.h"
-
 using namespace Qt::StringLiterals;
 
-// The pictures are in markscope_app, a static library (see MarkscopeCommands.cpp).
+// The pictures are in markscope_app, a static library: the icon registers them before use.
 static void registerProgramArt()
 {
     Q_INIT_RESOURCE(art);
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : AboutDialog(u"Markscope"_s, programIcon(), parent)
+namespace markscope {
+
+AboutProgram CAboutDlg::program()
 {
+    return {u"Markscope"_s, u"markscope"_s, registerProgramArt};
 }
 
-int CAboutDlg::showAbout(QWidget* parent)
-{
-    CAboutDlg dialog(parent);
-    return execDialog(dialog);
-}
-
-QString CAboutDlg::versionText()
-{
-    return AboutDialog::versionText(u"Markscope"_s);
-}
-
-QIcon CAboutDlg::programIcon()
-{
-    registerProgramArt();
-    return iconFromArt(u"markscope"_s);
-}
+} // namespace markscope

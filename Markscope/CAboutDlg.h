@@ -1,21 +1,22 @@
 #pragma once
 
-#include "gui/AboutDialog.h"
+#include "gui/ProgramAboutDialog.h"
+
+namespace markscope {
 
 // The viewer's About dialog.
-class CAboutDlg final : public AboutDialog
+class CAboutDlg final : public ProgramAboutDialog<CAboutDlg>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CAboutDlg)
 
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit CAboutDlg(QWidget* parent = nullptr)
+        : ProgramAboutDialog(parent)
+    {
+    }
 
-    // Shows the dialog modally through the dialog service.
-    static int showAbout(QWidget* parent);
-
-    // "Markscope バージョン <QCoreApplication::applicationVersion()>".
-    static QString versionText();
-    // The program's icon in 32 and 48 pixels.
-    static QIcon programIcon();
+    static AboutProgram program();
 };
+
+} // namespace markscope

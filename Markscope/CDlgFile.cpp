@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 namespace {
 
 struct Column
@@ -136,3 +138,5 @@ void CDlgFile::deleteChecked()
         delete view->takeTopLevelItem(row);
     }
 }
+
+} // namespace markscope

@@ -8,6 +8,8 @@
 
 class QTreeWidget;
 
+namespace markscope {
+
 // The test data file list (template 310): the record files of the learner's folder with time,
 // size and judgement, each with a check box; "削除" deletes the checked ones after asking. The
 // list is read when the dialog opens; rows that are deleted go from the list whether or not
@@ -48,3 +50,5 @@ private:
     QList<TestDataFile> m_files;
     bool m_listed = false;
 };
+
+} // namespace markscope

@@ -13,21 +13,16 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 CMainFrame::CMainFrame(QWidget* parent)
     : FrameBase(parent)
 {
     // The view sets the title from the learner; the document's name is never added.
     setWindowTitle(u"Markscope"_s);
-    setWindowIcon(CAboutDlg::programIcon());
 
-    CommandTable& table = commands();
-    table.add(MarkscopeCommands::commands());
-    table.setHandler(MarkscopeCommands::kAbout, [this] { CAboutDlg::showAbout(this); });
-
-    FrameDescription description;
-    description.menu = MarkscopeCommands::mainMenu();
-    description.toolBarTitle = MarkscopeCommands::toolBarTitle();
-    description.toolBarButtons = MarkscopeCommands::toolBarButtons();
+    FrameDescription description = startProgramFrame<CAboutDlg>(
+        MarkscopeCommands::commands(), MarkscopeCommands::mainMenu(), MarkscopeCommands::toolBarButtons());
     description.userToolBars = false;
     description.program = SettingsStore::Program::Viewer;
     description.placementKey = windowPlacementKey();
@@ -57,3 +52,5 @@ QString CMainFrame::windowPlacementKey()
 {
     return u"Workspace/WindowPlacement/MainWindowRect"_s;
 }
+
+} // namespace markscope

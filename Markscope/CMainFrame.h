@@ -4,6 +4,8 @@
 
 class QScreen;
 
+namespace markscope {
+
 // The viewer's frame: the menus, toolbar 129 and status bar of the viewer's commands around its
 // single scrolling view; a normal window that can be resized and maximised. Its placement, look
 // and toolbars are kept in Markscope's own "Workspace".
@@ -26,3 +28,5 @@ public:
     // a first start on a narrower screen opens maximised.
     static int wholeBlockWidth(const QScreen& screen);
 };
+
+} // namespace markscope

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 CMarkscopeApp::CMarkscopeApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -57,3 +59,5 @@ bool CMarkscopeApp::initInstance()
     m_mainFrame->show();
     return true;
 }
+
+} // namespace markscope

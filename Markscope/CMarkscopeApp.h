@@ -5,6 +5,8 @@
 #include <memory>
 #include <QApplication>
 
+namespace markscope {
+
 class CMainFrame;
 class CMarkscopeDoc;
 class CMarkscopeView;
@@ -33,3 +35,5 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     CMarkscopeView* m_view = nullptr;
 };
+
+} // namespace markscope

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 CMarkscopeDoc::CMarkscopeDoc(QObject* parent)
     : QObject(parent)
 {
@@ -44,13 +46,9 @@ void CMarkscopeDoc::Serialize()
 
 QString CMarkscopeDoc::recordFolder() const
 {
-    const QString& first = m_learner.firstName;
-    if (first.isEmpty())
-        return m_paths.dataFolder;
-    // The name comes from a profile file anyone may write: it must stay one folder below Data.
-    if (!isSafePathComponent(first, false) || m_paths.dataFolder.isEmpty())
+    if (m_paths.dataFolder.isEmpty())
         return {};
-    return m_paths.dataFolder + first + u'/';
+    return learnerRecordFolder(m_paths.dataFolder, m_learner.firstName).value_or(QString());
 }
 
 void CMarkscopeDoc::loadRecords()
@@ -85,3 +83,5 @@ void CMarkscopeDoc::showFileList(QWidget* parent)
     CDlgFile dialog(folder, parent);
     dialog.execModal();
 }
+
+} // namespace markscope

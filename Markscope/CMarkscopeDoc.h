@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace markscope {
+
 // The viewer's document: the folders, the current learner and the lists the core computes
 // from the learner's record files. It reads and never writes; only the file list dialog it
 // opens may delete record files.
@@ -64,3 +66,5 @@ private:
     UserProfile m_learner;
     ViewerResults m_results;
 };
+
+} // namespace markscope

@@ -23,6 +23,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 namespace {
 
 BlockContext contextFor(const CMarkscopeDoc& document, BlockDevice device, int lineHeight)
@@ -291,3 +293,5 @@ void CMarkscopeView::contextMenuEvent(QContextMenuEvent* event)
     showEditMenu(event->globalPos());
     event->accept();
 }
+
+} // namespace markscope

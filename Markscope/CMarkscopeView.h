@@ -8,11 +8,14 @@
 
 #include <memory>
 
-class CMarkscopeDoc;
 class CommandTable;
 class FrameBase;
 class QPainter;
 class QPrinter;
+
+namespace markscope {
+
+class CMarkscopeDoc;
 
 // The scrolling view: one block of 20600 × 14000 twips per record file, one below the other,
 // blue lines between them; "表示すべきデータがありません。" in the middle when there is none.
@@ -77,3 +80,5 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     BlockTextCache m_textCache;
 };
+
+} // namespace markscope

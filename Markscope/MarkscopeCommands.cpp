@@ -13,6 +13,8 @@ static void registerArt()
     Q_INIT_RESOURCE(art);
 }
 
+namespace markscope {
+
 namespace MarkscopeCommands {
 
 QList<Command> commands()
@@ -66,11 +68,6 @@ QList<int> toolBarButtons()
     return {kPrint, kBar, kFileList, kChooseUser, kBar, kAbout};
 }
 
-QString toolBarTitle()
-{
-    return u"標準"_s;
-}
-
 QList<MenuItem> editMenu()
 {
     return {MenuItem::command(kCut), MenuItem::command(kCopy), MenuItem::command(kPaste)};
@@ -82,3 +79,5 @@ QString editMenuName()
 }
 
 } // namespace MarkscopeCommands
+
+} // namespace markscope

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace markscope {
+
 // The viewer's commands: ids, menu texts, prompts and shortcuts, the main menu (128), the
 // toolbar (129) and the view's context menu (119). Handlers are set by the frame, the document
 // and the view on the frame's table by id.
@@ -36,10 +38,10 @@ QList<Command> commands();
 QList<MenuItem> mainMenu();
 // Toolbar 129: button ids, CommandTable::Separator for a bar.
 QList<int> toolBarButtons();
-// Window text of the toolbar (string 124).
-QString toolBarTitle();
 // The view's context menu 119 and the name it is registered under (string 306).
 QList<MenuItem> editMenu();
 QString editMenuName();
 
 } // namespace MarkscopeCommands
+
+} // namespace markscope

@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace markscope {
+
 QString TestDataFile::judgement() const
 {
     return sound ? u"正常"_s : u"異常"_s;
@@ -65,6 +67,8 @@ bool deleteTestDataFile(const QString& folder, const QString& fileName)
         return false;
     // A link is refused, neither followed nor removed; so is a folder, and a learner's folder
     // that is itself a link.
-    const TreeFile::Location at = TreeFile::locate(folder, fileName);
-    return TreeFile::remove(at.root, at.relative) == 0;
+    const DataTree tree = DataTree::holding(folder);
+    return TreeFile::remove(tree, tree.relativePath(folder + fileName)) == 0;
 }
+
+} // namespace markscope

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace markscope {
+
 // The record files of one folder as the file list shows them, and their deletion.
 
 // One listed file.
@@ -30,3 +32,5 @@ QString groupedSize(qint64 size);
 // a missing file, a link, or anything below a folder component that is a link). True when the
 // file is gone.
 bool deleteTestDataFile(const QString& folder, const QString& fileName);
+
+} // namespace markscope

@@ -4,7 +4,7 @@ int main(int argc, char* argv[])
 {
     // The pictures live in a static library: keep the linker from dropping them.
     Q_INIT_RESOURCE(art);
-    CMarkscopeApp app(argc, argv);
+    markscope::CMarkscopeApp app(argc, argv);
     if (!app.initInstance())
         return 0;
     return app.exec();

@@ -1,5 +1,6 @@
 // The word-list editor on large lists: opening a dictionary into the table, pasting rows from a
 // spreadsheet's clipboard, finding a word, checking the list, saving it.
+#include "BenchDictionary.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/platform/DataTree.h"
 #include "Lexedit/CLexeditDoc.h"
@@ -19,26 +20,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexedit;
 
 namespace {
-
-QList<WordEntry> makeEntries(int count)
-{
-    QList<WordEntry> entries;
-    entries.reserve(count);
-    for (int i = 1; i <= count; ++i) {
-        WordEntry e;
-        e.number = i;
-        e.word = u"word%1"_s.arg(i);
-        e.wordKey = e.word;
-        e.meaning = u"意味%1・使い方"_s.arg(i);
-        e.section = u"Unit %1"_s.arg(i / 50 + 1);
-        e.example = u"She will ^word%1^ the letter tomorrow.\r\nHe did not."_s.arg(i);
-        e.exampleTranslation = u"彼女は明日その手紙を^%1^するだろう。\r\n彼はしなかった。"_s.arg(i);
-        entries.append(std::move(e));
-    }
-    return entries;
-}
 
 QTemporaryDir& tree()
 {
@@ -58,9 +42,7 @@ const QString& dictionaryFile(int count)
     static QString path;
     if (path.isEmpty()) {
         path = tree().filePath(u"big.dic"_s);
-        if (writeDictionary(path, u"Bench"_s, makeEntries(count), DictionaryStorage::Plain)
-            != DictionaryWriteError::None)
-            qFatal("cannot write the dictionary");
+        writeBenchDictionary(path, schoolEntries(count));
     }
     return path;
 }
@@ -141,7 +123,7 @@ BENCHMARK(BM_PasteRows)->ArgsProduct({{10'000}, {0, 1}})->ArgNames({"rows", "htm
 void BM_FindOverAllRows(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const QList<WordEntry> entries = makeEntries(count);
+    const QList<WordEntry> entries = schoolEntries(count);
     const QList<int> columns{1, 3, 10, 11};
     // Found only in the last row's translation: every cell before it is looked at.
     const QString needle = u"^%1^"_s.arg(count);
@@ -161,7 +143,7 @@ void BM_SortByColumn(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     Editor editor;
-    QList<WordEntry> entries = makeEntries(count);
+    QList<WordEntry> entries = schoolEntries(count);
     // Words in an order of their own, so that the sort has work to do.
     std::reverse(entries.begin(), entries.end());
     editor.document.model().resetEntries(entries);
@@ -179,7 +161,7 @@ BENCHMARK(BM_SortByColumn)->Arg(100'000)->ArgName("words")->Unit(benchmark::kMil
 void BM_CheckList(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const QList<WordEntry> entries = makeEntries(count);
+    const QList<WordEntry> entries = schoolEntries(count);
     for (auto _ : state)
         benchmark::DoNotOptimize(DictionaryCheck::run(entries, u"Bench"_s).size());
     state.SetItemsProcessed(state.iterations() * count);
@@ -206,13 +188,5 @@ BENCHMARK(BM_SaveDictionary)->Arg(100'000)->ArgName("words")->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The class report of a whole school year: 50 learners × 20 dictionaries × 50 tests of 20 answers
 // (1,000,000 answers), with 20 dictionaries of 10,000 words, from the data tree to the report.
+#include "BenchDictionary.h"
 #include "lexreport/ClassReport.h"
 
 #include "core/authoring/DictionaryWriter.h"
@@ -107,9 +108,5 @@ BENCHMARK(BM_ClassReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

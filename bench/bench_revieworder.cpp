@@ -1,6 +1,7 @@
 // The review ordering on a large dictionary: 100,000 words, a record file of 1,000,000 answers
 // (50,000 tests of 20 over three years). From choosing "復習が必要な順" to the first card shown,
 // in the study program's own window, and lexreport --memory on the same.
+#include "BenchDictionary.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/learners/UserProfile.h"
 #include "core/records/RecordFileLock.h"
@@ -29,6 +30,7 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 
@@ -189,15 +191,10 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(name, home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(u"Tessel"_s);
-    QCoreApplication::setApplicationName(u"Lexfolio"_s);
-    registerFontSubstitutes();
-    tree();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] {
+        QCoreApplication::setOrganizationName(u"Tessel"_s);
+        QCoreApplication::setApplicationName(u"Lexfolio"_s);
+        registerFontSubstitutes();
+        tree();
+    });
 }

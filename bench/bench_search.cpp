@@ -2,6 +2,7 @@
 // the load (and at 1,000,000 words), the search alone, and the search with the dialog's list
 // filled and painted, for a text that finds a few hundred words and for one that finds every
 // word. Run from a Release build.
+#include "BenchDictionary.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
@@ -23,6 +24,7 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 
@@ -55,18 +57,8 @@ QList<WordEntry> makeEntries(int count, bool everyWord)
 // study program loads it on "読込み".
 const QString& dictionaryFile(int count, bool everyWord)
 {
-    static QTemporaryDir dir;
-    static std::map<std::pair<int, bool>, QString> files;
-    const auto key = std::make_pair(count, everyWord);
-    auto it = files.find(key);
-    if (it == files.end()) {
-        const QString path = dir.filePath(u"%1_%2.dic"_s.arg(count).arg(everyWord ? 1 : 0));
-        const auto error = writeDictionary(path, u"Bench"_s, makeEntries(count, everyWord), DictionaryStorage::Plain);
-        if (error != DictionaryWriteError::None)
-            qFatal("cannot write %s: %s", qPrintable(path), qPrintable(dictionaryWriteErrorText(error)));
-        it = files.emplace(key, path).first;
-    }
-    return it->second;
+    return benchDictionaryOnce(std::make_pair(count, everyWord), u"%1_%2.dic"_s.arg(count).arg(everyWord ? 1 : 0),
+        DictionaryStorage::Plain, [=] { return makeEntries(count, everyWord); });
 }
 
 void load(WordList& list, int count, bool everyWord)
@@ -184,12 +176,5 @@ BENCHMARK(searchShown)->Arg(0)->Arg(1)->ArgName("everyWord")->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { registerFontSubstitutes(); });
 }

@@ -1,5 +1,6 @@
 // The viewer's drawing: a whole screen of 50 blocks, and 50 pages printed to a PDF file.
 // Run from a Release build: build/bin/bench_viewer_draw
+#include "BenchDictionary.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/platform/DataTree.h"
 #include "core/records/RecordFormat.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using namespace markscope;
 
 namespace {
 
@@ -45,7 +47,7 @@ struct Fixture
         }
         for (int f = 0; f < kFiles; ++f) {
             const QString name = u"Dictionary%1"_s.arg(f, 2, 10, QChar(u'0'));
-            writeDictionary(paths.dictionaryFolder + name + u".dic"_s, name, words, DictionaryStorage::Plain);
+            writeBenchDictionary(paths.dictionaryFolder + name + u".dic"_s, words, DictionaryStorage::Plain, name);
             QByteArray bytes;
             std::int64_t t = 1766000000;
             for (int test = 0; test < 100; ++test) {
@@ -77,8 +79,10 @@ Fixture& fixture()
     return f;
 }
 
-// Every one of the 50 blocks drawn into one screen-sized picture at 96 dpi.
-void BM_DrawFiftyBlocks(benchmark::State& state)
+// Every one of the 50 blocks drawn into one screen-sized picture at 96 dpi. With keepTexts the
+// laid-out texts are kept between paints, as the view keeps them; without, each paint is the first
+// after a load.
+void drawFiftyBlocks(benchmark::State& state, bool keepTexts)
 {
     Fixture& f = fixture();
     if (f.doc.recordFileCount() != kFiles) {
@@ -88,35 +92,28 @@ void BM_DrawFiftyBlocks(benchmark::State& state)
     QImage screen(1400, 900, QImage::Format_RGB32);
     screen.setDotsPerMeterX(3780);
     screen.setDotsPerMeterY(3780);
-    // The view keeps its laid-out texts between paints; so does this loop.
-    BlockTextCache cache;
+    BlockTextCache kept;
     for (auto _ : state) {
+        BlockTextCache fresh;
         screen.fill(Qt::white);
         QPainter painter(&screen);
         painter.setTransform(BlockPainter::twipsTransform(screen));
-        CMarkscopeView::paintBlocks(painter, f.doc, QRect(0, 0, kBlockWidthTwips, kFiles * kBlockHeightTwips), &cache);
+        CMarkscopeView::paintBlocks(
+            painter, f.doc, QRect(0, 0, kBlockWidthTwips, kFiles * kBlockHeightTwips), keepTexts ? &kept : &fresh);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
     }
 }
+
+void BM_DrawFiftyBlocks(benchmark::State& state)
+{
+    drawFiftyBlocks(state, true);
+}
 BENCHMARK(BM_DrawFiftyBlocks)->Unit(benchmark::kMillisecond);
 
-// The same with nothing laid out yet: the first paint after a load.
 void BM_DrawFiftyBlocksFirstPaint(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    QImage screen(1400, 900, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(3780);
-    screen.setDotsPerMeterY(3780);
-    for (auto _ : state) {
-        BlockTextCache cache;
-        screen.fill(Qt::white);
-        QPainter painter(&screen);
-        painter.setTransform(BlockPainter::twipsTransform(screen));
-        CMarkscopeView::paintBlocks(painter, f.doc, QRect(0, 0, kBlockWidthTwips, kFiles * kBlockHeightTwips), &cache);
-        painter.end();
-        benchmark::DoNotOptimize(screen.constBits());
-    }
+    drawFiftyBlocks(state, false);
 }
 BENCHMARK(BM_DrawFiftyBlocksFirstPaint)->Unit(benchmark::kMillisecond);
 
@@ -139,12 +136,5 @@ BENCHMARK(BM_PrintFiftyPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    qputenv(
-        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    registerFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { registerFontSubstitutes(); });
 }

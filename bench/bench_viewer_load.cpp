@@ -1,5 +1,6 @@
 // The results viewer's load of a learner with a long history: 50 record files of 20,000 answers
 // each, in tests of 20, each with its 10,000-word dictionary, to all computed lists.
+#include "BenchDictionary.h"
 #include "core/authoring/DictionaryWriter.h"
 #include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerLoad.h"
@@ -68,9 +69,7 @@ const Learner& learner(DictionaryStorage storage)
     std::uniform_int_distribution<int> percent(1, 100);
     for (int f = 0; f < kFiles; ++f) {
         const QString name = u"Book%1"_s.arg(f, 2, 10, QChar(u'0'));
-        const auto error = writeDictionary(slot->dictionaries + name + u".dic"_s, name, entries, storage);
-        if (error != DictionaryWriteError::None)
-            qFatal("cannot write %s: %s", qPrintable(name), qPrintable(dictionaryWriteErrorText(error)));
+        writeBenchDictionary(slot->dictionaries + name + u".dic"_s, entries, storage, name);
         QByteArray bytes;
         bytes.reserve((kAnswersPerFile + 2 * kAnswersPerFile / kAnswersPerTest) * kRecordSize);
         std::int64_t time = 0x6B000000 + f * 1'000'000;
@@ -116,12 +115,5 @@ BENCHMARK(BM_ViewerLoad)->Arg(0)->Arg(1)->ArgName("encoded")->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    // The decoding library is looked for beside the program, which needs the application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -6,13 +6,7 @@
 set(LEXFOLIO_SYSTEM_PREFIX /usr CACHE PATH "Where command links, desktop entries, icons and metainfo are installed")
 set(LEXFOLIO_INSTALL_DIR ${CMAKE_INSTALL_PREFIX})
 
-set(programs Lexfolio lexdic)
-foreach(optional Markscope Lexedit lexreport)
-  if(TARGET ${optional})
-    list(APPEND programs ${optional})
-  endif()
-endforeach()
-install(TARGETS ${programs} RUNTIME DESTINATION .)
+install(TARGETS Lexfolio Markscope Lexedit lexdic lexreport RUNTIME DESTINATION .)
 install(TARGETS Regbox Codexa LIBRARY DESTINATION . RUNTIME DESTINATION .)
 # Made in the build's bin/ by assets/: the wallpaper, the answer sounds, the sample dictionaries.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Pic ${CMAKE_BINARY_DIR}/bin/BGM ${CMAKE_BINARY_DIR}/bin/Dictionary
@@ -28,22 +22,15 @@ foreach(pair IN ITEMS "lexfolio=Lexfolio" "markscope=Markscope" "lexedit=Lexedit
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 link)
   list(GET pair 1 target)
-  if(TARGET ${target})
-    file(CREATE_LINK ${LEXFOLIO_INSTALL_DIR}/${target} ${links_dir}/${link} SYMBOLIC)
-    list(APPEND link_files ${links_dir}/${link})
-  endif()
+  file(CREATE_LINK ${LEXFOLIO_INSTALL_DIR}/${target} ${links_dir}/${link} SYMBOLIC)
+  list(APPEND link_files ${links_dir}/${link})
 endforeach()
 install(FILES ${link_files} DESTINATION ${LEXFOLIO_SYSTEM_PREFIX}/bin)
 
 # Desktop menu entries with the programs' icons, and the suite's metainfo.
 set(share ${LEXFOLIO_SYSTEM_PREFIX}/share)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/Lexfolio.desktop DESTINATION ${share}/applications)
-if(TARGET Markscope)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/Markscope.desktop DESTINATION ${share}/applications)
-endif()
-if(TARGET Lexedit)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/Lexedit.desktop DESTINATION ${share}/applications)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/Lexfolio.desktop ${PROJECT_SOURCE_DIR}/packaging/Markscope.desktop
+              ${PROJECT_SOURCE_DIR}/packaging/Lexedit.desktop DESTINATION ${share}/applications)
 foreach(px IN ITEMS 32 48)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/lexfolio_${px}.png
           DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME Lexfolio.png)

@@ -83,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(dataFolder + QStringLiteral("learner.ini"), parts.profile);
     writeFile(dictionaries + QStringLiteral("D.dic"), parts.dictionary);
     const UserProfile profile = decodeProfileFile(parts.profile);
-    const bool usable = isSafePathComponent(profile.firstName, false);
-    const QString recordFolder = dataFolder + profile.firstName + u'/';
-    if (usable && QDir().mkdir(recordFolder)) {
+    // The record folder as the report and the viewer find it; an empty first name's is Data itself.
+    const std::optional<QString> folder = learnerRecordFolder(dataFolder, profile.firstName);
+    const bool usable = folder.has_value();
+    const QString recordFolder = folder.value_or(QString());
+    if (usable && (profile.firstName.isEmpty() || QDir().mkdir(recordFolder))) {
         lastRecordFolder = recordFolder;
         writeFile(recordFolder + QStringLiteral("D.dat"), parts.records);
     }

@@ -13,6 +13,8 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=lib/xvfb-home.sh
+source "$ROOT/scripts/lib/xvfb-home.sh"
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 OUT=${2:-$BUILD/listen.wav}
 [ -x "$BUILD/bin/Lexfolio" ] || { echo "no $BUILD/bin/Lexfolio: build first" >&2; exit 1; }
@@ -20,7 +22,7 @@ for tool in xvfb-run xdotool pulseaudio parec speech-dispatcher sox; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
-tmp=$(mktemp -d)
+tmp=$(fresh_home)
 pids=()
 finish() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -29,10 +31,7 @@ finish() {
 }
 trap finish EXIT
 
-mkdir -p "$tmp/public/Tessel/Lexfolio/Data" "$tmp/config/Tessel" "$tmp/run" "$tmp/home"
-chmod 700 "$tmp/run"
-printf 'Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:\r\nGrade:\r\nClass:\r\n' \
-  > "$tmp/public/Tessel/Lexfolio/Data/Ann_Lee.ini"
+register_ann "$tmp"
 cat > "$tmp/config/Tessel/Lexfolio.conf" <<EOF
 [User]
 LastUserName=Ann_Lee
@@ -48,8 +47,7 @@ Ann\\SpeechWordTrans=1
 Ann\\ColorWordInEx=1
 EOF
 
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_CACHE_HOME=$tmp/home/cache XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public
+export_home "$tmp"
 export PULSE_SERVER=unix:$tmp/run/pulse/native SPEECHD_ADDRESS=unix_socket:$tmp/run/speechd.sock
 
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
@@ -63,13 +61,9 @@ parec -d listen.monitor --raw --format=s16le --channels=1 --rate=22050 > "$tmp/h
 recorder=$!
 pids+=("$recorder")
 
-xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
-  cd "$1/bin"
-  ./Lexfolio & pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
-  win=$(xdotool search --sync --onlyvisible --name "レクスフォリオ" | head -n1)
-  sleep 1.5
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+on_xvfb bash -c '
+  start_program "$1" Lexfolio "レクスフォリオ"
+  focus_window
   xdotool key --window "$win" Tab space
   sleep 20
   # ファイル(&F) → アプリケーションの終了(&X)

@@ -25,36 +25,20 @@ for tool in xvfb-run xdotool import iconv; do
 done
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
+# shellcheck source=lib/xvfb-home.sh
+source "$ROOT/scripts/lib/xvfb-home.sh"
 
 # One run: NAME LOOK TAB LOAD(0/1)
 shoot() {
   local name=$1 look=$2 tab=$3 load=$4
   local tmp
-  tmp=$(mktemp -d)
-  mkdir -p "$tmp/public/Tessel/Lexfolio/Data" "$tmp/config/Tessel" "$tmp/run" "$tmp/home"
-  chmod 700 "$tmp/run"
-  # The learner 山田 太郎: profile file in code page 932 with CR LF, and the last-learner value.
-  printf 'Name_First:太郎\r\nName_Middle:\r\nName_Last:山田\r\nSchool:南高校\r\nGrade:1\r\nClass:A\r\n' \
-    | iconv -f UTF-8 -t CP932 > "$tmp/public/Tessel/Lexfolio/Data/太郎_山田.ini"
-  cat > "$tmp/config/Tessel/Lexfolio.conf" <<EOF
-[User]
-LastUserName=太郎_山田
-
-[Workspace]
-ApplicationLook=$look
-EOF
-
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
-  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+  tmp=$(fresh_home)
+  register_taro "$tmp" "$look"
+  with_home "$tmp" on_xvfb bash -c '
     set -e
-    cd "$1/bin"
-    ./Lexfolio & pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    win=$(xdotool search --sync --onlyvisible --name "レクスフォリオ" | head -n1)
-    sleep 1.5
+    start_program "$1" Lexfolio "レクスフォリオ"
     if [ "$3" = 1 ]; then
-      xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+      focus_window
       xdotool key --window "$win" Tab space
       sleep 1.5
     fi

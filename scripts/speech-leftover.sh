@@ -14,6 +14,8 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=lib/xvfb-home.sh
+source "$ROOT/scripts/lib/xvfb-home.sh"
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 sound=1
 [ "${2:-}" = --no-sound ] && sound=0
@@ -22,7 +24,7 @@ for tool in xvfb-run xdotool pulseaudio speech-dispatcher; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
-tmp=$(mktemp -d)
+tmp=$(fresh_home)
 pulse=
 # The speech processes started for this run: those whose runtime folder is the run's own.
 ours() {
@@ -48,14 +50,10 @@ finish() {
 }
 trap finish EXIT
 
-mkdir -p "$tmp/public/Tessel/Lexfolio/Data" "$tmp/config/Tessel" "$tmp/run" "$tmp/home"
-chmod 700 "$tmp/run"
-printf 'Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:\r\nGrade:\r\nClass:\r\n' \
-  > "$tmp/public/Tessel/Lexfolio/Data/Ann_Lee.ini"
+register_ann "$tmp"
 printf '[User]\nLastUserName=Ann_Lee\nAnn\\SpeechWordEN=1\nAnn\\SpeechWordJP=1\n' > "$tmp/config/Tessel/Lexfolio.conf"
 
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_CACHE_HOME=$tmp/home/cache XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public
+export_home "$tmp"
 unset SPEECHD_ADDRESS
 if [ "$sound" = 1 ]; then
   export PULSE_SERVER=unix:$tmp/run/pulse/native
@@ -67,7 +65,7 @@ else
   export PULSE_SERVER=unix:$tmp/run/no-sound-server
 fi
 
-xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+on_xvfb bash -c '
   cd "$1/bin"
   ./Lexfolio & pid=$!
   win=$(xdotool search --sync --onlyvisible --name "レクスフォリオ" | head -n1)

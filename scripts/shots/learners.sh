@@ -4,20 +4,12 @@
 # offscreen tests cover that.)
 shoot_first_start() {
   local tmp
-  tmp=$(mktemp -d)
-  mkdir -p "$tmp/public" "$tmp/config" "$tmp/run" "$tmp/home"
-  chmod 700 "$tmp/run"
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
-  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+  tmp=$(fresh_home --bare)
+  with_home "$tmp" on_xvfb bash -c '
     set -e
-    cd "$1/bin"
-    ./Lexfolio & pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    win=$(xdotool search --sync --onlyvisible --name "ユーザー登録" | head -n1)
-    sleep 1.5
+    start_program "$1" Lexfolio "ユーザー登録"
     import -window root "$2"
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+    focus_window
     # (The dialog goes while the key is still being sent: the X error that follows is harmless.)
     xdotool key --window "$win" Escape 2>/dev/null || true
     sleep 1

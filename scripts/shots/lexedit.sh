@@ -30,22 +30,15 @@ editor_shoot() {
   tmp=$(mktemp -d)
   editor_tree "$tmp"
   [ -n "$arg" ] && arg=$tmp/$arg
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
-  xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" bash -c '
+  with_home "$tmp" on_xvfb --size 1280x900 bash -c '
     set -e
-    cd "$1/bin"
     if [ -n "$5" ]; then
       printf "%s" "$5" | xclip -selection clipboard -t text/html -i &
       sleep 0.5
     fi
-    if [ -n "$3" ]; then ./Lexedit "$3" & else ./Lexedit & fi
-    pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    win=$(xdotool search --sync --onlyvisible --name "単語集エディタ" | head -n1)
-    sleep 1.5
+    start_program "$1" Lexedit "単語集エディタ" ${3:+"$3"}
     if [ -n "$4" ]; then
-      xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+      focus_window
       for k in $4; do
         case $k in
           type:*) xdotool type --delay 60 "${k#type:}" ;;

@@ -9,12 +9,9 @@ options_shot() {
   local name=$1
   shift
   local tmp
-  tmp=$(mktemp -d)
-  mkdir -p "$tmp/public/Tessel/Lexfolio/Data" "$tmp/public/Tessel/Lexfolio/Pic" "$tmp/config/Tessel" \
-    "$tmp/run" "$tmp/home"
-  chmod 700 "$tmp/run"
-  printf 'Name_First:太郎\r\nName_Middle:\r\nName_Last:山田\r\nSchool:南高校\r\nGrade:1\r\nClass:A\r\n' \
-    | iconv -f UTF-8 -t CP932 > "$tmp/public/Tessel/Lexfolio/Data/太郎_山田.ini"
+  tmp=$(fresh_home)
+  mkdir -p "$tmp/public/Tessel/Lexfolio/Pic"
+  register_taro "$tmp"
   convert -size 640x400 gradient:'#ffb347-#6a5acd' "$tmp/public/Tessel/Lexfolio/Pic/Sunset02.jpg"
   cat > "$tmp/config/Tessel/Lexfolio.conf" <<CONF
 [User]
@@ -27,18 +24,12 @@ LastUserName=太郎_山田
 ApplicationLook=${OPTIONS_LOOK:-219}
 CONF
 
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
-  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+  with_home "$tmp" on_xvfb bash -c '
     set -e
-    cd "$1/bin"
     out=$2
+    start_program "$1" Lexfolio "レクスフォリオ"
     shift 2
-    ./Lexfolio & pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    win=$(xdotool search --sync --onlyvisible --name "レクスフォリオ" | head -n1)
-    sleep 1.5
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+    focus_window
     for keys in "$@"; do
       xdotool key $keys
       sleep 0.8

@@ -6,12 +6,9 @@
 #                  on the card, the toolbar button checked, the status bar with the words due and
 #                  those never asked.
 
-review_tmp=$(mktemp -d)
-mkdir -p "$review_tmp/public/Tessel/Lexfolio/Data/太郎" "$review_tmp/config/Tessel" "$review_tmp/run" "$review_tmp/home"
-chmod 700 "$review_tmp/run"
-printf 'Name_First:太郎\r\nName_Middle:\r\nName_Last:山田\r\nSchool:南高校\r\nGrade:1\r\nClass:A\r\n' \
-  | iconv -f UTF-8 -t CP932 > "$review_tmp/public/Tessel/Lexfolio/Data/太郎_山田.ini"
-printf '[User]\nLastUserName=太郎_山田\n' > "$review_tmp/config/Tessel/Lexfolio.conf"
+review_tmp=$(fresh_home)
+mkdir -p "$review_tmp/public/Tessel/Lexfolio/Data/太郎"
+register_taro "$review_tmp"
 # Three tests, 20 days, 6 days and a day ago: (word, right) a few seconds apart.
 review_now=$(date +%s)
 {
@@ -28,16 +25,10 @@ review_now=$(date +%s)
   done
 } > "$review_tmp/public/Tessel/Lexfolio/Data/太郎/Sample_EN-JP.dat"
 
-HOME=$review_tmp/home XDG_CONFIG_HOME=$review_tmp/config XDG_DATA_HOME=$review_tmp/home/data \
-XDG_RUNTIME_DIR=$review_tmp/run TESSEL_PUBLIC_DOCUMENTS=$review_tmp/public \
-xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+with_home "$review_tmp" on_xvfb bash -c '
   set -e
-  cd "$1/bin"
-  ./Lexfolio & pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
-  win=$(xdotool search --sync --onlyvisible --name "レクスフォリオ" | head -n1)
-  sleep 1.5
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  start_program "$1" Lexfolio "レクスフォリオ"
+  focus_window
   xdotool key --window "$win" Tab space
   sleep 1.5
   xdotool key --window "$win" alt+s

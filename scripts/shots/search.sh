@@ -12,26 +12,17 @@
 search_run() {
   local steps=$1
   local tmp
-  tmp=$(mktemp -d)
-  mkdir -p "$tmp/public/Tessel/Lexfolio/Data" "$tmp/config/Tessel" "$tmp/run" "$tmp/home" "$tmp/src"
-  chmod 700 "$tmp/run"
-  printf 'Name_First:太郎\r\nName_Middle:\r\nName_Last:山田\r\nSchool:南高校\r\nGrade:1\r\nClass:A\r\n' \
-    | iconv -f UTF-8 -t CP932 > "$tmp/public/Tessel/Lexfolio/Data/太郎_山田.ini"
-  printf '[User]\nLastUserName=太郎_山田\n\n[Workspace]\nApplicationLook=219\n' > "$tmp/config/Tessel/Lexfolio.conf"
+  tmp=$(fresh_home)
+  mkdir -p "$tmp/src"
+  register_taro "$tmp" 219
   cp "$BUILD/bin/Dictionary/Sample_EN-JP.dic" "$tmp/src/Travel.dic"
   cp "$BUILD/bin/Dictionary/Sample_EN-JP.dic" "$tmp/src/SCHOOL.DIC"
   echo "notes" > "$tmp/src/notes.txt"
 
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
-  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+  with_home "$tmp" on_xvfb bash -c '
     set -e
-    cd "$1/bin"
-    ./Lexfolio & pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    win=$(xdotool search --sync --onlyvisible --name "レクスフォリオ" | head -n1)
-    sleep 1.5
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+    start_program "$1" Lexfolio "レクスフォリオ"
+    focus_window
     shots=$2 src=$3
     eval "$4"
   ' _ "$BUILD" "$OUT" "$tmp/src" "$steps"

@@ -79,17 +79,11 @@ viewer_shoot() {
     one) viewer_records "$tmp" 0 ;;
     three) viewer_records "$tmp" 1 ;;
   esac
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
-  XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
-  xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" bash -c '
+  with_home "$tmp" on_xvfb --size 1280x900 bash -c '
     set -e
-    cd "$1/bin"
-    ./Markscope & pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    win=$(xdotool search --sync --onlyvisible --name "成績表示" | head -n1)
-    sleep 1.5
+    start_program "$1" Markscope "成績表示"
     if [ -n "$3" ]; then
-      xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+      focus_window
       for k in $3; do xdotool key --window "$win" "$k"; sleep 0.4; done
       sleep 2
     fi

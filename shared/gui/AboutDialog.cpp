@@ -27,10 +27,21 @@ DialogTemplate aboutTemplate(const QString& programName)
 
 } // namespace
 
-AboutDialog::AboutDialog(const QString& programName, const QIcon& icon, QWidget* parent)
-    : TemplateDialog(aboutTemplate(programName), parent)
+QIcon AboutProgram::icon() const
+{
+    if (registerArt)
+        registerArt();
+    QIcon icon;
+    icon.addFile(u":/art/"_s + artPrefix + u"_32.png"_s, QSize(32, 32));
+    icon.addFile(u":/art/"_s + artPrefix + u"_48.png"_s, QSize(48, 48));
+    return icon;
+}
+
+AboutDialog::AboutDialog(const AboutProgram& program, QWidget* parent)
+    : TemplateDialog(aboutTemplate(program.name), parent)
 {
     if (auto* label = control<QLabel>(kIconId)) {
+        const QIcon icon = program.icon();
         const QSize room = label->size();
         label->setPixmap(icon.pixmap(QSize(32, 32).boundedTo(room.expandedTo(QSize(16, 16)))));
     }
@@ -44,12 +55,4 @@ QString AboutDialog::versionText(const QString& programName)
 QString AboutDialog::copyrightText()
 {
     return u"Copyright © 2026 Tessel"_s;
-}
-
-QIcon AboutDialog::iconFromArt(const QString& prefix)
-{
-    QIcon icon;
-    icon.addFile(u":/art/"_s + prefix + u"_32.png"_s, QSize(32, 32));
-    icon.addFile(u":/art/"_s + prefix + u"_48.png"_s, QSize(48, 48));
-    return icon;
 }

@@ -5,8 +5,21 @@
 #include <QIcon>
 #include <QString>
 
-// The About dialog both programs show (template 100): the program's icon, name and version, and our
-// copyright. Each program's CAboutDlg names itself and gives its icon.
+// A program as its About dialog and its windows show it. Its pictures live in its own static
+// library, which registers them (Q_INIT_RESOURCE) before its icon is read.
+struct AboutProgram
+{
+    QString name;
+    // The icon's pictures are "<artPrefix>_32.png" and "<artPrefix>_48.png".
+    QString artPrefix;
+    void (*registerArt)() = nullptr;
+
+    // The program's icon in 32 and 48 pixels.
+    QIcon icon() const;
+};
+
+// The About dialog every program shows (template 100): the program's icon, name and version, and
+// our copyright. Each program's CAboutDlg derives from ProgramAboutDialog and describes itself.
 class AboutDialog : public TemplateDialog
 {
     Q_OBJECT
@@ -18,11 +31,9 @@ public:
     static constexpr int kVersionId = 1001;
     static constexpr int kCopyrightId = 1002;
 
-    AboutDialog(const QString& programName, const QIcon& icon, QWidget* parent);
+    AboutDialog(const AboutProgram& program, QWidget* parent);
 
     // "<program name> バージョン <QCoreApplication::applicationVersion()>".
     static QString versionText(const QString& programName);
     static QString copyrightText();
-    // A program's icon from its 32 and 48 pixel pictures ("<prefix>_32.png", "<prefix>_48.png").
-    static QIcon iconFromArt(const QString& prefix);
 };

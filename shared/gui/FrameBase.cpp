@@ -116,6 +116,15 @@ QString FrameBase::statusBarKey()
     return QString::fromUtf16(SettingsStore::kStatusBar);
 }
 
+FrameDescription FrameBase::programDescription(const QList<MenuItem>& menu, const QList<int>& toolBarButtons)
+{
+    FrameDescription description;
+    description.menu = menu;
+    description.toolBarTitle = u"標準"_s;
+    description.toolBarButtons = toolBarButtons;
+    return description;
+}
+
 void FrameBase::buildFrame(const FrameDescription& description)
 {
     m_description = description;

@@ -47,6 +47,7 @@ public:
     static constexpr int kToolBarListCommand = 59392;
     static constexpr int kStatusBarCommand = 59393;
     static constexpr int kCustomizeCommand = 126;
+    static constexpr int kAboutCommand = 57664;
 
     explicit FrameBase(QWidget* parent = nullptr);
     ~FrameBase() override;
@@ -90,6 +91,18 @@ public:
     static QString statusBarKey();
 
 protected:
+    // What every program's frame does first: gives the window the program's icon, puts the
+    // program's commands into the table with 57664 showing its About dialog, and starts the
+    // description with the main menu and the buttons of the standard toolbar "標準".
+    template <class AboutDlg> FrameDescription startProgramFrame(
+        const QList<Command>& programCommands, const QList<MenuItem>& menu, const QList<int>& toolBarButtons)
+    {
+        setWindowIcon(AboutDlg::programIcon());
+        m_commands->add(programCommands);
+        m_commands->setHandler(kAboutCommand, [this] { AboutDlg::showAbout(this); });
+        return programDescription(menu, toolBarButtons);
+    }
+
     // Builds the frame from its description and restores the saved workspace. Call once, from
     // the program's frame constructor, after its commands are in the table.
     void buildFrame(const FrameDescription& description);
@@ -98,6 +111,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static FrameDescription programDescription(const QList<MenuItem>& menu, const QList<int>& toolBarButtons);
     QToolBar* makeToolBar(const QString& name, const QString& title);
     void setButtons(QToolBar* bar, const QList<int>& buttons);
     void fillToolBarList(QMenu* menu);

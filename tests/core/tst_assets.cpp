@@ -2,6 +2,8 @@
 // through art.qrc. The core tests link no Qt Gui, so image sizes and sound formats are read from the
 // file headers by hand.
 
+#include "support/Files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,12 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 quint32 be32(const QByteArray &b, qsizetype at) { return qFromBigEndian<quint32>(b.constData() + at); }
 quint16 be16(const QByteArray &b, qsizetype at) { return qFromBigEndian<quint16>(b.constData() + at); }
@@ -163,7 +159,7 @@ void TestAssets::headerReaders()
 void TestAssets::wallpaperCoversTheForm()
 {
     const QString path = binFolder() + u"/Pic/SummerSea01.jpg"_s;
-    const std::optional<QSize> size = jpegSize(readAll(path));
+    const std::optional<QSize> size = jpegSize(fileBytes(path));
     QVERIFY2(size, qPrintable(path + u" is missing or no JPEG"_s));
     QVERIFY2(size->width() >= 1044 && size->height() >= 660,
              qPrintable(u"%1 x %2"_s.arg(size->width()).arg(size->height())));
@@ -180,7 +176,7 @@ void TestAssets::sounds()
 {
     QFETCH(QString, name);
     const QString path = binFolder() + u"/BGM/"_s + name;
-    const std::optional<Wave> wave = parseWave(readAll(path));
+    const std::optional<Wave> wave = parseWave(fileBytes(path));
     QVERIFY2(wave, qPrintable(path + u" is missing or no WAV file"_s));
     QCOMPARE(wave->format, quint16(1)); // plain PCM, which every player opens
     QCOMPARE(wave->channels, quint16(1));
@@ -236,13 +232,13 @@ void TestAssets::compiledInPictures()
     QFETCH(QSize, size);
     const QString qrc = QFINDTESTDATA("../../assets/art/art.qrc");
     QVERIFY2(!qrc.isEmpty(), "art.qrc not found");
-    const QString text = QString::fromUtf8(readAll(qrc));
+    const QString text = QString::fromUtf8(fileBytes(qrc));
     QVERIFY(text.contains(u"<qresource prefix=\"/art\">"_s));
     const QRegularExpression entry(u"<file alias=\"%1\">([^<]+)</file>"_s.arg(QRegularExpression::escape(alias)));
     const QRegularExpressionMatch match = entry.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(alias + u" is not in art.qrc"_s));
     const QString file = QFileInfo(qrc).absolutePath() + u'/' + match.captured(1);
-    const std::optional<QSize> found = pngSize(readAll(file));
+    const std::optional<QSize> found = pngSize(fileBytes(file));
     QVERIFY2(found, qPrintable(file + u" is missing or no PNG"_s));
     QCOMPARE(*found, size);
 }

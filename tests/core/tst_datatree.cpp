@@ -121,7 +121,7 @@ private slots:
         if (!link)
             QVERIFY(QDir().mkpath(company + u"Lexfolio/Data"_s));
         const TreeFile file = TreeFile::openForWrite(
-            company + u"Lexfolio/"_s, u"Data/Ann/x.dat"_s, TreeFile::Mode::Append);
+            DataTree(company + u"Lexfolio/"_s), u"Data/Ann/x.dat"_s, TreeFile::Mode::Append);
         QVERIFY(!file.isOpen());
         QCOMPARE(file.error(), link ? ELOOP : EPERM);
         QVERIFY(QDir(victim).isEmpty());

@@ -1,7 +1,9 @@
 #include "core/platform/TreeFile.h"
 #include "core/records/TestRecordLog.h"
 #include "support/AclProbe.h"
+#include "support/Files.h"
 #include "support/MockClock.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -24,24 +26,12 @@ constexpr std::int64_t kStart = 0x6B274ADD;
 
 QByteArray rec(std::int64_t time, std::int32_t number, std::int32_t result = 0, std::int32_t kind = 0)
 {
-    return formatTestRecord({time, number, result, kind});
+    return recordBytes(time, number, result, kind);
 }
 
 QByteArray marker(std::int64_t time)
 {
     return rec(time, kMarkerNumber);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;

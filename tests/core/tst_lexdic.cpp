@@ -3,6 +3,7 @@
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
 #include "core/platform/CrtRandom.h"
+#include "support/LexdicRun.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -82,18 +83,6 @@ QString records(int count, int emptyWordAt = 0, int emptyMeaningAt = 0)
     return body;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QString lexdicPath()
-{
-    return QCoreApplication::applicationDirPath() + u"/lexdic"_s;
-}
-
 } // namespace
 
 class TestLexdic : public QObject
@@ -122,10 +111,11 @@ private slots:
     void allocationFailureIsAnswered();
     void staleTemporariesAreRemoved();
     void newDictionaryReachesTheDiskBeforeItsName();
+    void processGivesWhatTheCommandsGive_data();
+    void processGivesWhatTheCommandsGive();
+    void processKeepsOutputAndMessagesInOrder();
 
 private:
-    // Runs lexdic; fails the test when it does not end normally (a crash, a hang).
-    Run lexdic(const QStringList& arguments);
     QString writeFile(const QString& name, const QByteArray& bytes);
     QString buildDictionary(const QByteArray& table, const QString& name = u"words"_s);
 
@@ -136,27 +126,6 @@ void TestLexdic::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY2(QFile::exists(lexdicPath()), qPrintable(lexdicPath()));
-}
-
-Run TestLexdic::lexdic(const QStringList& arguments)
-{
-    Run run;
-    QProcess process;
-    process.start(lexdicPath(), arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        qWarning() << "lexdic did not finish:" << arguments;
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    if (process.exitStatus() != QProcess::NormalExit) {
-        qWarning() << "lexdic crashed:" << arguments << run.err;
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    return run;
 }
 
 QString TestLexdic::writeFile(const QString& name, const QByteArray& bytes)
@@ -172,7 +141,7 @@ QString TestLexdic::buildDictionary(const QByteArray& table, const QString& name
 {
     const QString tablePath = writeFile(name + u".tsv"_s, table);
     const QString dicPath = m_dir.filePath(name + u".dic"_s);
-    const Run run = lexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"単語"_s});
+    const LexdicRun run = runLexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"単語"_s});
     if (run.exitCode != 0)
         qWarning() << "build failed:" << run.err;
     return dicPath;
@@ -193,7 +162,7 @@ void TestLexdic::buildCheckAndDumpTsv()
     QStringList arguments{u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"中学英単語 Unit 1-4"_s};
     if (encode)
         arguments << u"--encode"_s;
-    const Run build = lexdic(arguments);
+    const LexdicRun build = runLexdic(arguments);
     QCOMPARE(build.exitCode, 0);
 
     QFile file(dicPath);
@@ -201,11 +170,11 @@ void TestLexdic::buildCheckAndDumpTsv()
     const QByteArray image = file.readAll();
     QCOMPARE(image.at(DicHeader::kEncodedFlagOffset), encode ? '\1' : '\0');
 
-    const Run check = lexdic({u"check"_s, dicPath});
+    const LexdicRun check = runLexdic({u"check"_s, dicPath});
     QCOMPARE(check.exitCode, 0);
     QCOMPARE(check.out, QByteArray("result: 0\n"));
 
-    const Run dump = lexdic({u"dump"_s, dicPath});
+    const LexdicRun dump = runLexdic({u"dump"_s, dicPath});
     QCOMPARE(dump.exitCode, 0);
     QCOMPARE(dump.out, kTable);
 
@@ -238,9 +207,9 @@ void TestLexdic::buildFromSpreadsheetCsv()
     }
     const QString tablePath = writeFile(u"sheet.csv"_s, csv);
     const QString dicPath = m_dir.filePath(u"sheet.dic"_s);
-    QCOMPARE(lexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"表"_s}).exitCode, 0);
-    QCOMPARE(lexdic({u"check"_s, dicPath}).out, QByteArray("result: 0\n"));
-    QCOMPARE(lexdic({u"dump"_s, dicPath}).out, expected);
+    QCOMPARE(runLexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"表"_s}).exitCode, 0);
+    QCOMPARE(runLexdic({u"check"_s, dicPath}).out, QByteArray("result: 0\n"));
+    QCOMPARE(runLexdic({u"dump"_s, dicPath}).out, expected);
 }
 
 void TestLexdic::buildRefusesAndWritesNothing_data()
@@ -270,7 +239,7 @@ void TestLexdic::buildRefusesAndWritesNothing()
     QFETCH(QString, expected);
     const QString tablePath = writeFile(u"table.tsv"_s, table);
     const QString dicPath = writeFile(u"kept.dic"_s, "earlier file");
-    const Run run = lexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, title, u"--encode"_s});
+    const LexdicRun run = runLexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, title, u"--encode"_s});
     QCOMPARE(run.exitCode, 65);
     QVERIFY2(QString::fromUtf8(run.err).contains(expected), run.err.constData());
     QVERIFY(run.out.isEmpty());
@@ -303,7 +272,7 @@ void TestLexdic::checkReportsLoaderResults()
     QFETCH(QByteArray, expectedOut);
     QFETCH(int, result);
     const QString path = image.isNull() ? m_dir.filePath(u"absent.dic"_s) : writeFile(u"crafted.dic"_s, image);
-    const Run run = lexdic({u"check"_s, path});
+    const LexdicRun run = runLexdic({u"check"_s, path});
     QCOMPARE(run.out, expectedOut);
     QCOMPARE(run.exitCode, result);
 }
@@ -331,7 +300,7 @@ void TestLexdic::dumpOrderingsAsTheMenuApplies()
         arguments << u"--order"_s << QString::number(order);
     if (frequency >= 0)
         arguments << u"--frequency"_s << QString::number(frequency);
-    const Run run = lexdic(arguments);
+    const LexdicRun run = runLexdic(arguments);
     QCOMPARE(run.exitCode, 0);
 
     // The same requests on a freshly loaded list, with a generator seeded alike.
@@ -363,9 +332,9 @@ void TestLexdic::dumpFrequencyOrderKeepsNumberOrderInTies()
         table += QByteArray::number(i) + "\tw\tw\tm\t0\t0\t\t" + QByteArray::number(frequencies[i - 1])
                  + "\t\t\t\t\t0\n";
     const QString dicPath = buildDictionary(table, u"frequencies"_s);
-    const auto numbers = [this, &dicPath](const QString& frequency) {
+    const auto numbers = [&dicPath](const QString& frequency) {
         QList<int> result;
-        const QList<QByteArray> lines = lexdic({u"dump"_s, dicPath, u"--frequency"_s, frequency}).out.split('\n');
+        const QList<QByteArray> lines = runLexdic({u"dump"_s, dicPath, u"--frequency"_s, frequency}).out.split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i)
             if (!lines[i].isEmpty())
                 result.append(lines[i].split('\t').front().toInt());
@@ -428,7 +397,7 @@ void TestLexdic::badArgumentsAndMissingFiles()
         else if (argument.startsWith(u'@'))
             argument = m_dir.filePath(argument.mid(1));
     }
-    const Run run = lexdic(arguments);
+    const LexdicRun run = runLexdic(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(run.err).contains(fragment), run.err.constData());
     // The tool's own line comes last, after any message the loader showed.
@@ -439,15 +408,17 @@ void TestLexdic::badArgumentsAndMissingFiles()
 
 void TestLexdic::withoutTheDecodingLibrary()
 {
-    // A copy of the tool in a folder without the library, as on a machine where it is missing.
+    // A copy of the tool in a folder without the library, as on a machine where it is missing (a
+    // process: the library is looked for beside the program).
     const QString lonely = m_dir.filePath(u"lonely/lexdic"_s);
     QVERIFY(QDir().mkpath(m_dir.filePath(u"lonely"_s)));
     QVERIFY(QFile::copy(lexdicPath(), lonely));
     const QString tablePath = writeFile(u"lonely.tsv"_s, linesTable(8));
     const QString encoded = m_dir.filePath(u"lonely-encoded.dic"_s);
-    QCOMPARE(lexdic({u"build"_s, tablePath, u"-o"_s, encoded, u"--title"_s, u"t"_s, u"--encode"_s}).exitCode, 0);
+    QCOMPARE(runLexdic({u"build"_s, tablePath, u"-o"_s, encoded, u"--title"_s, u"t"_s, u"--encode"_s}).exitCode, 0);
 
     QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
     process.start(lonely, {u"build"_s, tablePath, u"-o"_s, m_dir.filePath(u"never.dic"_s), u"--title"_s, u"t"_s,
                            u"--encode"_s});
     QVERIFY(process.waitForFinished(60000));
@@ -472,7 +443,7 @@ void TestLexdic::buildWarnsOfNumbersRecordsCannotHold()
     table += tsvLine(16777214, "largest");
     const QString tablePath = writeFile(u"numbers.tsv"_s, table);
     const QString dicPath = m_dir.filePath(u"numbers.dic"_s);
-    const Run run = lexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"番号"_s});
+    const LexdicRun run = runLexdic({u"build"_s, tablePath, u"-o"_s, dicPath, u"--title"_s, u"番号"_s});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFile::exists(dicPath));
     const QList<QByteArray> warnings = run.err.trimmed().split('\n');
@@ -497,7 +468,7 @@ void TestLexdic::sampleDictionaryIsBuilt()
     QCOMPARE(title, u"サンプル英単語集"_s);
     QVERIFY2(words.count() >= 300, qPrintable(QString::number(words.count())));
 
-    const Run check = lexdic({u"check"_s, path});
+    const LexdicRun check = runLexdic({u"check"_s, path});
     QCOMPARE(check.exitCode, 0);
     QCOMPARE(check.out, QByteArray("result: 0\n"));
 
@@ -512,7 +483,7 @@ void TestLexdic::sampleDictionaryIsBuilt()
         if (expected.back().baseForm.isEmpty())
             expected.back().baseForm = expected.back().word;
     }
-    const Run dump = lexdic({u"dump"_s, path});
+    const LexdicRun dump = runLexdic({u"dump"_s, path});
     QCOMPARE(dump.exitCode, 0);
     QCOMPARE(dump.out, DictionaryTable::toTsv(expected));
 }
@@ -535,14 +506,14 @@ void TestLexdic::staleTemporariesAreRemoved()
     QVERIFY(plant(u".Old.dic.AbC12.lexdic-tmp"_s, true));
     QVERIFY(QDir().mkpath(folder + u".Dir.dic.AbC123.lexdic-tmp"_s));
     const QString tablePath = writeFile(u"sweep.tsv"_s, linesTable(8));
-    QCOMPARE(lexdic({u"build"_s, tablePath, u"-o"_s, folder + u"New.dic"_s, u"--title"_s, u"t"_s}).exitCode, 0);
+    QCOMPARE(runLexdic({u"build"_s, tablePath, u"-o"_s, folder + u"New.dic"_s, u"--title"_s, u"t"_s}).exitCode, 0);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
         (QStringList{u".Dir.dic.AbC123.lexdic-tmp"_s, u".Old.dic.AbC12.lexdic-tmp"_s, u".Old.dic.Fresh1.lexdic-tmp"_s,
             u".notes.dic.backup"_s, u"New.dic"_s}));
 }
 
 // The new dictionary is flushed to the disk before it is renamed over the old one, and the folder
-// after, as the system calls of a real build show.
+// after, as the system calls of a real build show (a process: strace follows it).
 void TestLexdic::newDictionaryReachesTheDiskBeforeItsName()
 {
     const QString strace = QStandardPaths::findExecutable(u"strace"_s);
@@ -550,9 +521,10 @@ void TestLexdic::newDictionaryReachesTheDiskBeforeItsName()
         QSKIP("strace is not installed (scripts/packages.txt)");
     const QString tablePath = writeFile(u"synced.tsv"_s, linesTable(8));
     const QString target = m_dir.filePath(u"synced.dic"_s);
-    QCOMPARE(lexdic({u"build"_s, tablePath, u"-o"_s, target, u"--title"_s, u"old"_s}).exitCode, 0);
+    QCOMPARE(runLexdic({u"build"_s, tablePath, u"-o"_s, target, u"--title"_s, u"old"_s}).exitCode, 0);
     const QString log = m_dir.filePath(u"strace.log"_s);
     QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
     process.start(strace, {u"-f"_s, u"-qq"_s, u"-e"_s, u"trace=fsync,fdatasync,rename,renameat,renameat2"_s, u"-o"_s,
                               log, lexdicPath(), u"build"_s, tablePath, u"-o"_s, target, u"--title"_s, u"new"_s});
     QVERIFY(process.waitForFinished(60000));
@@ -573,7 +545,6 @@ void TestLexdic::newDictionaryReachesTheDiskBeforeItsName()
     QCOMPARE(calls, (QStringList{u"sync"_s, u"rename"_s, u"sync"_s}));
 }
 
-QTEST_GUILESS_MAIN(TestLexdic)
 void TestLexdic::byteOrderMarksInCellsKept()
 {
     // U+FEFF and U+FFFE leading a cell are text; the load-back once refused them with exit 70.
@@ -586,14 +557,14 @@ void TestLexdic::byteOrderMarksInCellsKept()
     for (int i = 2; i <= 8; ++i)
         table += tsvLine(i, "w" + QByteArray::number(i));
     const QString dic = m_dir.filePath(u"bom.dic"_s);
-    const Run build = lexdic({u"build"_s, writeFile(u"bom.tsv"_s, table), u"-o"_s, dic, u"--title"_s, u"t"_s});
+    const LexdicRun build = runLexdic({u"build"_s, writeFile(u"bom.tsv"_s, table), u"-o"_s, dic, u"--title"_s, u"t"_s});
     QCOMPARE(build.exitCode, 0);
-    const Run dump = lexdic({u"dump"_s, dic});
+    const LexdicRun dump = runLexdic({u"dump"_s, dic});
     QCOMPARE(dump.exitCode, 0);
     QCOMPARE(dump.out.split('\n').at(1), "1\t" + bom + "\t" + swapped + "\t" + bom + "\t0\t0\t" + swapped + "\t0\t"
                                              + bom + "\t\t" + swapped + "\t" + bom + "\t0");
 
-    const Run help = lexdic({u"--help"_s});
+    const LexdicRun help = runLexdic({u"--help"_s});
     QVERIFY(help.out.contains("70 the dictionary"));
     QVERIFY(help.out.contains("71 out of memory"));
 }
@@ -603,7 +574,7 @@ void TestLexdic::inputsThatAreNotTablesOrDictionaries()
     // A FIFO nobody writes to: check answers at once instead of waiting for it.
     const QString fifo = m_dir.filePath(u"fifo.dic"_s);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const Run check = lexdic({u"check"_s, fifo});
+    const LexdicRun check = runLexdic({u"check"_s, fifo});
     QCOMPARE(check.exitCode, 1);
     QCOMPARE(check.out, QByteArray("ファイルを開けませんでした。\nresult: 1\n"));
 
@@ -611,7 +582,8 @@ void TestLexdic::inputsThatAreNotTablesOrDictionaries()
     QByteArray table = linesTable(8);
     table += "9\t" + QByteArray(6 * 1024 * 1024, 'x') + "\n";
     const QString out = m_dir.filePath(u"long.dic"_s);
-    const Run build = lexdic({u"build"_s, writeFile(u"long.tsv"_s, table), u"-o"_s, out, u"--title"_s, u"t"_s});
+    const LexdicRun build = runLexdic(
+        {u"build"_s, writeFile(u"long.tsv"_s, table), u"-o"_s, out, u"--title"_s, u"t"_s});
     QCOMPARE(build.exitCode, 65);
     QVERIFY2(build.err.contains("long.tsv:10: the line is longer than"), build.err.constData());
     QVERIFY(!QFile::exists(out));
@@ -622,10 +594,12 @@ void TestLexdic::allocationFailureIsAnswered()
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the sanitizer's allocator does not run under a data-size limit");
 #else
-    // Room for the tool but not for loading back 60,000 words: it says so and writes nothing.
+    // Room for the tool but not for loading back 60,000 words: it says so and writes nothing (a
+    // process: the data-size limit is its own).
     const QString table = writeFile(u"big.tsv"_s, linesTable(60000));
     const QString out = m_dir.filePath(u"big.dic"_s);
     QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
     process.setChildProcessModifier([] {
         const rlimit limit{12u << 20, 12u << 20};
         ::setrlimit(RLIMIT_DATA, &limit);
@@ -639,4 +613,54 @@ void TestLexdic::allocationFailureIsAnswered()
 #endif
 }
 
+// The program itself, run as a process: its exit code and its two streams are those of the commands.
+void TestLexdic::processGivesWhatTheCommandsGive_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("help") << QStringList{u"--help"_s} << 0;
+    QTest::addRow("no command") << QStringList{} << 64;
+    const QStringList build{u"build"_s, u"@process.tsv"_s, u"-o"_s};
+    const QString longTitle(DicHeader::kMaxTitleUnits + 1, u'題');
+    QTest::addRow("build") << build + QStringList{u"@process.dic"_s, u"--title"_s, u"t"_s} << 0;
+    const QStringList missing{u"build"_s, u"@absent.tsv"_s, u"-o"_s, u"@x.dic"_s, u"--title"_s, u"t"_s};
+    QTest::addRow("missing table") << missing << 66;
+    QTest::addRow("refused title") << build + QStringList{u"@x.dic"_s, u"--title"_s, longTitle} << 65;
+    QTest::addRow("check refused") << QStringList{u"check"_s, u"@short.dic"_s} << 3;
+    QTest::addRow("dump refused") << QStringList{u"dump"_s, u"@short.dic"_s} << 3;
+}
+
+void TestLexdic::processGivesWhatTheCommandsGive()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    writeFile(u"process.tsv"_s, linesTable(8));
+    writeFile(u"short.dic"_s, dicImage(QString()));
+    for (QString& argument : arguments)
+        if (argument.startsWith(u'@'))
+            argument = m_dir.filePath(argument.mid(1));
+    const LexdicRun inProcess = runLexdic(arguments);
+    const LexdicRun process = runLexdicProcess(arguments);
+    QCOMPARE(process.exitCode, exitCode);
+    QCOMPARE(inProcess.exitCode, exitCode);
+    QCOMPARE(process.out, inProcess.out);
+    QCOMPARE(process.err, inProcess.err);
+    QVERIFY(!QFile::exists(m_dir.filePath(u"x.dic"_s)));
+}
+
+// Each line reaches its stream as it is written, so that both streams into one file read in order.
+void TestLexdic::processKeepsOutputAndMessagesInOrder()
+{
+    const QString absent = m_dir.filePath(u"absent.dic"_s);
+    QProcess process;
+    process.setProcessEnvironment(lexdicEnvironment());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(lexdicPath(), {u"check"_s, absent});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAll()),
+        u"lexdic: %1: no such file\nファイルを開けませんでした。\nresult: 1\n"_s.arg(absent));
+}
+
+QTEST_GUILESS_MAIN(TestLexdic)
 #include "tst_lexdic.moc"

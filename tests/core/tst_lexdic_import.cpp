@@ -2,6 +2,7 @@
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
 #include "support/KvtmlOracle.h"
+#include "support/LexdicRun.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -23,18 +24,19 @@ struct Run
     QString err;
 };
 
-Run lexdic(const QStringList& arguments, const QString& locale = QString())
+Run asText(const LexdicRun& run)
 {
-    QProcess p;
-    if (!locale.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANG"_s, u"LANGUAGE"_s})
-            environment.insert(name, locale);
-        p.setProcessEnvironment(environment);
-    }
-    p.start(QCoreApplication::applicationDirPath() + u"/lexdic"_s, arguments);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
+}
+
+Run lexdic(const QStringList& arguments)
+{
+    return asText(runLexdic(arguments));
+}
+
+Run lexdicProcess(const QStringList& arguments, const QString& locale = u"C"_s)
+{
+    return asText(runLexdicProcess(arguments, locale));
 }
 
 QByteArray kvtml(int entries, bool withGerman = true)
@@ -318,37 +320,34 @@ private slots:
             QCOMPARE(fromKde.at(i), sorted.at(i));
     }
 
-    // A Japanese teacher is answered in Japanese; the tests' own runs, under LANG=C, in English.
+    // A Japanese teacher is answered in Japanese, anyone else in English (processes: main loads the
+    // translation).
     void japaneseHelp()
     {
-        const Run english = lexdic({u"--help"_s});
+        const Run english = lexdicProcess({u"--help"_s});
         QCOMPARE(english.exitCode, 0);
         QVERIFY(english.out.startsWith(u"Usage:\n  lexdic build TABLE"_s));
-        const Run japanese = lexdic({u"--help"_s}, u"ja_JP.UTF-8"_s);
+        const Run japanese = lexdicProcess({u"--help"_s}, u"ja_JP.UTF-8"_s);
         QCOMPARE(japanese.exitCode, 0);
         QVERIFY2(japanese.out.startsWith(u"使い方:\n  lexdic build 表 -o 名前.dic --title タイトル"_s),
             qPrintable(japanese.out));
         QVERIFY(japanese.out.contains(u"終了コード: 0 完了"_s));
-        const Run refused = lexdic({u"export"_s, path(u"none.dic"_s), u"-o"_s, path(u"x.csv"_s)}, u"ja_JP.UTF-8"_s);
+        const Run refused = lexdicProcess(
+            {u"export"_s, path(u"none.dic"_s), u"-o"_s, path(u"x.csv"_s)}, u"ja_JP.UTF-8"_s);
         QCOMPARE(refused.exitCode, 66);
         QCOMPARE(refused.err, u"lexdic: %1: その辞書はありません\n"_s.arg(path(u"none.dic"_s)));
         // The readers' own messages too.
         writeFile(path(u"short.csv"_s), "英単語,意味\napple,りんご\n,\n");
-        const Run tooShort = lexdic(
+        const Run tooShort = lexdicProcess(
             {u"build"_s, path(u"short.csv"_s), u"-o"_s, path(u"S.dic"_s), u"--title"_s, u"t"_s}, u"ja_JP.UTF-8"_s);
         QCOMPARE(tooShort.exitCode, 65);
         QVERIFY2(tooShort.err.contains(u"short.csv:3: 空の行なので飛ばしました\n"_s), qPrintable(tooShort.err));
         QVERIFY2(tooShort.err.contains(u"表には 1 語しかありません。辞書には 8 語以上が必要です"_s),
             qPrintable(tooShort.err));
 
-        const QString lexreport = QCoreApplication::applicationDirPath() + u"/lexreport"_s;
-        if (!QFile::exists(lexreport))
-            QSKIP("lexreport is not built here");
         QProcess report;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LC_ALL"_s, u"ja_JP.UTF-8"_s);
-        report.setProcessEnvironment(environment);
-        report.start(lexreport, {u"--help"_s});
+        report.setProcessEnvironment(lexdicEnvironment(u"ja_JP.UTF-8"_s));
+        report.start(QCoreApplication::applicationDirPath() + u"/lexreport"_s, {u"--help"_s});
         QVERIFY(report.waitForFinished(60000));
         QVERIFY2(QString::fromUtf8(report.readAllStandardOutput()).startsWith(u"使い方: lexreport"_s),
             "lexreport --help is not in Japanese");

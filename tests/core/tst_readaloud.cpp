@@ -1,6 +1,7 @@
 #include "core/dictionary/WordEntry.h"
 #include "core/study/ReadAloud.h"
 #include "support/RecordingSpeech.h"
+#include "support/SpeechSwitches.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -24,16 +25,6 @@ Readings withoutLimits(Readings readings)
     for (Utterance& u : readings)
         u.timeLimitMs = 0;
     return readings;
-}
-
-UserSettings switches(int en, int jp, int exam, int trans)
-{
-    UserSettings s = UserSettings::atProgramStart();
-    s.speechWordEN = en;
-    s.speechWordJP = jp;
-    s.speechWordExam = exam;
-    s.speechWordTrans = trans;
-    return s;
 }
 
 WordEntry apple()
@@ -72,7 +63,7 @@ private slots:
         const auto F2J = QuestionKind::ForeignToJapanese;
         const auto J2F = QuestionKind::JapaneseToForeign;
         const UserSettings standard = UserSettings::atProgramStart();
-        const UserSettings all = switches(1, 1, 1, 1);
+        const UserSettings all = speechSwitches(1, 1, 1, 1);
         const Utterance word = reading(u"apple"_s, Lang::English, -3);
         const Utterance meaning = reading(u"りんご"_s, Lang::Japanese, -3);
 
@@ -85,12 +76,12 @@ private slots:
                    reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
         QTest::addRow("all on, eight choices never read the meaning") << F2J << all << Readings{word};
         QTest::addRow("all on, spelling page never reads the word") << J2F << all << Readings{meaning};
-        QTest::addRow("sentences alone") << B << switches(0, 0, 1, 1)
+        QTest::addRow("sentences alone") << B << speechSwitches(0, 0, 1, 1)
                                          << Readings{reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, -3),
                                                 reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
         QTest::addRow("only 1 switches a reading on")
-            << B << switches(2, -1, 0, 1) << Readings{reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
-        QTest::addRow("nothing at all") << B << switches(0, 0, 0, 0) << Readings{};
+            << B << speechSwitches(2, -1, 0, 1) << Readings{reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3)};
+        QTest::addRow("nothing at all") << B << speechSwitches(0, 0, 0, 0) << Readings{};
 
         UserSettings fast = all;
         fast.speechWordRate = 7;
@@ -100,7 +91,7 @@ private slots:
             << Readings{reading(u"apple"_s, Lang::English, -3, 40), reading(u"りんご"_s, Lang::Japanese, -3, 40),
                    reading(u"I ate an apple.\r\nIt was red."_s, Lang::English, 7, 40),
                    reading(u"私はりんごを食べた。"_s, Lang::Japanese, 7, 40)};
-        UserSettings odd = switches(1, 0, 1, 0);
+        UserSettings odd = speechSwitches(1, 0, 1, 0);
         odd.speechWordRate = -25;
         odd.speechWordVolume = 250;
         QTest::addRow("stored values pass as they are")
@@ -122,10 +113,10 @@ private slots:
         WordEntry w = apple();
         w.meaning.clear();
         w.example = u"^^ "_s; // nothing left once the markers are gone
-        QCOMPARE(withoutLimits(ReadAloud::readings(copyOf(QuestionKind::Browse, switches(1, 1, 1, 1), w))),
+        QCOMPARE(withoutLimits(ReadAloud::readings(copyOf(QuestionKind::Browse, speechSwitches(1, 1, 1, 1), w))),
             Readings{reading(u"apple"_s, Lang::English, -3)} << reading(u"私はりんごを食べた。"_s, Lang::Japanese, -3));
         w.readingKind = 0;
-        QVERIFY(ReadAloud::readings(ReadingCopy::of(w, switches(1, 1, 1, 1))).isEmpty());
+        QVERIFY(ReadAloud::readings(ReadingCopy::of(w, speechSwitches(1, 1, 1, 1))).isEmpty());
     }
 
     void timeLimitFitsTheText()
@@ -141,7 +132,7 @@ private slots:
         QVERIFY(ReadAloud::timeLimitMs(sentence, 0) > 3500 * 2);
         // A huge text still ends some time.
         QVERIFY(ReadAloud::timeLimitMs(QString(100000, u'a'), -10) <= 180000);
-        const Readings r = ReadAloud::readings(copyOf(QuestionKind::Browse, switches(1, 0, 1, 0)));
+        const Readings r = ReadAloud::readings(copyOf(QuestionKind::Browse, speechSwitches(1, 0, 1, 0)));
         QCOMPARE(r.at(0).timeLimitMs, ReadAloud::timeLimitMs(u"apple"_s, -3));
         QCOMPARE(r.at(1).timeLimitMs, ReadAloud::timeLimitMs(r.at(1).text, -3));
     }
@@ -157,7 +148,7 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        reader.start(ReadingCopy::of(w, switches(1, 1, 0, 0)));
+        reader.start(ReadingCopy::of(w, speechSwitches(1, 1, 0, 0)));
         QVERIFY(clock.elapsed() < 500);
         w.word = u"changed"_s;
         w.meaning = u"変更"_s;
@@ -178,7 +169,7 @@ private slots:
         RecordingSpeech speech;
         speech.hold(true);
         ReadAloud reader(speech.factory(), false);
-        const UserSettings all = switches(1, 1, 1, 1);
+        const UserSettings all = speechSwitches(1, 1, 1, 1);
         reader.start(copyOf(QuestionKind::Browse, all));
         QTRY_COMPARE(speech.texts().size(), 1);
 
@@ -205,7 +196,7 @@ private slots:
         QElapsedTimer clock;
         {
             ReadAloud reader(speech.factory(), false);
-            reader.start(copyOf(QuestionKind::Browse, switches(0, 0, 1, 1)));
+            reader.start(copyOf(QuestionKind::Browse, speechSwitches(0, 0, 1, 1)));
             QTRY_COMPARE(speech.texts().size(), 1);
             clock.start();
         }
@@ -218,7 +209,7 @@ private slots:
     void noOutputIsSilence()
     {
         ReadAloud reader([] { return std::unique_ptr<SpeechOutput>(); });
-        reader.start(copyOf(QuestionKind::Browse, switches(1, 1, 1, 1)));
+        reader.start(copyOf(QuestionKind::Browse, speechSwitches(1, 1, 1, 1)));
         QVERIFY(reader.waitForIdle(5000));
         // A reader that never read anything closes at once too.
         ReadAloud idle(RecordingSpeech().factory());

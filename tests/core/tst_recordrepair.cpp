@@ -1,6 +1,9 @@
 #include "core/platform/TreeFile.h"
 #include "core/records/RecordEntry.h"
+#include "core/records/RecordStream.h"
 #include "core/records/TestRecordLog.h"
+#include "support/Files.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -20,7 +23,7 @@ namespace {
 
 QByteArray rec(std::uint32_t time, std::int32_t number, std::int32_t result = 0, std::int32_t kind = 0)
 {
-    return formatTestRecord({time, number, result, kind});
+    return recordBytes(time, number, result, kind);
 }
 
 QByteArray marker(std::uint32_t time)
@@ -36,12 +39,6 @@ QByteArray block(std::uint32_t t, int n, int first = 0)
         b += rec(t + 1 + static_cast<std::uint32_t>(i), first + i, i % 2, 2);
     b += marker(t + static_cast<std::uint32_t>(n) + 1);
     return b;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Why bytes are not a run of whole blocks (start marker, at least one answer, end marker), or empty.
@@ -122,6 +119,40 @@ private slots:
         const QByteArray next = block(0x300, 1, 40);
         QCOMPARE(appendRecordBlock(place, next), TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(place.filePath()), mended + next);
+    }
+
+    // A record file read in pieces of any size, a large piece on several threads, gives the records
+    // of the whole file with its tail closed, as every reader takes them.
+    void streamReadsAsTheWholeFileDoes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("piece");
+        QByteArray large;
+        for (int t = 0; large.size() < 3 * kRecordSize * (1 << 16); ++t)
+            large += block(0x1000 + 100 * static_cast<std::uint32_t>(t), 40, t);
+        const QByteArray torn = large + marker(0x900000) + rec(0x900001, 5) + QByteArray("0090");
+        QTest::addRow("large, at once") << torn << torn.size();
+        QTest::addRow("large, in pieces of 1 MiB") << torn << qsizetype{1 << 20};
+        QTest::addRow("small, in pieces of 7 bytes") << block(0x100, 3) + marker(0x200) + rec(0x201, 9) << qsizetype{7};
+    }
+    void streamReadsAsTheWholeFileDoes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, piece);
+        RecordStream stream;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            stream.append(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        bool repaired = false;
+        const std::vector<ParsedRecord> streamed = stream.finish(&repaired);
+        const std::vector<ParsedRecord> whole = parseTestRecords(withClosedTail(bytes));
+        QVERIFY(repaired);
+        QCOMPARE(streamed.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            const ParsedRecord& a = streamed[i];
+            const ParsedRecord& b = whole[i];
+            if (a.time != b.time || a.wordNumber != b.wordNumber || a.result != b.result || a.kind != b.kind)
+                QFAIL(qPrintable(u"record %1 differs"_s.arg(i)));
+        }
     }
 
     // The fault seen in the field: a writer killed during its one large write. Whatever point it

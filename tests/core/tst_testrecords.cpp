@@ -5,7 +5,9 @@
 #include "core/study/ResultsTable.h"
 #include "support/AclProbe.h"
 #include "support/DataFolder.h"
+#include "support/Files.h"
 #include "support/MockClock.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -37,14 +39,6 @@ constexpr std::int32_t kMarker = TestRecordLog::kMarkerNumber;
 QDateTime utc(std::int64_t seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 // One question of a scripted test: seconds after the start, word, result, kind.
@@ -81,10 +75,10 @@ int runWriterChild(const QString& dataFolder, int id)
 {
     const TestRecordPlace place{dataFolder, u"Ann"_s, u"Shared"_s};
     for (int b = 0; b < kChildBlocks; ++b) {
-        QByteArray block = formatTestRecord({id, kMarker, 0, 0});
+        QByteArray block = markerBytes(id);
         for (int i = 0; i < kChildAnswers; ++i)
-            block += formatTestRecord({id, id * 10000 + i, i % 2, 2});
-        block += formatTestRecord({id, kMarker, 0, 0});
+            block += recordBytes(id, id * 10000 + i, i % 2, 2);
+        block += markerBytes(id);
         if (appendRecordBlock(place, block) != TestRecordLog::WriteResult::Written)
             return 2;
     }
@@ -386,10 +380,8 @@ void TestRecordsTest::readersNeverWaitForAWriter()
     // descriptor, half of the block on the disk.
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
     const QString path = m_dataFolder + u"Ann/update.dat"_s;
-    const QByteArray whole = formatTestRecord({0x6B274ADD, kMarker, 0, 0}) + formatTestRecord({0x6B274AE0, 42, 1, 2})
-                             + formatTestRecord({0x6B274AF0, kMarker, 0, 0});
-    const QByteArray half = formatTestRecord({0x6B274B00, kMarker, 0, 0}) + formatTestRecord({0x6B274B05, 7, 0, 2})
-                            + QByteArray("6B274B");
+    const QByteArray whole = markerBytes(0x6B274ADD) + recordBytes(0x6B274AE0, 42, 1, 2) + markerBytes(0x6B274AF0);
+    const QByteArray half = markerBytes(0x6B274B00) + recordBytes(0x6B274B05, 7, 0, 2) + QByteArray("6B274B");
     QFile writer(path);
     QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     auto lock = std::make_unique<RecordFileLock>(writer.handle(), true);
@@ -542,16 +534,16 @@ void TestRecordsTest::viewerEntries()
     const RecordEntry& start = entries->at(0);
     QCOMPARE(start.dictionaryName, u"update"_s);
     QCOMPARE(start.time, std::int64_t(0x80000000));
-    QCOMPARE(start.dateText, u"01/19　12:14:08"_s);
+    QCOMPARE(start.dateText(), u"01/19　12:14:08"_s);
     QVERIFY(start.isMarker());
-    QVERIFY(start.wordText.isEmpty() && start.resultMark.isEmpty());
+    QVERIFY(start.wordText().isEmpty() && start.resultMark().isEmpty());
 
-    QCOMPARE(entries->at(1).numberText, u"42"_s);
-    QCOMPARE(entries->at(1).wordText, u"apple"_s);
-    QCOMPARE(entries->at(1).resultMark, u"○"_s);
-    QCOMPARE(entries->at(2).numberText, u"7"_s);
-    QCOMPARE(entries->at(2).wordText, u"# No Word!"_s);
-    QCOMPARE(entries->at(2).resultMark, u"×"_s);
+    QCOMPARE(entries->at(1).numberText(), u"42"_s);
+    QCOMPARE(entries->at(1).wordText(), u"apple"_s);
+    QCOMPARE(entries->at(1).resultMark(), u"○"_s);
+    QCOMPARE(entries->at(2).numberText(), u"7"_s);
+    QCOMPARE(entries->at(2).wordText(), u"# No Word!"_s);
+    QCOMPARE(entries->at(2).resultMark(), u"×"_s);
     QVERIFY(entries->at(3).isMarker());
 }
 

@@ -1,6 +1,8 @@
 #include "core/learners/UserProfile.h"
 #include "core/platform/TreeFile.h"
 #include "core/records/TestRecordLog.h"
+#include "support/Files.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -21,18 +23,6 @@ namespace {
 
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
 const QByteArray kVictimText = "echo precious\n";
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QString getfacl(const QString& path)
 {
@@ -147,8 +137,7 @@ private slots:
         if (profile) {
             QVERIFY(!writeProfileFile(m_data, ann()));
         } else {
-            const QByteArray block = formatTestRecord({1, kMarkerNumber, 0, 0}) + formatTestRecord({2, 5, 1, 2})
-                                     + formatTestRecord({3, kMarkerNumber, 0, 0});
+            const QByteArray block = markerBytes(1) + recordBytes(2, 5, 1, 2) + markerBytes(3);
             QCOMPARE(appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block), TestRecordLog::WriteResult::OpenFailed);
         }
         QCOMPARE(messages.texts(), QStringList{kOpenFailed});
@@ -171,10 +160,10 @@ private slots:
     void pathsThatLeaveTheTreeAreRefused()
     {
         QFETCH(QString, relative);
-        const TreeFile file = TreeFile::openForWrite(m_root, relative, TreeFile::Mode::Append);
+        const TreeFile file = TreeFile::openForWrite(DataTree(m_root), relative, TreeFile::Mode::Append);
         QVERIFY(!file.isOpen());
         QCOMPARE(file.error(), EINVAL);
-        QCOMPARE(TreeFile::remove(m_root, relative), EINVAL);
+        QCOMPARE(TreeFile::remove(DataTree(m_root), relative), EINVAL);
     }
 
     // Targets that are no plain file: refused at once, never waited on or cut.
@@ -182,42 +171,45 @@ private slots:
     {
         const QString fifo = m_data + u"Taro/fifo.dat"_s;
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
-        QCOMPARE(TreeFile::openForWrite(m_root, u"Data/Taro/fifo.dat"_s, TreeFile::Mode::Append).error(), ENXIO);
+        QCOMPARE(
+            TreeFile::openForWrite(DataTree(m_root), u"Data/Taro/fifo.dat"_s, TreeFile::Mode::Append).error(), ENXIO);
 
         QVERIFY(QFile::link(u"/dev/null"_s, m_data + u"Taro/null.dat"_s));
-        QCOMPARE(TreeFile::openForWrite(m_root, u"Data/Taro/null.dat"_s, TreeFile::Mode::Append).error(), ELOOP);
+        QCOMPARE(
+            TreeFile::openForWrite(DataTree(m_root), u"Data/Taro/null.dat"_s, TreeFile::Mode::Append).error(), ELOOP);
 
         // A hard link to a file outside is the file outside: it must not be cut or appended to.
         QVERIFY(::link(QFile::encodeName(m_outside + u"dict.dat"_s).constData(),
                     QFile::encodeName(m_data + u"Taro/hard.dat"_s).constData())
                 == 0);
-        QCOMPARE(TreeFile::openForWrite(m_root, u"Data/Taro/hard.dat"_s, TreeFile::Mode::Truncate).error(), EMLINK);
+        QCOMPARE(TreeFile::openForWrite(DataTree(m_root), u"Data/Taro/hard.dat"_s, TreeFile::Mode::Truncate).error(),
+            EMLINK);
         QCOMPARE(fileBytes(m_outside + u"dict.dat"_s), kVictimText);
 
-        QCOMPARE(TreeFile::openForWrite(m_root, u"Data/Taro"_s, TreeFile::Mode::Existing).error(), EISDIR);
+        QCOMPARE(TreeFile::openForWrite(DataTree(m_root), u"Data/Taro"_s, TreeFile::Mode::Existing).error(), EISDIR);
     }
 
     void createRemoveAndReplace()
     {
-        TreeFile made = TreeFile::createExclusive(m_root, u"Dictionary/New.dic"_s);
+        TreeFile made = TreeFile::createExclusive(DataTree(m_root), u"Dictionary/New.dic"_s);
         QVERIFY(made.isOpen());
         QVERIFY(made.write("abc"));
         QCOMPARE(made.size(), 3);
         made.close();
-        QCOMPARE(TreeFile::createExclusive(m_root, u"Dictionary/New.dic"_s).error(), EEXIST);
+        QCOMPARE(TreeFile::createExclusive(DataTree(m_root), u"Dictionary/New.dic"_s).error(), EEXIST);
 
         // Removing a link neither follows it nor takes it away; a folder is not removed either.
         QVERIFY(QFile::link(m_outside + u"dict.dat"_s, m_data + u"Taro/linked.dat"_s));
-        QCOMPARE(TreeFile::remove(m_root, u"Data/Taro/linked.dat"_s), ELOOP);
+        QCOMPARE(TreeFile::remove(DataTree(m_root), u"Data/Taro/linked.dat"_s), ELOOP);
         QVERIFY(QFileInfo(m_data + u"Taro/linked.dat"_s).isSymLink());
         QCOMPARE(fileBytes(m_outside + u"dict.dat"_s), kVictimText);
-        QCOMPARE(TreeFile::remove(m_root, u"Data/Taro"_s), EISDIR);
-        QCOMPARE(TreeFile::remove(m_root, u"Dictionary/New.dic"_s), 0);
+        QCOMPARE(TreeFile::remove(DataTree(m_root), u"Data/Taro"_s), EISDIR);
+        QCOMPARE(TreeFile::remove(DataTree(m_root), u"Dictionary/New.dic"_s), 0);
         QVERIFY(!QFileInfo::exists(m_root + u"Dictionary/New.dic"_s));
 
         // A replace leaves no temporary file behind and changes nothing outside.
-        QVERIFY(TreeFile::replace(m_root, u"Data/p.ini"_s, "one").isOpen());
-        QVERIFY(TreeFile::replace(m_root, u"Data/p.ini"_s, "two").isOpen());
+        QVERIFY(TreeFile::replace(DataTree(m_root), u"Data/p.ini"_s, "one").isOpen());
+        QVERIFY(TreeFile::replace(DataTree(m_root), u"Data/p.ini"_s, "two").isOpen());
         QCOMPARE(fileBytes(m_data + u"p.ini"_s), QByteArray("two"));
         QCOMPARE(QDir(m_data).entryList(QDir::Files | QDir::Hidden), QStringList{u"p.ini"_s});
     }
@@ -253,18 +245,41 @@ private slots:
                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         };
 
-        QVERIFY(TreeFile::replace(m_root, u"Data/p.ini"_s, "one").isOpen());
+        QVERIFY(TreeFile::replace(DataTree(m_root), u"Data/p.ini"_s, "one").isOpen());
         QCOMPARE(names(m_data), kept + QStringList({u"p.ini"_s, u"Taro"_s}));
-        QCOMPARE(TreeFile::removeStaleTemporaries(m_root, u"Dictionary"_s), 1);
+        QCOMPARE(TreeFile::removeStaleTemporaries(DataTree(m_root), u"Dictionary"_s), 1);
         QCOMPARE(names(m_root + u"Dictionary/"_s), kept);
         QCOMPARE(fileBytes(m_outside + u"dict.dat"_s), kVictimText);
     }
 
-    void locateSplitsTheRootFromTheTree()
+    // A folder the writers are handed lies in the root they walk from; what lies elsewhere has no
+    // path below the root, and TreeFile refuses the empty one.
+    void treeHoldsTheFolderAndGivesPathsBelowIt_data()
     {
-        const TreeFile::Location at = TreeFile::locate(u"/t/Lexfolio/Data/"_s, u"Ann/x.dat"_s);
-        QCOMPARE(at.root, u"/t/Lexfolio"_s);
-        QCOMPARE(at.relative, u"Data/Ann/x.dat"_s);
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("relative");
+        QTest::addRow("file below the data folder")
+            << u"/t/Lexfolio/Data/"_s << u"/t/Lexfolio/Data/Ann/x.dat"_s << u"Data/Ann/x.dat"_s;
+        QTest::addRow("folder without its slash")
+            << u"/t/Lexfolio/Data"_s << u"/t/Lexfolio/Data/x.ini"_s << u"Data/x.ini"_s;
+        QTest::addRow("the folder itself") << u"/t/Lexfolio/Pic/"_s << u"/t/Lexfolio/Pic/"_s << u"Pic"_s;
+        QTest::addRow("folder at the top") << u"/Data/"_s << u"/Data/x.dat"_s << u"Data/x.dat"_s;
+        QTest::addRow("outside the tree") << u"/t/Lexfolio/Data/"_s << u"/t/Other/x.dat"_s << QString();
+        QTest::addRow("sibling named like the root") << u"/t/Lexfolio/Data/"_s << u"/t/Lexfolio2/x.dat"_s << QString();
+    }
+
+    void treeHoldsTheFolderAndGivesPathsBelowIt()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QFETCH(QString, relative);
+        const DataTree tree = DataTree::holding(folder);
+        QCOMPARE(tree.relativePath(path), relative);
+        // The root is the folder's parent, with its slash whichever way it was given.
+        QVERIFY(tree.root().endsWith(u'/'));
+        QVERIFY(folder.startsWith(tree.root()));
+        QCOMPARE(folder.sliced(tree.root().size()).count(u'/'), folder.endsWith(u'/') ? 1 : 0);
     }
 
     // The save replaces the file and keeps the entries others were given on it.
@@ -311,8 +326,7 @@ private slots:
         QVERIFY(asUnprivileged([&] { return writeProfileFile(m_data, changed); }));
         QCOMPARE(readProfileFile(path)->grade, u"2"_s);
         QVERIFY(asUnprivileged([&] {
-            const TreeFile::Location at = TreeFile::locate(m_data, u"Ann_Lee.ini"_s);
-            const TreeFile file = TreeFile::replace(at.root, at.relative, "x");
+            const TreeFile file = TreeFile::replace(DataTree(m_root), u"Data/Ann_Lee.ini"_s, "x");
             return file.isOpen() && file.wroteInPlace();
         }));
         // Where neither the folder nor the file may be written, the save fails as before.

@@ -2,6 +2,7 @@
 #include "core/platform/FileImport.h"
 #include "core/platform/TreeFile.h"
 #include "support/AclProbe.h"
+#include "support/Files.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -18,18 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray kVictimText = "echo precious\n";
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 int modeOf(const QString& path)
 {

@@ -4,6 +4,7 @@
 #include "core/platform/SettingsStore.h"
 #include "support/AclProbe.h"
 #include "support/DataFolder.h"
+#include "support/Files.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -25,21 +26,6 @@ UserProfile profileOf(const QString& first, const QString& middle, const QString
                       const QString& school = {}, const QString& grade = {}, const QString& cls = {})
 {
     return UserProfile{first, middle, last, school, grade, cls};
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 QString describe(const UserProfile& p)
@@ -215,7 +201,7 @@ void UserProfileTest::writeFailure()
 {
     ScriptedMessages messages;
     // A file where the data folder should be.
-    writeBytes(m_dir.path() + u"/Data"_s, "x");
+    QVERIFY(writeFile(m_dir.path() + u"/Data"_s, "x"));
     QVERIFY(!writeProfileFile(m_dataFolder, profileOf(u"Ann"_s, {}, u"Lee"_s)));
     QCOMPARE(messages.texts(), QStringList{kOpenFailed});
     QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
@@ -361,7 +347,8 @@ void UserProfileTest::viewerKeyFromRegbox()
 void UserProfileTest::viewerProfileFallback()
 {
     QVERIFY(QDir().mkpath(m_dataFolder));
-    writeBytes(m_dataFolder + u"Ann_M_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:M\r\nName_Last:Lee\r\nSchool:S\r\n");
+    QVERIFY(writeFile(
+        m_dataFolder + u"Ann_M_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:M\r\nName_Last:Lee\r\nSchool:S\r\n"));
 
     UserProfile fields = profileOf(u"old"_s, u"m"_s, u"l"_s, u"s"_s, u"g"_s, u"c"_s);
     viewerLoadProfile(m_dataFolder, u"Ann_M_Lee"_s, fields);
@@ -382,7 +369,8 @@ void UserProfileTest::viewerReadsLastUserNameThroughRegbox()
         QSKIP("the Regbox library is not built");
 
     QVERIFY(QDir().mkpath(m_dataFolder));
-    writeBytes(m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n");
+    QVERIFY(
+        writeFile(m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n"));
     ScriptedMessages messages;
     const std::unique_ptr<QSettings> opened = SettingsStore::studyProgram();
     QSettings& store = *opened;

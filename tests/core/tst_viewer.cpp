@@ -1,8 +1,9 @@
 // The viewer's load of a learner's record folder with the dictionaries: which files are read and
 // in what order, words through the dictionary, messages, incomplete files, and the computed lists.
 #include "core/authoring/DictionaryWriter.h"
-#include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerLoad.h"
+#include "support/Files.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -23,12 +24,12 @@ constexpr std::int64_t kStart = 0x6B274ADD; // 2026-12-20 03:26:21 UTC
 
 QByteArray marker(std::int64_t time)
 {
-    return formatTestRecord(TestRecord{time, kMarkerNumber, 0, 0});
+    return markerBytes(time);
 }
 
 QByteArray answer(std::int64_t time, std::int32_t word, std::int32_t result)
 {
-    return formatTestRecord(TestRecord{time, word, result, 2});
+    return recordBytes(time, word, result, 2);
 }
 
 // One test block: answers (word, result) ten seconds apart, ended `duration` seconds after start.
@@ -86,8 +87,7 @@ private slots:
     void summariesCountUnchartedTests();
 
 private:
-    void writeFile(const QString& path, const QByteArray& bytes);
-    void writeRecords(const QString& name, const QByteArray& bytes) { writeFile(m_records + name, bytes); }
+    void writeRecords(const QString& name, const QByteArray& bytes) { QVERIFY(writeFile(m_records + name, bytes)); }
     void writeWords(const QString& name, const QList<std::pair<std::int32_t, QString>>& words);
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -103,13 +103,6 @@ void ViewerTest::init()
     m_dictionaries = m_root->filePath(u"Dictionary/"_s);
     QVERIFY(QDir().mkpath(m_records));
     QVERIFY(QDir().mkpath(m_dictionaries));
-}
-
-void ViewerTest::writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 void ViewerTest::writeWords(const QString& name, const QList<std::pair<std::int32_t, QString>>& words)
@@ -262,7 +255,7 @@ void ViewerTest::damagedOrMissingDictionaries()
 {
     QFETCH(QByteArray, image);
     if (!image.isEmpty())
-        writeFile(m_dictionaries + u"words.dic"_s, image);
+        QVERIFY(writeFile(m_dictionaries + u"words.dic"_s, image));
     writeRecords(u"words.dat"_s, block(kStart, {{1, 1}, {2, 0}}, 20));
 
     ScriptedMessages messages;
@@ -281,8 +274,8 @@ void ViewerTest::unreadableRecordFileIsReportedInFileOrder()
 {
     writeRecords(u"a.dat"_s, block(kStart, {{1, 1}}, 20));
     writeRecords(u"c.dat"_s, block(kStart, {{1, 0}}, 20));
-    writeFile(m_dictionaries + u"a.dic"_s, QByteArray(100, 'x'));
-    writeFile(m_dictionaries + u"c.dic"_s, QByteArray(384, 'x'));
+    QVERIFY(writeFile(m_dictionaries + u"a.dic"_s, QByteArray(100, 'x')));
+    QVERIFY(writeFile(m_dictionaries + u"c.dic"_s, QByteArray(384, 'x')));
     // Root reads any plain file, but not a write-only kernel attribute of non-zero size.
     const QString unreadable = m_records + u"b.dat"_s;
     if (geteuid() == 0) {

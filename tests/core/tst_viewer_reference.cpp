@@ -9,6 +9,7 @@
 #include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerDateFormatter.h"
 #include "core/viewer/ViewerLoad.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -53,9 +54,21 @@ struct GeneratedFile
     std::optional<WordList> dictionary; // nullopt: the dictionary is missing
 };
 
+// A record as the viewer shows it: its texts.
+struct ShownRecord
+{
+    QString dictionaryName;
+    std::int64_t time = 0;
+    QString dateText;
+    QString numberText; // empty for a marker
+    QString wordText;
+    QString resultMark;
+    bool isMarker() const { return numberText.isEmpty(); }
+};
+
 // Reads the files in order: a last block left open closed as every reader closes it, then complete
 // blocks only, word texts by a search in file order.
-void referenceRead(const std::vector<GeneratedFile>& files, int& fileCount, QList<RecordEntry>& entries,
+void referenceRead(const std::vector<GeneratedFile>& files, int& fileCount, QList<ShownRecord>& entries,
     QList<RecordFileSummary>& summaries)
 {
     fileCount = 0;
@@ -75,7 +88,10 @@ void referenceRead(const std::vector<GeneratedFile>& files, int& fileCount, QLis
             return std::nullopt;
         };
         const QString name = dictionaryNameOfRecordFile(f.fileName);
-        entries.append(buildRecordEntries(QByteArrayView(bytes).first(complete * kRecordSize), name, wordOf));
+        for (const RecordEntry& e :
+            buildRecordEntries(QByteArrayView(bytes).first(complete * kRecordSize), name, wordOf))
+            entries.append(
+                ShownRecord{e.dictionaryName, e.time, e.dateText(), e.numberText(), e.wordText(), e.resultMark()});
         summaries.append(RecordFileSummary{name, 0, 0});
         ++fileCount;
     }
@@ -91,10 +107,10 @@ struct MissedText
     bool operator==(const MissedText&) const = default;
 };
 
-QList<MissedText> referenceMissedWords(const QList<RecordEntry>& entries)
+QList<MissedText> referenceMissedWords(const QList<ShownRecord>& entries)
 {
     std::list<MissedText> missed;
-    for (const RecordEntry& e : entries) {
+    for (const ShownRecord& e : entries) {
         if (e.isMarker() || e.resultMark == u"×"_s)
             missed.push_back(MissedText{e.dictionaryName, e.numberText, e.wordText, 1});
     }
@@ -128,7 +144,7 @@ QList<MissedText> referenceMissedWords(const QList<RecordEntry>& entries)
     return QList<MissedText>(ordered.begin(), ordered.end());
 }
 
-QList<TestEntry> referenceTestEntries(const QList<RecordEntry>& entries)
+QList<TestEntry> referenceTestEntries(const QList<ShownRecord>& entries)
 {
     QList<TestEntry> tests;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -149,6 +165,7 @@ QList<TestEntry> referenceTestEntries(const QList<RecordEntry>& entries)
                 ++wrong;
         }
         t.questions = right + wrong;
+        t.right = right;
         t.accuracy = right == 0 ? 0.0 : right * 100.0 / t.questions;
         if (j < entries.size())
             t.duration = static_cast<std::int32_t>((entries[j].time - t.startTime) & 0xFFFFFFFF);
@@ -241,7 +258,7 @@ private:
 
     static QByteArray record(std::int64_t time, std::int32_t number, std::int32_t result, std::int32_t kind)
     {
-        return formatTestRecord(TestRecord{time, number, result, kind});
+        return ::recordBytes(time, number, result, kind);
     }
 
     QByteArray marker(std::int64_t time) { return record(time, kMarkerNumber, 0, 0); }
@@ -300,11 +317,11 @@ QString chanceText(std::mt19937& random, const QStringList& texts)
 }
 
 // The texts the viewer makes of its lists, entry by entry.
-QList<RecordEntry> displayedRecords(const ViewerResults& r)
+QList<ShownRecord> displayedRecords(const ViewerResults& r)
 {
-    QList<RecordEntry> entries;
+    QList<ShownRecord> entries;
     for (qsizetype i = 0; i < r.recordEntries.size(); ++i) {
-        RecordEntry e;
+        ShownRecord e;
         const qsizetype file = r.fileOfRecord(i);
         e.dictionaryName = file < 0 ? u"(no file)"_s : r.files.at(file).dictionaryName;
         e.time = r.recordEntries[i].time;
@@ -326,14 +343,14 @@ QList<MissedText> displayedMissed(const ViewerResults& r)
     return missed;
 }
 
-QString describe(const RecordEntry& e)
+QString describe(const ShownRecord& e)
 {
     return u"%1|%2|%3|%4|%5|%6"_s.arg(e.dictionaryName)
         .arg(e.time)
         .arg(e.dateText, e.numberText, e.wordText, e.resultMark);
 }
 
-bool sameEntries(const QList<RecordEntry>& a, const QList<RecordEntry>& b, QString& why)
+bool sameEntries(const QList<ShownRecord>& a, const QList<ShownRecord>& b, QString& why)
 {
     if (a.size() != b.size()) {
         why = u"%1 record entries instead of %2"_s.arg(a.size()).arg(b.size());
@@ -392,7 +409,7 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
         finishViewerResults(fast);
 
         int fileCount = 0;
-        QList<RecordEntry> entries;
+        QList<ShownRecord> entries;
         QList<RecordFileSummary> summaries;
         referenceRead(files, fileCount, entries, summaries);
         const QList<MissedText> missed = referenceMissedWords(entries);
@@ -401,7 +418,7 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
 
         const QByteArray where = "seed " + QByteArray::number(seed);
         QString why;
-        const QList<RecordEntry> shown = displayedRecords(fast);
+        const QList<ShownRecord> shown = displayedRecords(fast);
         QVERIFY2(sameEntries(shown, entries, why), (where + ": " + why.toUtf8()).constData());
         QVERIFY2(fast.recordFileCount == fileCount, where.constData());
         QVERIFY2(displayedMissed(fast) == missed, where.constData());

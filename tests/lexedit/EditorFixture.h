@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace lexedit;
+
 // The editor on a temporary data tree of its own, with the messages and dialogs scripted.
 struct EditorFixture
 {

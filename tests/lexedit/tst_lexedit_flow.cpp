@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+using namespace lexedit;
 namespace Cmd = LexeditCommands;
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Lexfolio/MainWindow.h"
 #include "lexfolio/StudyFixture.h"
 #include "support/AclProbe.h"
+#include "support/Files.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
 
@@ -34,21 +35,10 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool ownerMayWrite(const QString& path)
 {
@@ -71,10 +61,7 @@ class TestImport final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<CLexfolioDoc> m_doc;
+    std::optional<StudyFixture<>> m_study;
     QString m_sources;
 
     QString source(const QString& name, const QByteArray& bytes = "bytes")
@@ -84,31 +71,21 @@ class TestImport final : public QObject
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
-    QString dictionaryFolder() const { return m_doc->paths().dictionaryFolder; }
-    QString wallpaperFolder() const { return m_doc->paths().wallpaperFolder; }
+    QString dictionaryFolder() const { return m_study->doc->paths().dictionaryFolder; }
+    QString wallpaperFolder() const { return m_study->doc->paths().wallpaperFolder; }
 
 private slots:
     void initTestCase() { registerFontSubstitutes(); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogs = std::make_unique<ScriptedDialogService>();
-        m_doc = makeStudyDocument(*m_dir);
-        m_sources = m_dir->path() + u"/Downloads/"_s;
+        m_study.emplace();
+        m_sources = m_study->dir.path() + u"/Downloads/"_s;
         QDir().mkpath(m_sources);
-        m_messages->clear();
+        m_study->messages.clear();
     }
 
-    void cleanup()
-    {
-        m_doc.reset();
-        m_dialogs.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     // Several files at once, each by itself: a capital extension, a read-only source, a file of
     // another kind in between.
@@ -119,21 +96,21 @@ private slots:
         const QString b = m_sources + u"BIRDS.DIC"_s;
         QCOMPARE(writeDictionary(b, u"鳥"_s, numberedWords(8, u"bird"_s), DictionaryStorage::Plain),
             DictionaryWriteError::None);
-        const QByteArray birds = readFile(b);
+        const QByteArray birds = fileBytes(b);
         const QString c = source(u"cats.dic"_s, "C-bytes");
         QVERIFY(QFile::setPermissions(c, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        m_doc->dictionaryListChanged = false;
-        m_dialogs->answerOpenFiles({a, notes, b, c});
+        m_study->doc->dictionaryListChanged = false;
+        m_study->dialogs->answerOpenFiles({a, notes, b, c});
 
-        const auto tally = m_doc->importDictionaries();
+        const auto tally = m_study->doc->importDictionaries();
         QVERIFY(tally);
         QCOMPARE(tally->succeeded, 3);
         QCOMPARE(tally->failed, 1);
-        QCOMPARE(m_messages->texts(),
+        QCOMPARE(m_study->messages.texts(),
             (QStringList{u"辞書ファイル(*.dic)を選択してください。\r\n"_s + notes, kSummary.arg(3).arg(1)}));
-        QCOMPARE(m_messages->icons(), (QList<MessageIcon>{MessageIcon::Warning, MessageIcon::Information}));
+        QCOMPARE(m_study->messages.icons(), (QList<MessageIcon>{MessageIcon::Warning, MessageIcon::Information}));
 
-        const FileDialogRequest& request = m_dialogs->fileRequests().value(0);
+        const FileDialogRequest& request = m_study->dialogs->fileRequests().value(0);
         QCOMPARE(request.caption, u"辞書データのセット"_s);
         QCOMPARE(request.filter, u"辞書 (*.dic)"_s);
         QCOMPARE(request.defaultSuffix, u"dic"_s);
@@ -142,9 +119,9 @@ private slots:
 
         // Whole copies, read-only, shared with Users; the sources have left their folder.
         const QString folder = dictionaryFolder();
-        QCOMPARE(readFile(folder + u"Animals.dic"_s), QByteArray("A-bytes"));
-        QCOMPARE(readFile(folder + u"BIRDS.dic"_s), birds);
-        QCOMPARE(readFile(folder + u"cats.dic"_s), QByteArray("C-bytes"));
+        QCOMPARE(fileBytes(folder + u"Animals.dic"_s), QByteArray("A-bytes"));
+        QCOMPARE(fileBytes(folder + u"BIRDS.dic"_s), birds);
+        QCOMPARE(fileBytes(folder + u"cats.dic"_s), QByteArray("C-bytes"));
         for (const QString& name : {u"Animals.dic"_s, u"BIRDS.dic"_s, u"cats.dic"_s}) {
             QVERIFY2(!ownerMayWrite(folder + name), qPrintable(name));
             if (const std::optional<bool> granted = usersMayWrite(folder + name))
@@ -157,11 +134,11 @@ private slots:
         QVERIFY(leftovers(folder).isEmpty());
 
         // The capital extension is written as the tree looks dictionaries up: listed and loadable.
-        QVERIFY(m_doc->dictionaryListChanged);
-        m_doc->listDictionaries();
-        QVERIFY(m_doc->dictionaryNames.contains(u"BIRDS"_s));
-        QCOMPARE(m_doc->loadDictionaryByName(u"BIRDS"_s), CLexfolioDoc::LoadOutcome::Loaded);
-        QCOMPARE(m_doc->dictionaryTitle, u"鳥"_s);
+        QVERIFY(m_study->doc->dictionaryListChanged);
+        m_study->doc->listDictionaries();
+        QVERIFY(m_study->doc->dictionaryNames.contains(u"BIRDS"_s));
+        QCOMPARE(m_study->doc->loadDictionaryByName(u"BIRDS"_s), CLexfolioDoc::LoadOutcome::Loaded);
+        QCOMPARE(m_study->doc->dictionaryTitle, u"鳥"_s);
     }
 
     // A name already in the folder is refused and named; nothing is copied or deleted.
@@ -169,17 +146,17 @@ private slots:
     {
         QVERIFY(writeFile(dictionaryFolder() + u"Animals.dic"_s, "old"));
         const QString a = source(u"Animals.dic"_s, "new");
-        m_dialogs->answerOpenFiles({a});
-        const auto tally = m_doc->importDictionaries();
+        m_study->dialogs->answerOpenFiles({a});
+        const auto tally = m_study->doc->importDictionaries();
         QVERIFY(tally);
         QCOMPARE(tally->succeeded, 0);
         QCOMPARE(tally->failed, 1);
-        QCOMPARE(m_messages->texts(),
+        QCOMPARE(m_study->messages.texts(),
             (QStringList{u"同じ名前の単語集が既に存在します。\n「Animals.dic」\nセットしませんでした。"_s,
                 kSummary.arg(0).arg(1)}));
-        QCOMPARE(m_messages->icons().value(0), MessageIcon::Warning);
-        QCOMPARE(readFile(dictionaryFolder() + u"Animals.dic"_s), QByteArray("old"));
-        QCOMPARE(readFile(a), QByteArray("new"));
+        QCOMPARE(m_study->messages.icons().value(0), MessageIcon::Warning);
+        QCOMPARE(fileBytes(dictionaryFolder() + u"Animals.dic"_s), QByteArray("old"));
+        QCOMPARE(fileBytes(a), QByteArray("new"));
     }
 
     // A copy that cannot be made is a failure without a message of its own; the source stays.
@@ -203,14 +180,14 @@ private slots:
         } else {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         }
-        m_dialogs->answerOpenFiles({path});
-        const auto tally = m_doc->importDictionaries();
+        m_study->dialogs->answerOpenFiles({path});
+        const auto tally = m_study->doc->importDictionaries();
         QVERIFY(tally);
         QCOMPARE(tally->failed, 1);
-        QCOMPARE(m_messages->texts(), QStringList{kSummary.arg(0).arg(1)});
+        QCOMPARE(m_study->messages.texts(), QStringList{kSummary.arg(0).arg(1)});
         QVERIFY(QFileInfo::exists(path));
         if (kind == u"gone"_s)
-            QCOMPARE(readFile(path), QByteArray("A"));
+            QCOMPARE(fileBytes(path), QByteArray("A"));
         else
             QVERIFY(leftovers(dictionaryFolder()).isEmpty());
         QVERIFY(!QFileInfo::exists(dictionaryFolder() + u"Animals.dic"_s));
@@ -218,12 +195,12 @@ private slots:
 
     void cancelledDialogSaysNothing()
     {
-        m_dialogs->answerOpenFiles({});
-        m_dialogs->answerOpenFiles({});
-        QVERIFY(!m_doc->importDictionaries());
-        QVERIFY(!m_doc->importWallpapers());
-        QVERIFY(m_messages->shown().isEmpty());
-        QCOMPARE(m_dialogs->fileRequests().size(), 2);
+        m_study->dialogs->answerOpenFiles({});
+        m_study->dialogs->answerOpenFiles({});
+        QVERIFY(!m_study->doc->importDictionaries());
+        QVERIFY(!m_study->doc->importWallpapers());
+        QVERIFY(m_study->messages.shown().isEmpty());
+        QCOMPARE(m_study->dialogs->fileRequests().size(), 2);
     }
 
     // Through Qt's own file dialog: names typed into its name field reach the import, also one
@@ -233,7 +210,7 @@ private slots:
         const QString a = source(u"A.dic"_s, "A-bytes");
         const QString bad = source(u"bad.txt"_s);
         const QString b = source(u"B.dic"_s, "B-bytes");
-        m_dialogs.reset();
+        m_study->dialogs.reset();
         QStringList folders;
         QString problem = u"no file dialog"_s;
         // Acts once on the next file dialog that shows: notes its folder, then answer().
@@ -275,23 +252,23 @@ private slots:
                 dialog.reject();
             }
         });
-        const auto tally = m_doc->importDictionaries();
+        const auto tally = m_study->doc->importDictionaries();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY(tally);
         QCOMPARE(tally->succeeded, 2);
         QCOMPARE(tally->failed, 1);
-        QCOMPARE(m_messages->texts(),
+        QCOMPARE(m_study->messages.texts(),
             (QStringList{u"辞書ファイル(*.dic)を選択してください。\r\n"_s + bad, kSummary.arg(2).arg(1)}));
-        QCOMPARE(readFile(dictionaryFolder() + u"A.dic"_s), QByteArray("A-bytes"));
-        QCOMPARE(readFile(dictionaryFolder() + u"B.dic"_s), QByteArray("B-bytes"));
+        QCOMPARE(fileBytes(dictionaryFolder() + u"A.dic"_s), QByteArray("A-bytes"));
+        QCOMPARE(fileBytes(dictionaryFolder() + u"B.dic"_s), QByteArray("B-bytes"));
         QVERIFY(!QFileInfo::exists(a));
         QVERIFY(!QFileInfo::exists(b));
 
         // The next import opens where this one took its files from; Esc cancels it quietly.
-        m_messages->clear();
+        m_study->messages.clear();
         onNextFileDialog([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
-        QVERIFY(!m_doc->importWallpapers());
-        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(!m_study->doc->importWallpapers());
+        QVERIFY(m_study->messages.shown().isEmpty());
         QCOMPARE(folders, (QStringList{QDir::homePath(), QDir::cleanPath(m_sources)}));
     }
 
@@ -330,7 +307,7 @@ private slots:
                 }
             }
             QVERIFY(winner >= 0);
-            QCOMPARE(readFile(target), readFile(sources[static_cast<std::size_t>(winner)]));
+            QCOMPARE(fileBytes(target), fileBytes(sources[static_cast<std::size_t>(winner)]));
             QVERIFY(leftovers(dictionaryFolder()).isEmpty());
         }
     }
@@ -345,41 +322,41 @@ private slots:
         const QString sea = source(u"Sea.jpg"_s, "new sea");
         const QString png = source(u"Hill.png"_s);
         const QString sky = source(u"SKY.JPG"_s, "sky");
-        m_doc->dictionaryListChanged = false;
-        m_dialogs->answerOpenFiles({sea, png, sky});
+        m_study->doc->dictionaryListChanged = false;
+        m_study->dialogs->answerOpenFiles({sea, png, sky});
 
-        const auto tally = m_doc->importWallpapers();
+        const auto tally = m_study->doc->importWallpapers();
         QVERIFY(tally);
         QCOMPARE(tally->succeeded, 2);
         QCOMPARE(tally->failed, 1);
-        QCOMPARE(m_messages->texts(),
+        QCOMPARE(m_study->messages.texts(),
             (QStringList{u"壁紙ファイル(*.jpg)を選択してください。\r\n"_s + png, kSummary.arg(2).arg(1)}));
-        const FileDialogRequest& request = m_dialogs->fileRequests().value(0);
+        const FileDialogRequest& request = m_study->dialogs->fileRequests().value(0);
         QCOMPARE(request.caption, u"壁紙データのセット"_s);
         QCOMPARE(request.filter, u"壁紙 (*.jpg)"_s);
         QCOMPARE(request.defaultSuffix, u"jpg"_s);
         QCOMPARE(request.fileName, u".jpg"_s);
         QVERIFY(request.multiple);
 
-        QCOMPARE(readFile(old), QByteArray("new sea"));
-        QCOMPARE(readFile(wallpaperFolder() + u"SKY.jpg"_s), QByteArray("sky"));
+        QCOMPARE(fileBytes(old), QByteArray("new sea"));
+        QCOMPARE(fileBytes(wallpaperFolder() + u"SKY.jpg"_s), QByteArray("sky"));
         QVERIFY(!ownerMayWrite(old));
         QVERIFY(!ownerMayWrite(wallpaperFolder() + u"SKY.jpg"_s));
         QVERIFY(!QFileInfo::exists(sea));
         QVERIFY(!QFileInfo::exists(sky));
         QVERIFY(QFileInfo::exists(png));
-        QVERIFY(!m_doc->dictionaryListChanged);
+        QVERIFY(!m_study->doc->dictionaryListChanged);
     }
 
     void failedWallpaperMoveKeepsSource()
     {
         const QString sea = source(u"Sea.jpg"_s, "sea");
         QVERIFY(QDir(wallpaperFolder()).removeRecursively());
-        m_dialogs->answerOpenFiles({sea});
-        const auto tally = m_doc->importWallpapers();
+        m_study->dialogs->answerOpenFiles({sea});
+        const auto tally = m_study->doc->importWallpapers();
         QVERIFY(tally);
         QCOMPARE(tally->failed, 1);
-        QCOMPARE(readFile(sea), QByteArray("sea"));
+        QCOMPARE(fileBytes(sea), QByteArray("sea"));
     }
 
     // Across file systems a move is a whole copy, then the source goes.
@@ -397,7 +374,7 @@ private slots:
         QVERIFY(writeFile(from, bytes));
         const QString to = wallpaperFolder() + u"Far.jpg"_s;
         QVERIFY(moveFileReplacing(from, to));
-        QCOMPARE(readFile(to), bytes);
+        QCOMPARE(fileBytes(to), bytes);
         QVERIFY(!QFileInfo::exists(from));
         QVERIFY(leftovers(wallpaperFolder()).isEmpty());
     }
@@ -408,25 +385,25 @@ private slots:
         QCOMPARE(writeDictionary(
                      dictionaryFolder() + u"Alpha.dic"_s, u"A"_s, numberedWords(8, u"a"_s), DictionaryStorage::Plain),
             DictionaryWriteError::None);
-        const std::unique_ptr<CMainFrame> window = assembleMainWindow(*m_doc);
+        const std::unique_ptr<CMainFrame> window = assembleMainWindow(*m_study->doc);
         CMainFrame& frame = *window;
         auto* view = qobject_cast<CLexfolioView*>(frame.view());
         QVERIFY(view);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QTRY_VERIFY(!m_doc->dictionaryListChanged);
+        QTRY_VERIFY(!m_study->doc->dictionaryListChanged);
         auto* choice = view->control<QComboBox>(CLexfolioView::kDictionaryChoiceId);
 
         const QString beta = m_sources + u"Beta.dic"_s;
         QCOMPARE(writeDictionary(beta, u"B"_s, numberedWords(8, u"b"_s), DictionaryStorage::Plain),
             DictionaryWriteError::None);
-        m_dialogs->answerOpenFiles({beta});
+        m_study->dialogs->answerOpenFiles({beta});
         frame.commands().updateAll();
         QAction* add = frame.commands().action(Cmd::kAddDictionary);
         QVERIFY(add->isEnabled());
         add->trigger();
-        QCOMPARE(m_dialogs->fileRequests().size(), 1);
-        QCOMPARE(m_messages->texts().value(0), kSummary.arg(1).arg(0));
+        QCOMPARE(m_study->dialogs->fileRequests().size(), 1);
+        QCOMPARE(m_study->messages.texts().value(0), kSummary.arg(1).arg(0));
         QTRY_COMPARE(choice->findText(u"Beta"_s) >= 0, true);
         QVERIFY(choice->findText(u"Alpha"_s) >= 0);
 

@@ -1,5 +1,7 @@
 #include "core/records/RecordFormat.h"
 #include "Lexfolio/CLexfolioDoc.h"
+#include "support/Files.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -8,18 +10,13 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray rec(std::int64_t time, std::int32_t number, std::int32_t result = 0, std::int32_t kind = 0)
 {
-    return formatTestRecord({time, number, result, kind});
+    return recordBytes(time, number, result, kind);
 }
 
 } // namespace

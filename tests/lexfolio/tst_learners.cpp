@@ -1,7 +1,7 @@
-#include "core/platform/SettingsStore.h"
 #include "core/learners/LearnerName.h"
 #include "core/learners/UserSettings.h"
 #include "core/platform/RegboxClient.h"
+#include "core/platform/SettingsStore.h"
 #include "gui/ApplicationLook.h"
 #include "gui/CDlgUserChoice.h"
 #include "gui/DialogForm.h"
@@ -10,6 +10,7 @@
 #include "Lexfolio/CLexfolioDoc.h"
 #include "Lexfolio/LearnerCommands.h"
 #include "support/AclProbe.h"
+#include "support/Files.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 
@@ -63,19 +65,6 @@ UserProfile profileOf(const QStringList& fields)
     for (int i = 0; i < UserProfile::kFieldCount && i < fields.size(); ++i)
         p.field(i) = fields.at(i);
     return p;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // A profile file as the program writes it, for ASCII fields.
@@ -345,10 +334,10 @@ void TestLearners::updateMode()
     // The earlier file carries a line the program never writes, to tell a rewrite from no write.
     const QString oldPath = doc->paths().dataFolder + u"Ann_Lee.ini"_s;
     const QByteArray oldBytes = asciiProfile(current) + "old\r\n";
-    writeBytes(oldPath, oldBytes);
+    QVERIFY(writeFile(oldPath, oldBytes));
     const QString records = doc->paths().dataFolder + u"Ann/Alpha.dat"_s;
     QVERIFY(QDir().mkpath(doc->paths().dataFolder + u"Ann"_s));
-    writeBytes(records, "6B274ADDFFFFFF00");
+    QVERIFY(writeFile(records, "6B274ADDFFFFFF00"));
 
     QStringList shown;
     QString modeText;
@@ -639,12 +628,12 @@ void TestLearners::selectionListsEveryProfile()
     QTemporaryDir folder;
     const QStringList ann{u"Ann"_s, {}, u"Lee"_s, u"Minami High"_s, u"2"_s, u"B"_s};
     const QStringList bob{u"Bob"_s, u"M"_s, u"Kato"_s, u"Kita"_s, u"営業部"_s, u"一課"_s};
-    writeBytes(folder.filePath(u"Bob_M_Kato.ini"_s), *encodeProfileFile(profileOf(bob)));
-    writeBytes(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile(ann));
-    writeBytes(folder.filePath(u"notes.txt"_s), "Name_First:Zed\r\n");
+    QVERIFY(writeFile(folder.filePath(u"Bob_M_Kato.ini"_s), *encodeProfileFile(profileOf(bob))));
+    QVERIFY(writeFile(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile(ann)));
+    QVERIFY(writeFile(folder.filePath(u"notes.txt"_s), "Name_First:Zed\r\n"));
     // A hidden profile file is a profile file too.
     const QStringList cid{u".Cid"_s, {}, u"Roe"_s, {}, {}, {}};
-    writeBytes(folder.filePath(u".Cid_Roe.ini"_s), asciiProfile(cid));
+    QVERIFY(writeFile(folder.filePath(u".Cid_Roe.ini"_s), asciiProfile(cid)));
 
     QStringList headers;
     QList<int> textWidths;
@@ -705,7 +694,7 @@ void TestLearners::firstCheckedRowWins()
     const QList<QStringList> learners{{u"Ann"_s, {}, u"One"_s}, {u"Bob"_s, {}, u"Two"_s, u"Kita"_s},
                                       {u"Cid"_s, {}, u"Three"_s}, {u"Dee"_s, {}, u"Four"_s}};
     for (const QStringList& l : learners)
-        writeBytes(data + UserKey(profileOf(l)) + u".ini"_s, asciiProfile(l) + "extra\r\n");
+        QVERIFY(writeFile(data + UserKey(profileOf(l)) + u".ini"_s, asciiProfile(l) + "extra\r\n"));
     const QStringList filesBefore = QDir(data).entryList(QDir::Files);
     {
         QSettings s = store();
@@ -752,12 +741,12 @@ void TestLearners::okWithoutCheckAsksAgain()
     ScriptedDialogService dialogs;
     QTemporaryDir folder;
     const QStringList ann{u"Ann"_s, {}, u"Lee"_s};
-    writeBytes(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile(ann));
+    QVERIFY(writeFile(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile(ann)));
     QList<QStringList> secondRows;
     bool secondChecked = true;
     dialogs.onNextDialog([&](QDialog& dialog) {
         // A learner added while the dialog is up is not listed on its reopening.
-        writeBytes(folder.filePath(u"Zed_Roe.ini"_s), asciiProfile({u"Zed"_s, {}, u"Roe"_s}));
+        [&] { QVERIFY(writeFile(folder.filePath(u"Zed_Roe.ini"_s), asciiProfile({u"Zed"_s, {}, u"Roe"_s}))); }();
         return pressOk(dialog);
     });
     dialogs.onNextDialog([&](QDialog& dialog) {
@@ -823,10 +812,10 @@ void TestLearners::unreadableFileStopsListing()
     ScriptedMessages messages;
     ScriptedDialogService dialogs;
     QTemporaryDir folder;
-    writeBytes(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile({u"Ann"_s, {}, u"Lee"_s}));
+    QVERIFY(writeFile(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile({u"Ann"_s, {}, u"Lee"_s})));
     // A folder matches the pattern but can't be opened as a file, even by root.
     QVERIFY(QDir(folder.path()).mkdir(u"Bad_Apple.ini"_s));
-    writeBytes(folder.filePath(u"Cid_Roe.ini"_s), asciiProfile({u"Cid"_s, {}, u"Roe"_s}));
+    QVERIFY(writeFile(folder.filePath(u"Cid_Roe.ini"_s), asciiProfile({u"Cid"_s, {}, u"Roe"_s})));
 
     QList<QStringList> rows[2];
     dialogs.onNextDialog([&](QDialog& dialog) {
@@ -854,9 +843,9 @@ void TestLearners::damagedProfileIsSkipped()
     ScriptedMessages messages;
     ScriptedDialogService dialogs;
     QTemporaryDir folder;
-    writeBytes(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile({u"Ann"_s, {}, u"Lee"_s}));
-    writeBytes(folder.filePath(u"Big_One.ini"_s), QByteArray(kMaxProfileFileSize + 1, 'x'));
-    writeBytes(folder.filePath(u"Cid_Roe.ini"_s), asciiProfile({u"Cid"_s, {}, u"Roe"_s}));
+    QVERIFY(writeFile(folder.filePath(u"Ann_Lee.ini"_s), asciiProfile({u"Ann"_s, {}, u"Lee"_s})));
+    QVERIFY(writeFile(folder.filePath(u"Big_One.ini"_s), QByteArray(kMaxProfileFileSize + 1, 'x')));
+    QVERIFY(writeFile(folder.filePath(u"Cid_Roe.ini"_s), asciiProfile({u"Cid"_s, {}, u"Roe"_s})));
 
     QList<QStringList> rows;
     dialogs.onNextDialog([&](QDialog& dialog) {
@@ -898,7 +887,7 @@ void TestLearners::startUpRestore()
         s.setValue(u"User/Ann/View_BK"_s, u"Ann.jpg"_s);
     }
     if (fileThere)
-        writeBytes(doc->paths().dataFolder + u"Ann_Lee.ini"_s, asciiProfile(ann));
+        QVERIFY(writeFile(doc->paths().dataFolder + u"Ann_Lee.ini"_s, asciiProfile(ann)));
     QString modeText;
     dialogs.onNextDialog([&](QDialog& dialog) {
         modeText = modeTextOf(dialog);
@@ -973,7 +962,7 @@ void TestLearners::damagedProfileIsRefused()
     auto doc = makeDoc();
     const QString data = doc->paths().dataFolder;
     const QString damaged = data + u"Ann_Lee.ini"_s;
-    writeBytes(damaged, QByteArray("Name_First:A") + char(0x80) + "n\r\nName_Middle:\r\nName_Last:Lee\r\n");
+    QVERIFY(writeFile(damaged, QByteArray("Name_First:A") + char(0x80) + "n\r\nName_Middle:\r\nName_Last:Lee\r\n"));
     {
         QSettings s = store();
         writeLastUserName(s, u"Ann_Lee"_s);

@@ -31,26 +31,11 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 
 // What a menu shows: texts, "-" for a separator, "<title>>" for a sub-menu.
-QStringList describe(const QMenu* menu)
-{
-    QStringList result;
-    for (const QAction* a : menu->actions()) {
-        if (!a->isVisible())
-            continue;
-        if (a->isSeparator())
-            result.append(u"-"_s);
-        else if (a->menu())
-            result.append(a->text() + u">"_s);
-        else
-            result.append(a->text());
-    }
-    return result;
-}
-
 QStringList titles(const QMenuBar* bar)
 {
     QStringList result;
@@ -250,13 +235,13 @@ void TestMainFrame::menusFollowTheMainMenu()
     for (const auto& [title, items] : expected) {
         const QMenu* menu = menuTitled(bar, title);
         QVERIFY2(menu, qPrintable(title));
-        QCOMPARE(describe(menu), items);
+        QCOMPARE(menuItems(menu), items);
     }
 
     // The placeholder of the toolbar list gives way to one checked entry per toolbar.
     QMenu* toolBars = menuTitled(bar, u"表示(&V)"_s)->actions().first()->menu();
     emit toolBars->aboutToShow();
-    QCOMPARE(describe(toolBars), (QStringList{u"標準"_s, u"-"_s, u"カスタマイズ..."_s}));
+    QCOMPARE(menuItems(toolBars), (QStringList{u"標準"_s, u"-"_s, u"カスタマイズ..."_s}));
     QVERIFY(toolBars->actions().first()->isChecked());
     frame->standardToolBar()->hide();
     emit toolBars->aboutToShow();
@@ -264,7 +249,7 @@ void TestMainFrame::menusFollowTheMainMenu()
     toolBars->actions().first()->trigger();
     QVERIFY(!frame->standardToolBar()->isHidden());
     std::unique_ptr<QMenu> paneMenu(frame->createPopupMenu());
-    QCOMPARE(describe(paneMenu.get()), (QStringList{u"標準"_s, u"-"_s, u"カスタマイズ..."_s}));
+    QCOMPARE(menuItems(paneMenu.get()), (QStringList{u"標準"_s, u"-"_s, u"カスタマイズ..."_s}));
 
     // Keys without menu items, the context menu's shortcut texts, and commands nobody handles yet.
     CommandTable& table = frame->commands();
@@ -272,7 +257,7 @@ void TestMainFrame::menusFollowTheMainMenu()
     QCOMPARE(table.action(LexfolioCommands::kShowWallpaper)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     std::unique_ptr<QMenu> edit(table.buildMenu(LexfolioCommands::editMenuName(), LexfolioCommands::editMenu(), nullptr));
     QCOMPARE(edit->title(), u"編集"_s);
-    QCOMPARE(describe(edit.get()), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"貼り付け(&P)\tCtrl+V"_s}));
+    QCOMPARE(menuItems(edit.get()), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"貼り付け(&P)\tCtrl+V"_s}));
     QVERIFY(!table.action(LexfolioCommands::kNumberAscending)->isEnabled());
     QVERIFY(!table.action(LexfolioCommands::kPrint)->isEnabled());
     QVERIFY(table.action(LexfolioCommands::kExit)->isEnabled());
@@ -544,7 +529,7 @@ void TestMainFrame::customiseAddsButtonsAndUserToolBars()
         QCOMPARE(frame->buttonsOf(frame->standardToolBar()).value(2), LexfolioCommands::kAddDictionary);
         QMenu* toolBars = menuTitled(frame->menuBar(), u"表示(&V)"_s)->actions().first()->menu();
         emit toolBars->aboutToShow();
-        QCOMPARE(describe(toolBars), (QStringList{u"標準"_s, u"マイツール"_s, u"-"_s, u"カスタマイズ..."_s}));
+        QCOMPARE(menuItems(toolBars), (QStringList{u"標準"_s, u"マイツール"_s, u"-"_s, u"カスタマイズ..."_s}));
 
         // Renamed, then the built-in toolbar reset; then deleted in a second round.
         dialogs.onNextDialog([](QDialog& d) {

@@ -15,6 +15,8 @@
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
 #include "lexfolio/StudyFixture.h"
+#include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAction>
@@ -39,9 +41,13 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 
 namespace {
+
+// How far a shown colour may be from the picture's own.
+constexpr int kColourTolerance = 24;
 
 void clearStore()
 {
@@ -66,12 +72,6 @@ void writePicture(const QString& path, QColor colour, QSize size = QSize(64, 48)
     QVERIFY(image.save(path, "JPG", 100));
 }
 
-void touch(const QString& path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
-
 QStringList items(const QComboBox* box)
 {
     QStringList list;
@@ -89,20 +89,6 @@ void choose(QComboBox* box, const QString& text)
     for (int i = 0; i <= box->count() && box->currentIndex() != target; ++i)
         QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(box->currentText(), text);
-}
-
-bool isNear(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
-}
-
-int darkPixels(const QImage& image, const QRect& area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
-    return n;
 }
 
 // Eight words, the fewest a dictionary may hold; the first is "kiwi".
@@ -152,23 +138,17 @@ class TestOptions final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CommandTable* m_commands = nullptr;
-    CLexfolioView* m_view = nullptr;
+    std::optional<StudyFixture<>> m_study;
 
-    QString wallpaperFolder() const { return m_doc->paths().wallpaperFolder; }
-    QString defaultPictureFolder() const { return m_doc->paths().startFolder + u"Pic/"_s; }
-    QString soundFolder() const { return m_doc->paths().startFolder + u"BGM/"_s; }
+    QString wallpaperFolder() const { return m_study->doc->paths().wallpaperFolder; }
+    QString defaultPictureFolder() const { return m_study->doc->paths().startFolder + u"Pic/"_s; }
+    QString soundFolder() const { return m_study->doc->paths().startFolder + u"BGM/"_s; }
 
     // Runs the options command with handler in the learner's place; returns the sheet's result.
     int runOptions(std::function<int(CPrtSheet&)> handler)
     {
         int result = -1;
-        m_dialogs->onNextDialog([&](QDialog& dialog) {
+        m_study->dialogs->onNextDialog([&](QDialog& dialog) {
             auto* sheet = qobject_cast<CPrtSheet*>(&dialog);
             if (!sheet)
                 return int(QDialog::Rejected);
@@ -176,11 +156,11 @@ class TestOptions final : public QObject
             return result;
         });
         // "オプション(&O)" as the menu item or the toolbar button sends it.
-        m_commands->updateAll();
-        QAction* options = m_frame->findChild<QAction*>(u"cmd32801"_s);
+        m_study->commands->updateAll();
+        QAction* options = m_study->frame->findChild<QAction*>(u"cmd32801"_s);
         [&] { QVERIFY(options && options->isEnabled()); }();
         options->trigger();
-        [&] { QCOMPARE(m_dialogs->pendingHandlers(), 0); }();
+        [&] { QCOMPARE(m_study->dialogs->pendingHandlers(), 0); }();
         return result;
     }
 
@@ -195,40 +175,29 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogs = std::make_unique<ScriptedDialogService>();
-        m_doc = makeStudyDocument(*m_dir);
-        m_doc->profile.firstName = u"Ann"_s;
-        m_doc->profile.lastName = u"Lee"_s;
+        m_study.emplace();
+        m_study->doc->profile.firstName = u"Ann"_s;
+        m_study->doc->profile.lastName = u"Lee"_s;
         clearStore();
 
         // The main window as the program puts it together.
-        m_frame = assembleWithView(*m_doc, m_view);
-        m_commands = &m_frame->commands();
-        m_messages->clear();
+        m_study->assemble();
+        m_study->messages.clear();
     }
 
     void cleanup()
     {
-        m_frame.reset();
-        m_view = nullptr;
-        m_commands = nullptr;
-        m_doc.reset();
-        m_dialogs.reset();
-        m_messages.reset();
-        m_dir.reset();
+        m_study.reset();
         clearStore();
     }
 
     void sheetAndPages()
     {
-        m_view->StartTest();
-        m_commands->updateAll();
+        m_study->view->StartTest();
+        m_study->commands->updateAll();
         // "オプション(&O)" is always there, also during a test.
-        QVERIFY(m_commands->action(Cmd::kOptions)->isEnabled());
-        m_view->StopTest();
+        QVERIFY(m_study->commands->action(Cmd::kOptions)->isEnabled());
+        m_study->view->StopTest();
 
         runOptions([](CPrtSheet& sheet) {
             [&] {
@@ -253,8 +222,8 @@ private slots:
             }();
             return press(sheet, CPrtSheet::kCancelId);
         });
-        QCOMPARE(m_dialogs->dialogTitles(), QStringList{u"オプション設定"_s});
-        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(m_study->dialogs->dialogTitles(), QStringList{u"オプション設定"_s});
+        QVERIFY(m_study->messages.shown().isEmpty());
     }
 
     void pictureList_data()
@@ -278,10 +247,10 @@ private slots:
         QFETCH(QStringList, own);
         QFETCH(QStringList, listed);
         for (const QString& name : shared)
-            touch(wallpaperFolder() + name);
+            QVERIFY(writeFile(wallpaperFolder() + name, {}));
         for (const QString& name : own)
-            touch(defaultPictureFolder() + name);
-        m_doc->settings.viewBackground = u"Current.jpg"_s;
+            QVERIFY(writeFile(defaultPictureFolder() + name, {}));
+        m_study->doc->settings.viewBackground = u"Current.jpg"_s;
 
         runOptions([&](CPrtSheet& sheet) {
             QComboBox* box = sheet.picturePage()->fileNameBox();
@@ -298,8 +267,8 @@ private slots:
         writePicture(wallpaperFolder() + u"Both.jpg"_s, Qt::red);
         writePicture(defaultPictureFolder() + u"Both.jpg"_s, Qt::blue);
         writePicture(defaultPictureFolder() + u"Own.jpg"_s, Qt::green);
-        touch(defaultPictureFolder() + u"Broken.jpg"_s);
-        m_doc->settings.viewBackground = u"Both.jpg"_s;
+        QVERIFY(writeFile(defaultPictureFolder() + u"Broken.jpg"_s, {}));
+        m_study->doc->settings.viewBackground = u"Both.jpg"_s;
 
         runOptions([&](CPrtSheet& sheet) {
             CPrtPG1* page = sheet.picturePage();
@@ -310,7 +279,8 @@ private slots:
                 // The shared folder's picture wins, stretched over the whole frame.
                 QImage image = shot();
                 for (const QPoint p : {QPoint(1, 1), image.rect().center(), image.rect().bottomRight() - QPoint(1, 1)})
-                    QVERIFY2(isNear(image.pixelColor(p), Qt::red), qPrintable(image.pixelColor(p).name()));
+                    QVERIFY2(
+                        isNear(image.pixelColor(p), Qt::red, kColourTolerance), qPrintable(image.pixelColor(p).name()));
 
                 // Opening the list is no choice; typing neither previews nor counts as a change.
                 QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
@@ -324,7 +294,7 @@ private slots:
                 QVERIFY(page->isModified());
                 QVERIFY(sheet.button(CPrtSheet::kApplyId)->isEnabled());
                 image = shot();
-                QVERIFY(isNear(image.pixelColor(image.rect().center()), Qt::green));
+                QVERIFY(isNear(image.pixelColor(image.rect().center()), Qt::green, kColourTolerance));
 
                 // A file that is no picture shows the message in the middle of the frame.
                 choose(box, u"Broken.jpg"_s);
@@ -335,7 +305,7 @@ private slots:
             }();
             return press(sheet, CPrtSheet::kOkId);
         });
-        QCOMPARE(m_doc->settings.viewBackground, u"Broken.jpg"_s);
+        QCOMPARE(m_study->doc->settings.viewBackground, u"Broken.jpg"_s);
         // An unknown name is kept as it is: the players deal with it.
         QCOMPARE(storedForAnn().value(u"View_BK"_s).toString(), u"Broken.jpg"_s);
     }
@@ -353,8 +323,8 @@ private slots:
         QFETCH(QStringList, sounds);
         QFETCH(QStringList, listed);
         for (const QString& name : sounds)
-            touch(soundFolder() + name);
-        UserSettings& s = m_doc->settings;
+            QVERIFY(writeFile(soundFolder() + name, {}));
+        UserSettings& s = m_study->doc->settings;
         s.quizRight = u"R.wav"_s;
         s.quizFalse = u"F.wav"_s;
         s.speechWordJP = 1;
@@ -423,7 +393,7 @@ private slots:
                 QVERIFY(apply->isEnabled());
                 apply->click();
                 QVERIFY(!apply->isEnabled());
-                QCOMPARE(m_doc->settings.speechWordTrans, 1);
+                QCOMPARE(m_study->doc->settings.speechWordTrans, 1);
 
                 sheet.tabs()->setCurrentIndex(2);
                 sheet.colourPage()->colorWordBox()->click();
@@ -432,8 +402,8 @@ private slots:
             return press(sheet, CPrtSheet::kCancelId);
         });
         // Cancel keeps what Apply did and drops the rest.
-        QCOMPARE(m_doc->settings.speechWordTrans, 1);
-        QCOMPARE(m_doc->settings.colorWordInEx, 1);
+        QCOMPARE(m_study->doc->settings.speechWordTrans, 1);
+        QCOMPARE(m_study->doc->settings.colorWordInEx, 1);
     }
 
     // How the sheet is closed decides what is stored.
@@ -458,7 +428,7 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(int, volume);
         // An unopened page's check box is clear: writing it would lose this value.
-        m_doc->settings.colorWordInEx = 1;
+        m_study->doc->settings.colorWordInEx = 1;
 
         runOptions([&](CPrtSheet& sheet) {
             sheet.tabs()->setCurrentIndex(1);
@@ -480,10 +450,10 @@ private slots:
             }
             return press(sheet, how.endsWith(u"ok"_s) ? CPrtSheet::kOkId : CPrtSheet::kCancelId);
         });
-        QCOMPARE(m_doc->settings.speechWordVolume, volume);
-        QCOMPARE(m_doc->settings.speechWordRate, -3);
+        QCOMPARE(m_study->doc->settings.speechWordVolume, volume);
+        QCOMPARE(m_study->doc->settings.speechWordRate, -3);
         // Page 3 was never opened: its setting keeps its value, and OK writes it unchanged.
-        QCOMPARE(m_doc->settings.colorWordInEx, 1);
+        QCOMPARE(m_study->doc->settings.colorWordInEx, 1);
 
         const QVariantMap values = storedForAnn();
         QStringList keys = values.keys();
@@ -501,11 +471,11 @@ private slots:
     {
         writePicture(wallpaperFolder() + u"Red.jpg"_s, Qt::red, QSize(40, 30));
         writePicture(defaultPictureFolder() + u"Blue.jpg"_s, Qt::blue, QSize(40, 30));
-        m_doc->settings.viewBackground = u"Red.jpg"_s;
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        QTRY_VERIFY(!m_doc->dictionaryListChanged);
-        auto* paints = new PaintCounter(m_view);
+        m_study->doc->settings.viewBackground = u"Red.jpg"_s;
+        m_study->frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->frame.get()));
+        QTRY_VERIFY(!m_study->doc->dictionaryListChanged);
+        auto* paints = new PaintCounter(m_study->view);
 
         runOptions([&](CPrtSheet& sheet) {
             choose(sheet.picturePage()->fileNameBox(), u"Blue.jpg"_s);
@@ -514,49 +484,49 @@ private slots:
             sheet.button(CPrtSheet::kApplyId)->click();
             // The main window draws itself again while the sheet is still open.
             [&] {
-                QCOMPARE(m_doc->settings.viewBackground, u"Blue.jpg"_s);
+                QCOMPARE(m_study->doc->settings.viewBackground, u"Blue.jpg"_s);
                 QTRY_VERIFY(paints->count > 0);
             }();
             return press(sheet, CPrtSheet::kCancelId);
         });
-        QCOMPARE(m_view->backgroundPicturePath(), defaultPictureFolder() + u"Blue.jpg"_s);
-        QVERIFY(isNear(m_view->grab().toImage().pixelColor(2, 2), Qt::blue));
+        QCOMPARE(m_study->view->backgroundPicturePath(), defaultPictureFolder() + u"Blue.jpg"_s);
+        QVERIFY(isNear(m_study->view->grab().toImage().pixelColor(2, 2), Qt::blue, kColourTolerance));
         // Cancel stores what Apply changed.
         QCOMPARE(storedForAnn(), (QVariantMap{{u"View_BK"_s, u"Blue.jpg"_s}}));
     }
 
     void colouringRedrawsCardQuietly()
     {
-        QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Fruit.dic"_s, u"果物"_s, eightWords(),
+        QCOMPARE(::writeDictionary(m_study->doc->paths().dictionaryFolder + u"Fruit.dic"_s, u"果物"_s, eightWords(),
                      DictionaryStorage::Plain),
             DictionaryWriteError::None);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        QTRY_VERIFY(!m_doc->dictionaryListChanged);
-        m_view->control<QComboBox>(CLexfolioView::kDictionaryChoiceId)->setEditText(u"Fruit"_s);
-        m_view->control<QPushButton>(CLexfolioView::kLoadId)->click();
-        QVERIFY2(m_doc->words().count() == 8, qPrintable(m_messages->texts().join(u'|')));
+        m_study->frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->frame.get()));
+        QTRY_VERIFY(!m_study->doc->dictionaryListChanged);
+        m_study->view->control<QComboBox>(CLexfolioView::kDictionaryChoiceId)->setEditText(u"Fruit"_s);
+        m_study->view->control<QPushButton>(CLexfolioView::kLoadId)->click();
+        QVERIFY2(m_study->doc->words().count() == 8, qPrintable(m_study->messages.texts().join(u'|')));
 
         const auto wordColour = [this] {
-            QTextCursor cursor(m_view->examplePage()->exampleEdit()->document());
+            QTextCursor cursor(m_study->view->examplePage()->exampleEdit()->document());
             cursor.setPosition(5); // inside "kiwi" of "An kiwi a day."
             return cursor.charFormat().foreground().color();
         };
         QCOMPARE(wordColour(), CDlgTab01::markColor());
 
-        QSignalSpy readings(m_view, &CLexfolioView::readAloudRequested);
+        QSignalSpy readings(m_study->view, &CLexfolioView::readAloudRequested);
         runOptions([](CPrtSheet& sheet) {
             sheet.tabs()->setCurrentIndex(2);
             [&] { QVERIFY(sheet.colourPage()->colorWordBox()->isChecked()); }();
             sheet.colourPage()->colorWordBox()->click();
             return press(sheet, CPrtSheet::kOkId);
         });
-        QCOMPARE(m_doc->settings.colorWordInEx, 0);
+        QCOMPARE(m_study->doc->settings.colorWordInEx, 0);
         // The main window draws again: the card is shown anew, uncoloured and without reading.
-        QTRY_VERIFY(!m_doc->quietRefresh);
+        QTRY_VERIFY(!m_study->doc->quietRefresh);
         QTRY_COMPARE(wordColour(), QColor(Qt::black));
         QCOMPARE(readings.count(), 0);
-        QCOMPARE(m_doc->words().current().word, u"kiwi"_s);
+        QCOMPARE(m_study->doc->words().current().word, u"kiwi"_s);
     }
 };
 

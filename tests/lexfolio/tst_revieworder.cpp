@@ -9,6 +9,7 @@
 #include "Lexfolio/CMainFrame.h"
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
+#include "lexfolio/StudyFixture.h"
 #include "support/MenuLookup.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
@@ -30,6 +31,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 using View = CLexfolioView;
 
@@ -63,23 +65,17 @@ class TestReviewOrder final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<MockClock> m_clock;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    View* m_view = nullptr;
     RecordingSoundOutput m_sounds;
+    std::optional<StudyFixture<View>> m_study;
 
     QString recordPath(const QString& firstName) const
     {
-        return m_doc->paths().dataFolder + firstName + u"/Alpha.dat"_s;
+        return m_study->doc->paths().dataFolder + firstName + u"/Alpha.dat"_s;
     }
 
     void writeRecords(const QString& firstName, const QByteArray& bytes)
     {
-        QVERIFY(QDir().mkpath(m_doc->paths().dataFolder + firstName));
+        QVERIFY(QDir().mkpath(m_study->doc->paths().dataFolder + firstName));
         QFile f(recordPath(firstName));
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(bytes), bytes.size());
@@ -93,103 +89,70 @@ class TestReviewOrder final : public QObject
 
     void trigger(int id)
     {
-        m_frame->commands().updateAll();
-        QAction* action = m_frame->commands().action(id);
+        m_study->frame->commands().updateAll();
+        QAction* action = m_study->frame->commands().action(id);
         QVERIFY(action->isEnabled());
         action->trigger();
     }
 
     void load()
     {
-        m_view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Alpha"_s);
-        m_view->control<QPushButton>(View::kLoadId)->click();
-        QCOMPARE(m_doc->words().count(), 10);
+        m_study->view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Alpha"_s);
+        m_study->view->control<QPushButton>(View::kLoadId)->click();
+        QCOMPARE(m_study->doc->words().count(), 10);
     }
 
     QList<int> order() const
     {
         QList<int> numbers;
-        for (int position = 1; position <= m_doc->words().count(); ++position)
-            numbers.append(m_doc->words().at(position).number);
+        for (int position = 1; position <= m_study->doc->words().count(); ++position)
+            numbers.append(m_study->doc->words().at(position).number);
         return numbers;
     }
 
-    QString statusText() const { return m_frame->statusBar()->currentMessage(); }
+    QString statusText() const { return m_study->frame->statusBar()->currentMessage(); }
 
     void answer(bool right)
     {
-        m_dialogs->onNextDialog([](QDialog& d) {
+        m_study->dialogs->onNextDialog([](QDialog& d) {
             findControl<QPushButton>(d, 1)->click();
             return int(QDialog::Accepted);
         });
-        const int correct = m_view->choices().correctPosition;
-        m_view->choicePage()->button(right ? correct : correct % ChoiceSet::kCount + 1)->click();
+        const int correct = m_study->view->choices().correctPosition;
+        m_study->view->choicePage()->button(right ? correct : correct % ChoiceSet::kCount + 1)->click();
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), "run through CTest (XDG_CONFIG_HOME unset)");
-        QCoreApplication::setOrganizationName(u"Tessel"_s);
-        QCoreApplication::setApplicationName(u"Lexfolio"_s);
-        registerFontSubstitutes();
-    }
+    void initTestCase() { QVERIFY2(actAsStudyProgram(), "run through CTest (XDG_CONFIG_HOME unset)"); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        const QString program = m_dir->filePath(u"program"_s) + u'/';
-        QVERIFY(QDir().mkpath(program + u"BGM"_s));
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogs = std::make_unique<ScriptedDialogService>();
-        m_clock = std::make_unique<MockClock>(QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC));
-        m_doc = std::make_unique<CLexfolioDoc>(m_dir->filePath(u"public"_s), program);
-        m_doc->profile.firstName = u"Ann"_s;
-        QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Alpha.dic"_s, u"テスト辞書"_s, numberedWords(10),
-                     DictionaryStorage::Plain),
-            DictionaryWriteError::None);
-        m_frame = assembleMainWindow(*m_doc, [this](CLexfolioDoc& doc, QSize area) {
-            m_view = new View(doc, area);
-            return m_view;
-        });
-        m_view->setSoundOutput(&m_sounds);
-        m_view->setManualQuestionSteps(true);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        m_messages->clear();
+        m_study.emplace(kNow);
+        QVERIFY(m_study->assembleForTesting(m_sounds));
+        m_study->messages.clear();
     }
 
-    void cleanup()
-    {
-        m_frame.reset();
-        m_view = nullptr;
-        m_doc.reset();
-        m_clock.reset();
-        m_dialogs.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     void menuAndToolbar()
     {
-        QMenu* menu = menuTitled(m_frame->menuBar(), u"並び替え(&S)"_s);
+        QMenu* menu = menuTitled(m_study->frame->menuBar(), u"並び替え(&S)"_s);
         QVERIFY(menu);
-        QAction* review = m_frame->commands().action(Cmd::kReviewNeed);
+        QAction* review = m_study->frame->commands().action(Cmd::kReviewNeed);
         QVERIFY(menu->actions().contains(review));
         QCOMPARE(review->text(), u"復習が必要な順(&R)"_s);
         QVERIFY(review->isCheckable());
         // Among the primary orderings, before the frequency ones.
         const QList<QAction*> items = menu->actions();
-        QVERIFY(items.indexOf(review) == items.indexOf(m_frame->commands().action(Cmd::kRandom2)) + 1);
+        QVERIFY(items.indexOf(review) == items.indexOf(m_study->frame->commands().action(Cmd::kRandom2)) + 1);
         bool onToolbar = false;
-        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
+        for (QToolBar* bar : m_study->frame->findChildren<QToolBar*>())
             onToolbar |= bar->actions().contains(review);
         QVERIFY(onToolbar);
         QVERIFY(!review->icon().pixmap(16, 16).isNull());
         QVERIFY(!review->icon().pixmap(24, 24).isNull());
         // Greyed until a dictionary is loaded, like the other orderings.
-        m_frame->commands().updateAll();
+        m_study->frame->commands().updateAll();
         QVERIFY(!review->isEnabled());
     }
 
@@ -200,31 +163,31 @@ private slots:
         trigger(Cmd::kReviewNeed);
         // 7 was wrong ten days ago, 3 right ten days ago, 5 right an hour ago; then the rest.
         QCOMPARE(order(), (QList<int>{7, 3, 5, 1, 2, 4, 6, 8, 9, 10}));
-        QCOMPARE(m_doc->words().currentPosition(), 1);
-        QCOMPARE(m_view->control<QWidget>(View::kWordId)->property("plainText").toString(), u"w7"_s);
-        m_frame->commands().updateAll();
-        QVERIFY(m_frame->commands().action(Cmd::kReviewNeed)->isChecked());
-        QVERIFY(!m_frame->commands().action(Cmd::kNumberAscending)->isChecked());
+        QCOMPARE(m_study->doc->words().currentPosition(), 1);
+        QCOMPARE(m_study->view->control<QWidget>(View::kWordId)->property("plainText").toString(), u"w7"_s);
+        m_study->frame->commands().updateAll();
+        QVERIFY(m_study->frame->commands().action(Cmd::kReviewNeed)->isChecked());
+        QVERIFY(!m_study->frame->commands().action(Cmd::kNumberAscending)->isChecked());
         QCOMPARE(statusText(), u"復習が必要な単語：2語　まだ出題されていない単語：7語"_s);
 
         // A test in this order asks 7 first, then 3; it is written as every test is.
-        m_view->tabs()->setCurrentIndex(1);
+        m_study->view->tabs()->setCurrentIndex(1);
         trigger(Cmd::kTestMode);
-        QVERIFY(m_view->testMode());
-        m_clock->advanceMs(4000);
+        QVERIFY(m_study->view->testMode());
+        m_study->clock->advanceMs(4000);
         answer(true);
-        QCOMPARE(m_doc->words().current().number, 3);
-        m_clock->advanceMs(3000);
+        QCOMPARE(m_study->doc->words().current().number, 3);
+        m_study->clock->advanceMs(3000);
         answer(false);
-        m_clock->advanceMs(2000);
+        m_study->clock->advanceMs(2000);
         trigger(Cmd::kTestMode);
-        QVERIFY(!m_view->testMode());
+        QVERIFY(!m_study->view->testMode());
         QCOMPARE(recordFile(u"Ann"_s),
             earlierTests() + marker(kNow) + record(kNow + 4, 7, 1) + record(kNow + 7, 3, 0) + marker(kNow + 9));
 
         // Recomputed when the run ends: all three asked today, so none due, ties by number.
         QCOMPARE(order(), (QList<int>{3, 5, 7, 1, 2, 4, 6, 8, 9, 10}));
-        QCOMPARE(m_doc->words().currentPosition(), 1);
+        QCOMPARE(m_study->doc->words().currentPosition(), 1);
         QCOMPARE(statusText(), u"復習が必要な単語：0語　まだ出題されていない単語：7語"_s);
 
         // The viewer reads the file with the new block.
@@ -232,11 +195,11 @@ private slots:
             recordPath(u"Ann"_s), [](std::int32_t n) -> std::optional<QString> { return u"w%1"_s.arg(n); });
         QVERIFY(entries);
         QCOMPARE(entries->size(), 11);
-        QCOMPARE(entries->at(8).wordText, u"w7"_s);
-        QCOMPARE(entries->at(8).resultMark, u"○"_s);
-        QCOMPARE(entries->at(9).wordText, u"w3"_s);
-        QCOMPARE(entries->at(9).resultMark, u"×"_s);
-        QCOMPARE(m_messages->texts(), QStringList());
+        QCOMPARE(entries->at(8).wordText(), u"w7"_s);
+        QCOMPARE(entries->at(8).resultMark(), u"○"_s);
+        QCOMPARE(entries->at(9).wordText(), u"w3"_s);
+        QCOMPARE(entries->at(9).resultMark(), u"×"_s);
+        QCOMPARE(m_study->messages.texts(), QStringList());
     }
 
     void frequencyOnTopAndOtherOrderingsAsBefore()
@@ -247,36 +210,36 @@ private slots:
         // Every word has the same frequency: the frequency ordering keeps the review order.
         trigger(Cmd::kFrequencyHighFirst);
         QCOMPARE(order(), (QList<int>{7, 3, 5, 1, 2, 4, 6, 8, 9, 10}));
-        m_frame->commands().updateAll();
-        QVERIFY(m_frame->commands().action(Cmd::kReviewNeed)->isChecked());
-        QVERIFY(m_frame->commands().action(Cmd::kFrequencyHighFirst)->isChecked());
+        m_study->frame->commands().updateAll();
+        QVERIFY(m_study->frame->commands().action(Cmd::kReviewNeed)->isChecked());
+        QVERIFY(m_study->frame->commands().action(Cmd::kFrequencyHighFirst)->isChecked());
         // Chosen again it is computed afresh, with the frequency ordering kept on top.
-        m_doc->words().setCurrentPosition(4);
+        m_study->doc->words().setCurrentPosition(4);
         trigger(Cmd::kReviewNeed);
         QCOMPARE(order(), (QList<int>{7, 3, 5, 1, 2, 4, 6, 8, 9, 10}));
-        QCOMPARE(m_doc->words().currentPosition(), 1);
-        QCOMPARE(m_doc->words().frequencyOrder(), FrequencyOrder::HighFirst);
+        QCOMPARE(m_study->doc->words().currentPosition(), 1);
+        QCOMPARE(m_study->doc->words().frequencyOrder(), FrequencyOrder::HighFirst);
 
         trigger(Cmd::kNumberDescending);
         QCOMPARE(order(), (QList<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
-        m_frame->commands().updateAll();
-        QVERIFY(!m_frame->commands().action(Cmd::kReviewNeed)->isChecked());
-        QCOMPARE(m_doc->words().frequencyOrder(), FrequencyOrder::None);
+        m_study->frame->commands().updateAll();
+        QVERIFY(!m_study->frame->commands().action(Cmd::kReviewNeed)->isChecked());
+        QCOMPARE(m_study->doc->words().frequencyOrder(), FrequencyOrder::None);
     }
 
     void withoutRecordsNumberOrderAndANote()
     {
         // Another learner's file is not Bob's.
         writeRecords(u"Ann"_s, earlierTests());
-        m_doc->profile.firstName = u"Bob"_s;
+        m_study->doc->profile.firstName = u"Bob"_s;
         load();
         trigger(Cmd::kNumberDescending);
         trigger(Cmd::kReviewNeed);
         QCOMPARE(order(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         QCOMPARE(statusText(), u"この辞書のテストの記録がないため、番号順に並べました。"_s);
-        m_frame->commands().updateAll();
-        QVERIFY(m_frame->commands().action(Cmd::kReviewNeed)->isChecked());
-        QCOMPARE(m_messages->texts(), QStringList());
+        m_study->frame->commands().updateAll();
+        QVERIFY(m_study->frame->commands().action(Cmd::kReviewNeed)->isChecked());
+        QCOMPARE(m_study->messages.texts(), QStringList());
     }
 };
 

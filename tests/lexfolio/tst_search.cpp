@@ -23,6 +23,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 
 namespace {
@@ -93,19 +94,13 @@ class TestSearch final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<QMainWindow> m_frame;
-    CommandTable* m_commands = nullptr;
-    CLexfolioView* m_view = nullptr;
+    std::optional<StudyFixture<>> m_study;
     QList<Shown> m_log;
 
     void search()
     {
-        m_commands->updateAll();
-        QAction* command = m_commands->action(Cmd::kWordSearch);
+        m_study->commands->updateAll();
+        QAction* command = m_study->commands->action(Cmd::kWordSearch);
         QVERIFY(command->isEnabled());
         command->trigger();
     }
@@ -115,53 +110,41 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogs = std::make_unique<ScriptedDialogService>();
-        m_doc = makeStudyDocument(*m_dir);
-        QCOMPARE(writeDictionary(
-                     m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"単語"_s, words(), DictionaryStorage::Plain),
+        m_study.emplace();
+        QCOMPARE(writeDictionary(m_study->doc->paths().dictionaryFolder + u"Words.dic"_s, u"単語"_s, words(),
+                     DictionaryStorage::Plain),
             DictionaryWriteError::None);
-        QCOMPARE(m_doc->loadDictionaryByName(u"Words"_s), CLexfolioDoc::LoadOutcome::Loaded);
-        m_frame = std::make_unique<QMainWindow>();
-        m_view = viewInPlainWindow<CLexfolioView>(*m_frame, *m_doc, m_commands);
-        m_messages->clear();
+        QCOMPARE(m_study->doc->loadDictionaryByName(u"Words"_s), CLexfolioDoc::LoadOutcome::Loaded);
+        m_study->plainWindow();
+        m_study->messages.clear();
         m_log.clear();
     }
 
-    void cleanup()
-    {
-        m_frame.reset();
-        m_doc.reset();
-        m_dialogs.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     // The whole loop: a refused short text, two searches whose results accumulate, and the end.
     void searchesAccumulate()
     {
         QList<Shown> log;
-        m_dialogs->onNextDialog(step(log, u"en"_s));
-        m_dialogs->onNextDialog(step(log, u"ent"_s));
-        m_dialogs->onNextDialog(step(log, u"LEMO"_s));
-        m_dialogs->onNextDialog(step(log, u"zzzzzz"_s));
-        m_dialogs->onNextDialog(step(log, {}));
+        m_study->dialogs->onNextDialog(step(log, u"en"_s));
+        m_study->dialogs->onNextDialog(step(log, u"ent"_s));
+        m_study->dialogs->onNextDialog(step(log, u"LEMO"_s));
+        m_study->dialogs->onNextDialog(step(log, u"zzzzzz"_s));
+        m_study->dialogs->onNextDialog(step(log, {}));
         search();
 
-        QCOMPARE(m_dialogs->dialogTitles(), QStringList(5, u"検索"_s));
-        QCOMPARE(m_dialogs->unexpectedDialogs(), 0);
+        QCOMPARE(m_study->dialogs->dialogTitles(), QStringList(5, u"検索"_s));
+        QCOMPARE(m_study->dialogs->unexpectedDialogs(), 0);
         QCOMPARE(log.size(), 5);
         // First showing: nothing yet.
         QCOMPARE(log[0].searchText, QString());
         QCOMPARE(log[0].searchCount, u"0"_s);
         QVERIFY(log[0].rows.isEmpty());
         // Too short: one warning, the text stays, the count still grows, no rows.
-        QCOMPARE(m_messages->shown().size(), 1);
-        QCOMPARE(m_messages->shown()[0].caption, u"注意"_s);
-        QCOMPARE(m_messages->shown()[0].text, u"３文字以上でお願いします。"_s);
-        QCOMPARE(m_messages->shown()[0].icon, MessageIcon::Warning);
+        QCOMPARE(m_study->messages.shown().size(), 1);
+        QCOMPARE(m_study->messages.shown()[0].caption, u"注意"_s);
+        QCOMPARE(m_study->messages.shown()[0].text, u"３文字以上でお願いします。"_s);
+        QCOMPARE(m_study->messages.shown()[0].icon, MessageIcon::Warning);
         QCOMPARE(log[1].searchText, u"en"_s);
         QCOMPARE(log[1].searchCount, u"1"_s);
         QVERIFY(log[1].rows.isEmpty());
@@ -175,40 +158,40 @@ private slots:
         QCOMPARE(log[3].rows, ent + QStringList{u"  11|lemon|意味11"_s});
         QCOMPARE(log[4].rows, log[3].rows);
         QCOMPARE(log[4].searchCount, u"4"_s);
-        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_study->messages.shown().size(), 1);
         // The search shows words and never changes the card.
-        QCOMPARE(m_doc->words().currentPosition(), 1);
+        QCOMPARE(m_study->doc->words().currentPosition(), 1);
     }
 
     // Esc ends the loop like "閉じる"; Enter searches like "検索".
     void keysEndOrSearch()
     {
         QList<Shown> log;
-        m_dialogs->onNextDialog([&](QDialog& dialog) {
+        m_study->dialogs->onNextDialog([&](QDialog& dialog) {
             auto* edit = findControl<QLineEdit>(dialog, CmyFindDlg::kSearchTextId);
             edit->setFocus();
             QTest::keyClicks(edit, u"tent"_s);
             QTest::keyClick(edit, Qt::Key_Return);
             return dialog.result();
         });
-        m_dialogs->onNextDialog([&](QDialog& dialog) {
+        m_study->dialogs->onNextDialog([&](QDialog& dialog) {
             log.append(read(static_cast<CmyFindDlg&>(dialog)));
             QTest::keyClick(&dialog, Qt::Key_Escape);
             return dialog.result();
         });
-        QCOMPARE(CmyFindDlg::runSearchLoop(m_doc->words(), m_view), 2);
+        QCOMPARE(CmyFindDlg::runSearchLoop(m_study->doc->words(), m_study->view), 2);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].rows, QStringList{u"   4|tent|意味4"_s});
-        QCOMPARE(m_dialogs->pendingHandlers(), 0);
+        QCOMPARE(m_study->dialogs->pendingHandlers(), 0);
     }
 
     // The results follow the list's current order.
     void followsFrequencyOrder()
     {
-        m_view->ByFrequency(FrequencyOrder::HighFirst);
+        m_study->view->ByFrequency(FrequencyOrder::HighFirst);
         QList<Shown> log;
-        m_dialogs->onNextDialog(step(log, u"ent"_s));
-        m_dialogs->onNextDialog(step(log, {}));
+        m_study->dialogs->onNextDialog(step(log, u"ent"_s));
+        m_study->dialogs->onNextDialog(step(log, {}));
         search();
         QCOMPARE(log.size(), 2);
         QStringList numbers;
@@ -253,10 +236,10 @@ private slots:
 
         // Twelve rows: the eleventh shows ball 1 again.
         QList<Shown> log;
-        m_dialogs->onNextDialog(step(log, u"ent"_s));
-        m_dialogs->onNextDialog(step(log, u"ENT"_s));
+        m_study->dialogs->onNextDialog(step(log, u"ent"_s));
+        m_study->dialogs->onNextDialog(step(log, u"ENT"_s));
         QString problem = u"not shown"_s;
-        m_dialogs->onNextDialog([&problem](QDialog& shown) {
+        m_study->dialogs->onNextDialog([&problem](QDialog& shown) {
             auto& find = static_cast<CmyFindDlg&>(shown);
             const QAbstractItemModel* rows = find.list()->model();
             problem.clear();
@@ -272,8 +255,8 @@ private slots:
             return int(QDialog::Rejected);
         });
         search();
-        QCOMPARE(m_dialogs->dialogTitles().size(), 3);
-        QCOMPARE(m_dialogs->pendingHandlers(), 0);
+        QCOMPARE(m_study->dialogs->dialogTitles().size(), 3);
+        QCOMPARE(m_study->dialogs->pendingHandlers(), 0);
         QCOMPARE(log[1].rows.size(), 6);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
@@ -303,8 +286,8 @@ private slots:
         int total = 0;
         int client = 0;
         int rows = 0;
-        m_dialogs->onNextDialog(step(m_log, u"word"_s));
-        m_dialogs->onNextDialog([&](QDialog& shown) {
+        m_study->dialogs->onNextDialog(step(m_log, u"word"_s));
+        m_study->dialogs->onNextDialog([&](QDialog& shown) {
             QTreeView* view = static_cast<CmyFindDlg&>(shown).list();
             client = view->contentsRect().width();
             share = client * CmyFindDlg::kColumnPercent[0] / 100;
@@ -318,7 +301,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         CmyFindDlg::runSearchLoop(list, nullptr);
-        QCOMPARE(m_dialogs->pendingHandlers(), 0);
+        QCOMPARE(m_study->dialogs->pendingHandlers(), 0);
         QCOMPARE(rows, numbers.size());
         QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_s.arg(width).arg(needed)));
         QCOMPARE(width, std::max(share, needed));
@@ -334,8 +317,8 @@ private slots:
         entry.word = u"pneumonoultramicroscopicsilicovolcanoconiosis"_s.repeated(40);
         entry.meaning = u"一行目\r\n二行目\r"_s + QString(3000, u'語');
         QList<Shown> log;
-        m_dialogs->onNextDialog(step(log, u"VOLCANO"_s));
-        m_dialogs->onNextDialog(step(log, {}));
+        m_study->dialogs->onNextDialog(step(log, u"VOLCANO"_s));
+        m_study->dialogs->onNextDialog(step(log, {}));
         CmyFindDlg::runSearchLoop(list, nullptr);
         QCOMPARE(log.size(), 2);
         QCOMPARE(log[1].rows, QStringList{u"123456|"_s + entry.word + u'|' + entry.meaning});

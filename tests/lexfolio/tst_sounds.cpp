@@ -1,5 +1,6 @@
 #include "core/learners/UserSettings.h"
 #include "Lexfolio/JudgementSound.h"
+#include "support/Files.h"
 #include "support/RecordingSoundOutput.h"
 #include "support/ScriptedMessages.h"
 
@@ -19,6 +20,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 
@@ -30,12 +32,6 @@ UserSettings sounds(const QString& right, const QString& wrong)
     s.quizRight = right;
     s.quizFalse = wrong;
     return s;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Largest absolute sample of 16-bit little-endian PCM.

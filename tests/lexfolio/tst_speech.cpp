@@ -9,6 +9,7 @@
 #include "lexfolio/StudyFixture.h"
 #include "support/RecordingSpeech.h"
 #include "support/ScriptedMessages.h"
+#include "support/SpeechSwitches.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 using View = CLexfolioView;
 using Lang = SpeechLanguage;
@@ -55,16 +57,6 @@ QList<WordEntry> words()
         entries.append(e);
     }
     return entries;
-}
-
-UserSettings switches(int en, int jp, int exam, int trans)
-{
-    UserSettings s = UserSettings::atProgramStart();
-    s.speechWordEN = en;
-    s.speechWordJP = jp;
-    s.speechWordExam = exam;
-    s.speechWordTrans = trans;
-    return s;
 }
 
 struct Heard
@@ -115,27 +107,22 @@ class TestSpeech final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<QMainWindow> m_frame;
-    CommandTable* m_commands = nullptr;
-    View* m_view = nullptr;
+    std::optional<StudyFixture<View>> m_study;
     RecordingSpeech m_speech;
     QProcess m_soundServer;
     QProcess m_speechServer;
 
-    void click(int id) { m_view->control<QPushButton>(id)->click(); }
+    void click(int id) { m_study->view->control<QPushButton>(id)->click(); }
     void load()
     {
-        m_view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Words"_s);
+        m_study->view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Words"_s);
         click(View::kLoadId);
     }
-    bool idle() const { return m_view->reader().waitForIdle(5000); }
+    bool idle() const { return m_study->view->reader().waitForIdle(5000); }
     QString messages() const
     {
         QStringList texts;
-        for (const MessageRequest& m : m_messages->shown())
+        for (const MessageRequest& m : m_study->messages.shown())
             texts.append(m.text);
         return texts.join(u" | "_s);
     }
@@ -164,28 +151,17 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_doc = makeStudyDocument(*m_dir);
-        QCOMPARE(writeDictionary(
-                     m_doc->paths().dictionaryFolder + u"Words.dic"_s, u"辞書"_s, words(), DictionaryStorage::Plain),
+        m_study.emplace();
+        QCOMPARE(writeDictionary(m_study->doc->paths().dictionaryFolder + u"Words.dic"_s, u"辞書"_s, words(),
+                     DictionaryStorage::Plain),
             DictionaryWriteError::None);
-        m_frame = std::make_unique<QMainWindow>();
-        m_view = viewInPlainWindow<View>(*m_frame, *m_doc, m_commands);
+        m_study->plainWindow();
         m_speech = RecordingSpeech();
-        m_view->setSpeechOutput(m_speech.factory(), false);
-        m_messages->clear();
+        m_study->view->setSpeechOutput(m_speech.factory(), false);
+        m_study->messages.clear();
     }
 
-    void cleanup()
-    {
-        m_frame.reset();
-        m_view = nullptr;
-        m_doc.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     void cleanupTestCase()
     {
@@ -201,7 +177,7 @@ private slots:
         QTest::addColumn<QList<Heard>>("expected");
 
         const UserSettings standard = UserSettings::atProgramStart();
-        UserSettings all = switches(1, 1, 1, 1);
+        UserSettings all = speechSwitches(1, 1, 1, 1);
         all.speechWordRate = 4;
         const Heard word{u"family"_s, Lang::English, -3};
         const Heard meaning{u"家族"_s, Lang::Japanese, -3};
@@ -222,19 +198,19 @@ private slots:
         QFETCH(UserSettings, settings);
         QFETCH(QList<Heard>, expected);
 
-        m_doc->settings = settings;
-        m_doc->settings.speechWordVolume = 60;
-        m_view->tabs()->setCurrentIndex(tab);
+        m_study->doc->settings = settings;
+        m_study->doc->settings.speechWordVolume = 60;
+        m_study->view->tabs()->setCurrentIndex(tab);
         load();
         QVERIFY(idle());
         m_speech = RecordingSpeech();
-        m_view->setSpeechOutput(m_speech.factory(), false);
+        m_study->view->setSpeechOutput(m_speech.factory(), false);
         click(View::kNextId);
         QVERIFY(idle());
         QCOMPARE(heard(m_speech), expected);
         for (const Utterance& u : m_speech.said())
             QCOMPARE(u.volume, 60);
-        QVERIFY2(m_messages->shown().isEmpty(), qPrintable(messages()));
+        QVERIFY2(m_study->messages.shown().isEmpty(), qPrintable(messages()));
     }
 
     // "話す" and Ctrl+T read the card again for the page shown now.
@@ -242,15 +218,15 @@ private slots:
     {
         load();
         QVERIFY(idle());
-        m_frame->show();
-        m_frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
-        m_doc->settings = switches(1, 1, 0, 0);
-        m_view->tabs()->setCurrentIndex(2);
+        m_study->window->show();
+        m_study->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_study->window.get()));
+        m_study->doc->settings = speechSwitches(1, 1, 0, 0);
+        m_study->view->tabs()->setCurrentIndex(2);
         click(View::kSpeakId);
         QVERIFY(idle());
-        m_view->tabs()->setCurrentIndex(1);
-        QTest::keyClick(m_view->control<QLineEdit>(View::kNumberId), Qt::Key_T, Qt::ControlModifier);
+        m_study->view->tabs()->setCurrentIndex(1);
+        QTest::keyClick(m_study->view->control<QLineEdit>(View::kNumberId), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(idle());
         QCOMPARE(m_speech.texts(), (QStringList{u"school"_s, u"学校"_s, u"school"_s}));
     }
@@ -262,11 +238,11 @@ private slots:
         load();
         QVERIFY(idle());
         QCOMPARE(m_speech.texts(), QStringList{u"school"_s});
-        m_doc->settings = switches(0, 1, 0, 0);
-        m_doc->quietRefresh = true;
-        m_view->OnDraw();
-        QVERIFY(!m_doc->quietRefresh);
-        m_view->OnDraw();
+        m_study->doc->settings = speechSwitches(0, 1, 0, 0);
+        m_study->doc->quietRefresh = true;
+        m_study->view->OnDraw();
+        QVERIFY(!m_study->doc->quietRefresh);
+        m_study->view->OnDraw();
         QVERIFY(idle());
         QCOMPARE(m_speech.texts(), QStringList{u"school"_s});
         click(View::kNextId);
@@ -278,12 +254,12 @@ private slots:
     void closingDoesNotWaitForTheReading()
     {
         m_speech.hold(true);
-        m_doc->settings = switches(0, 0, 1, 0);
+        m_study->doc->settings = speechSwitches(0, 0, 1, 0);
         load();
         QTRY_COMPARE(m_speech.texts().size(), 1);
         QElapsedTimer clock;
         clock.start();
-        m_frame.reset();
+        m_study->closeWindow();
         QVERIFY(clock.elapsed() < 1000);
         QCOMPARE(m_speech.cutShort(), 1);
         QCOMPARE(m_speech.destroyed(), 1);
@@ -294,18 +270,18 @@ private slots:
     {
         if (!qEnvironmentVariable("SPEECHD_ADDRESS").contains(u"no-speech-server"_s))
             QSKIP("needs the test environment's unreachable speech server (run it through ctest)");
-        m_view->setSpeechOutput({});
-        m_doc->settings = switches(1, 1, 1, 1);
+        m_study->view->setSpeechOutput({});
+        m_study->doc->settings = speechSwitches(1, 1, 1, 1);
         QElapsedTimer clock;
         clock.start();
         load();
         click(View::kNextId);
         click(View::kSpeakId);
         QVERIFY(clock.elapsed() < 1000);
-        QVERIFY(m_view->reader().waitForIdle(10000));
-        QVERIFY2(m_messages->shown().isEmpty(), qPrintable(messages()));
+        QVERIFY(m_study->view->reader().waitForIdle(10000));
+        QVERIFY2(m_study->messages.shown().isEmpty(), qPrintable(messages()));
         clock.restart();
-        m_frame.reset();
+        m_study->closeWindow();
         QVERIFY(clock.elapsed() < 1000);
     }
 
@@ -356,20 +332,20 @@ private slots:
     // bar says why, once.
     void noJapaneseVoice()
     {
-        m_doc->settings = switches(1, 1, 1, 1);
+        m_study->doc->settings = speechSwitches(1, 1, 1, 1);
         m_speech.setVoiceless({Lang::Japanese});
         load();
         QVERIFY(idle());
         QCOMPARE(m_speech.texts(), (QStringList{u"school"_s, u"Open the school now."_s}));
         const QString note = u"日本語の音声がインストールされていないため、日本語は読み上げません。"_s;
-        QTRY_COMPARE(m_frame->statusBar()->currentMessage(), note);
-        m_frame->statusBar()->clearMessage();
+        QTRY_COMPARE(m_study->window->statusBar()->currentMessage(), note);
+        m_study->window->statusBar()->clearMessage();
         click(View::kNextId);
         QVERIFY(idle());
         QCoreApplication::processEvents();
-        QCOMPARE(m_frame->statusBar()->currentMessage(), QString());
+        QCOMPARE(m_study->window->statusBar()->currentMessage(), QString());
         QCOMPARE(m_speech.texts().size(), 4);
-        QVERIFY2(m_messages->shown().isEmpty(), qPrintable(messages()));
+        QVERIFY2(m_study->messages.shown().isEmpty(), qPrintable(messages()));
     }
 
     // Through speech-dispatcher into a sound server of the test's own with a sink that
@@ -431,7 +407,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             read();
-            while (!m_view->reader().waitForIdle(50) && clock.elapsed() < 60000)
+            while (!m_study->view->reader().waitForIdle(50) && clock.elapsed() < 60000)
                 pcm += recorder.readAllStandardOutput();
             const qint64 took = clock.elapsed();
             QTest::qWait(300);
@@ -441,10 +417,10 @@ private slots:
             return std::pair{loudest, took};
         };
 
-        m_view->setSpeechOutput({});
-        m_doc->settings = switches(1, 1, 0, 0);
+        m_study->view->setSpeechOutput({});
+        m_study->doc->settings = speechSwitches(1, 1, 0, 0);
         const auto [english, englishMs] = listen([&] { load(); });
-        m_view->tabs()->setCurrentIndex(2);
+        m_study->view->tabs()->setCurrentIndex(2);
         const auto [japanese, japaneseMs] = listen([&] { click(View::kSpeakId); });
         recorder.terminate();
         recorder.waitForFinished(3000);
@@ -455,7 +431,7 @@ private slots:
         // Both readings ended when spoken, well before their limits ("school" plus 学校).
         QVERIFY2(englishMs < ReadAloud::timeLimitMs(u"school"_s, -3) * 2, qPrintable(QString::number(englishMs)));
         QVERIFY2(japaneseMs < ReadAloud::timeLimitMs(u"ガッコウ"_s, -3), qPrintable(QString::number(japaneseMs)));
-        QVERIFY2(m_messages->shown().isEmpty(), qPrintable(messages()));
+        QVERIFY2(m_study->messages.shown().isEmpty(), qPrintable(messages()));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 // The study program started as a real process, as a user or the screen reset starts it.
 class TestStartupProcess final : public QObject

@@ -13,6 +13,7 @@
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
 #include "Lexfolio/StartViewer.h"
+#include "lexfolio/StudyFixture.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
 #include "support/RecordingSoundOutput.h"
@@ -38,6 +39,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 using View = CLexfolioView;
 using Channel = SoundOutput::Channel;
@@ -71,77 +73,49 @@ class TestTestMode final : public QObject
         int judgement;
     };
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<MockClock> m_clock;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    View* m_view = nullptr;
     RecordingSoundOutput m_sounds;
     QList<Popup> m_popups;
-
-    QString programFolder() const { return m_dir->filePath(u"program"_s) + u'/'; }
-
-    // Document, frame and view put together as the program does, with the steps and the
-    // sounds in the test's hands.
-    void makeProgram()
-    {
-        m_doc = std::make_unique<CLexfolioDoc>(m_dir->filePath(u"public"_s), programFolder());
-        m_doc->profile.firstName = u"Ann"_s;
-        QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + u"Alpha.dic"_s, u"テスト辞書"_s, numberedWords(10),
-                                   DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
-        m_frame = assembleMainWindow(*m_doc, [this](CLexfolioDoc& doc, QSize area) {
-            m_view = new View(doc, area);
-            return m_view;
-        });
-        m_view->setSoundOutput(&m_sounds);
-        m_view->setManualQuestionSteps(true);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        m_messages->clear();
-    }
+    std::optional<StudyFixture<View>> m_study;
 
     void trigger(int id)
     {
-        m_frame->commands().updateAll();
-        m_frame->commands().action(id)->trigger();
+        m_study->frame->commands().updateAll();
+        m_study->frame->commands().action(id)->trigger();
     }
     // Loads the dictionary, selects a tab page and starts a run.
     void startRun(int tab = 1)
     {
-        m_view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Alpha"_s);
-        m_view->control<QPushButton>(View::kLoadId)->click();
-        m_view->tabs()->setCurrentIndex(tab);
+        m_study->view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(u"Alpha"_s);
+        m_study->view->control<QPushButton>(View::kLoadId)->click();
+        m_study->view->tabs()->setCurrentIndex(tab);
         trigger(Cmd::kTestMode);
-        QVERIFY(m_view->testMode());
+        QVERIFY(m_study->view->testMode());
     }
 
-    int currentWord() const { return m_doc->words().current().number; }
+    int currentWord() const { return m_study->doc->words().current().number; }
     void clickChoice(bool right)
     {
-        const int correct = m_view->choices().correctPosition;
-        m_view->choicePage()->button(right ? correct : correct % ChoiceSet::kCount + 1)->click();
+        const int correct = m_study->view->choices().correctPosition;
+        m_study->view->choicePage()->button(right ? correct : correct % ChoiceSet::kCount + 1)->click();
     }
     void steps(int count)
     {
         for (int i = 0; i < count; ++i)
-            m_view->stepQuestionTimer();
+            m_study->view->stepQuestionTimer();
     }
-    int progress() const { return m_view->control<QProgressBar>(View::kProgressId)->value(); }
+    int progress() const { return m_study->view->control<QProgressBar>(View::kProgressId)->value(); }
 
     // The next answer pop-up: noted, whileOpen run, the clock moved on, then "OK".
     void answerPopup(std::function<void()> whileOpen = {}, std::int64_t openMs = 0)
     {
-        m_dialogs->onNextDialog([this, whileOpen, openMs](QDialog& d) {
+        m_study->dialogs->onNextDialog([this, whileOpen, openMs](QDialog& d) {
             auto* popup = qobject_cast<CDlgPopup*>(&d);
             if (!popup)
                 return int(QDialog::Rejected);
             m_popups.append({popup->answerText(), popup->judgement()});
             if (whileOpen)
                 whileOpen();
-            m_clock->advanceMs(openMs);
+            m_study->clock->advanceMs(openMs);
             findControl<QPushButton>(d, 1)->click();
             return int(QDialog::Accepted);
         });
@@ -149,79 +123,60 @@ class TestTestMode final : public QObject
 
     QByteArray recordFile() const
     {
-        QFile f(m_doc->recordPlace().filePath());
+        QFile f(m_study->doc->recordPlace().filePath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    bool recordFileExists() const { return QFileInfo::exists(m_doc->recordPlace().filePath()); }
+    bool recordFileExists() const { return QFileInfo::exists(m_study->doc->recordPlace().filePath()); }
 
     void expectNoSurprises()
     {
-        QCOMPARE(m_dialogs->unexpectedDialogs(), 0);
-        QCOMPARE(m_dialogs->pendingHandlers(), 0);
-        QCOMPARE(m_messages->texts(), QStringList());
+        QCOMPARE(m_study->dialogs->unexpectedDialogs(), 0);
+        QCOMPARE(m_study->dialogs->pendingHandlers(), 0);
+        QCOMPARE(m_study->messages.texts(), QStringList());
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), "run through CTest (XDG_CONFIG_HOME unset)");
-        QCoreApplication::setOrganizationName(u"Tessel"_s);
-        QCoreApplication::setApplicationName(u"Lexfolio"_s);
-        registerFontSubstitutes();
-    }
+    void initTestCase() { QVERIFY2(actAsStudyProgram(), "run through CTest (XDG_CONFIG_HOME unset)"); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir().mkpath(programFolder() + u"BGM"_s));
+        m_study.emplace(kStart);
         for (const QString& name : {u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, u"beep.wav"_s}) {
-            QFile f(programFolder() + u"BGM/"_s + name);
+            QFile f(m_study->programFolder() + u"BGM/"_s + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("RIFF");
         }
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogs = std::make_unique<ScriptedDialogService>();
-        m_clock = std::make_unique<MockClock>(QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC));
         m_sounds.clear();
         m_popups.clear();
-        makeProgram();
+        QVERIFY(m_study->assembleForTesting(m_sounds));
+        m_study->messages.clear();
     }
 
-    void cleanup()
-    {
-        m_frame.reset();
-        m_view = nullptr;
-        m_doc.reset();
-        m_clock.reset();
-        m_dialogs.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     void wholeRunReachesTheRecordFile()
     {
-        auto* bar = m_view->control<QProgressBar>(View::kProgressId);
-        auto* loadButton = m_view->control<QPushButton>(View::kLoadId);
+        auto* bar = m_study->view->control<QProgressBar>(View::kProgressId);
+        auto* loadButton = m_study->view->control<QPushButton>(View::kLoadId);
         startRun();
-        QVERIFY(m_frame->testMode());
+        QVERIFY(m_study->frame->testMode());
         QVERIFY(bar->isVisible());
         QVERIFY(!loadButton->isVisible());
         // The word on the card when the run starts is asked without a time limit.
-        QVERIFY(!m_view->questionStepsRunning());
+        QVERIFY(!m_study->view->questionStepsRunning());
 
         // Untimed first answer, right.
-        m_clock->advanceMs(3000);
+        m_study->clock->advanceMs(3000);
         answerPopup({}, 1000);
         clickChoice(true);
         QCOMPARE(currentWord(), 2);
-        QVERIFY(m_view->questionStepsRunning());
+        QVERIFY(m_study->view->questionStepsRunning());
 
         // Timed answer, wrong; the timer's next step ends the question while the pop-up shows.
         // Each step shows the steps taken before it.
         steps(40);
         QCOMPARE(progress(), 39);
-        m_clock->advanceMs(2000);
+        m_study->clock->advanceMs(2000);
         answerPopup([this] { steps(1); }, 1000);
         clickChoice(false);
         QCOMPARE(progress(), 0);
@@ -231,39 +186,39 @@ private slots:
         steps(209);
         QCOMPARE(m_popups.size(), 2);
         QCOMPARE(progress(), QuestionTimer::kBarSteps);
-        m_clock->advanceMs(10000);
+        m_study->clock->advanceMs(10000);
         answerPopup({}, 1000);
         steps(1);
         QCOMPARE(m_popups.size(), 3);
         QCOMPARE(progress(), 0);
-        QVERIFY(!m_view->questionStepsRunning());
+        QVERIFY(!m_study->view->questionStepsRunning());
 
         // The click after the time-out only moves on.
-        m_clock->advanceMs(2000);
+        m_study->clock->advanceMs(2000);
         clickChoice(true);
         QCOMPARE(m_popups.size(), 3);
         QCOMPARE(currentWord(), 4);
 
         // A spelling answer, typed in capitals with a trailing blank.
-        m_view->tabs()->setCurrentIndex(2);
-        m_view->spellingPage()->input()->setText(u"W4 "_s);
-        QLineEdit* input = m_view->spellingPage()->input();
+        m_study->view->tabs()->setCurrentIndex(2);
+        m_study->view->spellingPage()->input()->setText(u"W4 "_s);
+        QLineEdit* input = m_study->view->spellingPage()->input();
         answerPopup([this, input] {
             QCOMPARE(input->text(), QString());
             steps(1);
         }, 1000);
-        m_view->spellingPage()->decideButton()->click();
+        m_study->view->spellingPage()->decideButton()->click();
         QCOMPARE(currentWord(), 5);
 
         // Esc on the question page ends the run; the running timer still ends with its beep.
-        m_clock->advanceMs(4000);
-        QTest::keyClick(m_view->spellingPage(), Qt::Key_Escape);
-        QVERIFY(!m_view->testMode());
-        QVERIFY(!m_frame->testMode());
+        m_study->clock->advanceMs(4000);
+        QTest::keyClick(m_study->view->spellingPage(), Qt::Key_Escape);
+        QVERIFY(!m_study->view->testMode());
+        QVERIFY(!m_study->frame->testMode());
         QVERIFY(!bar->isVisible());
         QVERIFY(loadButton->isVisible());
         steps(1);
-        QVERIFY(!m_view->questionStepsRunning());
+        QVERIFY(!m_study->view->questionStepsRunning());
 
         QCOMPARE(recordFile(), QByteArray("6B274ADDFFFFFF00"
                                           "6B274AE100000112"
@@ -279,7 +234,7 @@ private slots:
         }
         QCOMPARE(m_sounds.names(), (QStringList{u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, u"beep"_s, u"beep"_s,
                                                u"Quiz_Right01.wav"_s, u"beep"_s, u"beep"_s}));
-        QCOMPARE(m_dialogs->dialogTitles(), QStringList(4, u"答え"_s));
+        QCOMPARE(m_study->dialogs->dialogTitles(), QStringList(4, u"答え"_s));
         expectNoSurprises();
     }
 
@@ -328,19 +283,21 @@ private slots:
         clickChoice(true);
         steps(QuestionTimer::kTimeoutSteps - 1);
         QByteArray writtenMeanwhile;
-        answerPopup([this, &writtenMeanwhile] {
-            m_clock->advanceMs(2000);
-            trigger(Cmd::kTestMode);
-            writtenMeanwhile = recordFile();
-        }, 1000);
+        answerPopup(
+            [this, &writtenMeanwhile] {
+                m_study->clock->advanceMs(2000);
+                trigger(Cmd::kTestMode);
+                writtenMeanwhile = recordFile();
+            },
+            1000);
         steps(1);
 
         // The time-out went into the run before it was closed, and only there.
         QCOMPARE(writtenMeanwhile, marker(0) + record(0, 1, 1, 2) + record(2, 2, 0, 2) + marker(2));
         QCOMPARE(recordFile(), writtenMeanwhile);
-        QCOMPARE(m_doc->testRecords().count(), 0);
-        QVERIFY(!m_view->testMode());
-        QVERIFY(!m_view->questionStepsRunning());
+        QCOMPARE(m_study->doc->testRecords().count(), 0);
+        QVERIFY(!m_study->view->testMode());
+        QVERIFY(!m_study->view->questionStepsRunning());
         expectNoSurprises();
     }
 
@@ -371,7 +328,7 @@ private slots:
 
         if (nextRun)
             trigger(Cmd::kTestMode);
-        QCOMPARE(m_view->testMode(), nextRun);
+        QCOMPARE(m_study->view->testMode(), nextRun);
         m_sounds.clear();
         answerPopup();
         clickChoice(true);
@@ -408,20 +365,19 @@ private slots:
             steps(30);
         }
         m_sounds.clear();
-        m_clock->advanceMs(5000);
-        QVERIFY(m_frame->close());
-        QVERIFY(!m_frame->isVisible());
-        QVERIFY(!m_view->questionStepsRunning());
+        m_study->clock->advanceMs(5000);
+        QVERIFY(m_study->frame->close());
+        QVERIFY(!m_study->frame->isVisible());
+        QVERIFY(!m_study->view->questionStepsRunning());
         // No beep while the window closes.
         QVERIFY(m_sounds.names().isEmpty());
 
         // The run is written as the view goes with the frame.
-        m_clock->advanceMs(1000);
-        m_frame.reset();
-        m_view = nullptr;
+        m_study->clock->advanceMs(1000);
+        m_study->closeWindow();
         QCOMPARE(recordFile(), written);
         QCOMPARE(recordFileExists(), !written.isEmpty());
-        QCOMPARE(m_doc->testRecords().count(), 0);
+        QCOMPARE(m_study->doc->testRecords().count(), 0);
         expectNoSurprises();
     }
 
@@ -448,15 +404,15 @@ private slots:
 
         if (!buzzer)
             trigger(Cmd::kBuzzer);
-        QCOMPARE(m_view->buzzer(), buzzer);
+        QCOMPARE(m_study->view->buzzer(), buzzer);
         startRun();
         if (!testing)
             trigger(Cmd::kTestMode);
-        QCOMPARE(m_view->testMode(), testing);
+        QCOMPARE(m_study->view->testMode(), testing);
 
         answerPopup([this] { steps(1); });
         clickChoice(true);
-        QCOMPARE(m_view->questionStepsRunning(), testing);
+        QCOMPARE(m_study->view->questionStepsRunning(), testing);
         answerPopup([this] { steps(1); });
         clickChoice(false);
         QCOMPARE(m_popups.size(), 2);
@@ -481,7 +437,7 @@ private slots:
 
         QStringList rows;
         QString summary;
-        m_dialogs->onNextDialog([&](QDialog& d) {
+        m_study->dialogs->onNextDialog([&](QDialog& d) {
             auto* dialog = qobject_cast<CDlgRecord*>(&d);
             if (!dialog)
                 return int(QDialog::Rejected);
@@ -515,9 +471,10 @@ private slots:
         QFETCH(int, command);
         QFETCH(bool, programThere);
         const bool viewer = command == Cmd::kResultsViewer;
-        const QString started = m_dir->filePath(u"started"_s);
+        const QString started = m_study->dir.filePath(u"started"_s);
         if (programThere) {
-            QFile program(viewer ? viewerProgramPath(programFolder()) : editorProgramPath(programFolder()));
+            QFile program(
+                viewer ? viewerProgramPath(m_study->programFolder()) : editorProgramPath(m_study->programFolder()));
             QVERIFY(program.open(QIODevice::WriteOnly));
             program.write(u"#!/bin/sh\ntouch '%1'\n"_s.arg(started).toUtf8());
             program.close();
@@ -527,11 +484,11 @@ private slots:
         trigger(command);
         if (programThere) {
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 10000);
-            QVERIFY(m_messages->shown().isEmpty());
+            QVERIFY(m_study->messages.shown().isEmpty());
         } else {
-            QCOMPARE(m_messages->texts(),
+            QCOMPARE(m_study->messages.texts(),
                 QStringList{viewer ? u"Markscope を起動できません。"_s : u"単語集エディタを起動できません。"_s});
-            QCOMPARE(m_messages->shown().first().caption, u"エラー"_s);
+            QCOMPARE(m_study->messages.shown().first().caption, u"エラー"_s);
         }
     }
 
@@ -545,27 +502,27 @@ private slots:
         const int before = progress();
         int stepsInBox = -1;
         bool timerInBox = true;
-        m_messages->whileShown([&](const MessageRequest&) {
+        m_study->messages.whileShown([&](const MessageRequest&) {
             // Long enough to time out the question several times over.
             steps(QuestionTimer::kTimeoutSteps * 2);
             stepsInBox = progress();
-            m_view->setManualQuestionSteps(false);
-            timerInBox = m_view->questionStepTimer().isActive();
+            m_study->view->setManualQuestionSteps(false);
+            timerInBox = m_study->view->questionStepTimer().isActive();
         });
-        m_view->control<QPushButton>(View::kJumpId)->click();
-        m_messages->whileShown({});
-        QCOMPARE(m_messages->texts(), QStringList{u"テストモードでは無効です。"_s});
+        m_study->view->control<QPushButton>(View::kJumpId)->click();
+        m_study->messages.whileShown({});
+        QCOMPARE(m_study->messages.texts(), QStringList{u"テストモードでは無効です。"_s});
         QVERIFY(before > 0);
         QCOMPARE(stepsInBox, before);
         QVERIFY(!timerInBox);
         QCOMPARE(progress(), before);
         QVERIFY(m_popups.size() == 1);
         // Closed: the clock goes on.
-        QVERIFY(m_view->questionStepTimer().isActive());
-        m_view->setManualQuestionSteps(true);
+        QVERIFY(m_study->view->questionStepTimer().isActive());
+        m_study->view->setManualQuestionSteps(true);
         steps(5);
         QVERIFY(progress() > before);
-        m_messages->clear();
+        m_study->messages.clear();
         expectNoSurprises();
     }
 
@@ -576,25 +533,25 @@ private slots:
         TreeFile::setFreeSpaceForTesting(0);
         const auto room = qScopeGuard([] { TreeFile::setFreeSpaceForTesting(-1); });
         startRun();
-        m_clock->advanceMs(3000);
+        m_study->clock->advanceMs(3000);
         answerPopup();
         clickChoice(true);
-        QCOMPARE(m_messages->texts().size(), 1);
-        QVERIFY(m_messages->texts().constFirst().startsWith(u"解答を記録するファイルに書き込めませんでした。"_s));
+        QCOMPARE(m_study->messages.texts().size(), 1);
+        QVERIFY(m_study->messages.texts().constFirst().startsWith(u"解答を記録するファイルに書き込めませんでした。"_s));
         answerPopup();
         clickChoice(false);
-        QCOMPARE(m_messages->texts().size(), 1);
+        QCOMPARE(m_study->messages.texts().size(), 1);
         trigger(Cmd::kTestMode);
-        QVERIFY(!m_view->testMode());
-        QCOMPARE(m_messages->texts().size(), 2);
-        QVERIFY(m_messages->texts().constLast().startsWith(u"ファイルに書き込めませんでした。"_s));
-        QCOMPARE(m_messages->icons(), QList<MessageIcon>(2, MessageIcon::Error));
+        QVERIFY(!m_study->view->testMode());
+        QCOMPARE(m_study->messages.texts().size(), 2);
+        QVERIFY(m_study->messages.texts().constLast().startsWith(u"ファイルに書き込めませんでした。"_s));
+        QCOMPARE(m_study->messages.icons(), QList<MessageIcon>(2, MessageIcon::Error));
         QCOMPARE(recordFile(), QByteArray());
 
         TreeFile::setFreeSpaceForTesting(-1);
-        m_messages->clear();
+        m_study->messages.clear();
         trigger(Cmd::kTestMode);
-        QVERIFY(m_view->testMode());
+        QVERIFY(m_study->view->testMode());
         answerPopup();
         clickChoice(true);
         trigger(Cmd::kTestMode);
@@ -608,35 +565,35 @@ private slots:
     void keyboardOnTheQuestionPages()
     {
         // Switching pages puts the keyboard where the page is answered.
-        m_view->tabs()->setCurrentIndex(2);
-        QCOMPARE(m_frame->focusWidget(), m_view->spellingPage()->input());
-        m_view->tabs()->setCurrentIndex(0);
+        m_study->view->tabs()->setCurrentIndex(2);
+        QCOMPARE(m_study->frame->focusWidget(), m_study->view->spellingPage()->input());
+        m_study->view->tabs()->setCurrentIndex(0);
         startRun(1);
-        QCOMPARE(m_frame->focusWidget(), m_view->choicePage());
+        QCOMPARE(m_study->frame->focusWidget(), m_study->view->choicePage());
 
-        const int correct = m_view->choices().correctPosition;
+        const int correct = m_study->view->choices().correctPosition;
         const int wrong = correct % ChoiceSet::kCount + 1;
         // The learner clicked a wrong button last: it has the focus, and the digit key goes
         // from it to the page.
-        m_view->choicePage()->button(wrong)->setFocus();
+        m_study->view->choicePage()->button(wrong)->setFocus();
         answerPopup();
-        QTest::keyClick(m_view->choicePage()->button(wrong), Qt::Key(Qt::Key_0 + correct));
+        QTest::keyClick(m_study->view->choicePage()->button(wrong), Qt::Key(Qt::Key_0 + correct));
         QCOMPARE(m_popups.size(), 1);
         QCOMPARE(m_popups.last().judgement, 1);
-        QWidget* focus = m_frame->focusWidget();
+        QWidget* focus = m_study->frame->focusWidget();
         for (int position = 1; position <= ChoiceSet::kCount; ++position)
-            QVERIFY2(focus != m_view->choicePage()->button(position), qPrintable(QString::number(position)));
+            QVERIFY2(focus != m_study->view->choicePage()->button(position), qPrintable(QString::number(position)));
 
         // Space on the next question answers nothing; a keypad digit does.
         QTest::keyClick(focus, Qt::Key_Space);
         QCOMPARE(m_popups.size(), 1);
-        const int next = m_view->choices().correctPosition % ChoiceSet::kCount + 1;
+        const int next = m_study->view->choices().correctPosition % ChoiceSet::kCount + 1;
         answerPopup();
-        QTest::keyClick(m_frame->focusWidget(), Qt::Key(Qt::Key_0 + next), Qt::KeypadModifier);
+        QTest::keyClick(m_study->frame->focusWidget(), Qt::Key(Qt::Key_0 + next), Qt::KeypadModifier);
         QCOMPARE(m_popups.size(), 2);
         QCOMPARE(m_popups.last().judgement, 0);
         // Keys beyond 8 choose nothing.
-        QTest::keyClick(m_frame->focusWidget(), Qt::Key_9);
+        QTest::keyClick(m_study->frame->focusWidget(), Qt::Key_9);
         QCOMPARE(m_popups.size(), 2);
         trigger(Cmd::kTestMode);
         expectNoSurprises();
@@ -645,16 +602,16 @@ private slots:
     // Without the test's hand on the steps, the view's own timer takes them every 50 ms.
     void stepTimerDrivesTheQuestion()
     {
-        m_view->setManualQuestionSteps(false);
+        m_study->view->setManualQuestionSteps(false);
         startRun();
-        QVERIFY(!m_view->questionStepTimer().isActive());
+        QVERIFY(!m_study->view->questionStepTimer().isActive());
         answerPopup();
         clickChoice(true);
-        QVERIFY(m_view->questionStepTimer().isActive());
-        QCOMPARE(m_view->questionStepTimer().interval(), QuestionTimer::kStepMs);
+        QVERIFY(m_study->view->questionStepTimer().isActive());
+        QCOMPARE(m_study->view->questionStepTimer().interval(), QuestionTimer::kStepMs);
         QTRY_VERIFY(progress() > 0);
         trigger(Cmd::kTestMode);
-        QTRY_VERIFY(!m_view->questionStepTimer().isActive());
+        QTRY_VERIFY(!m_study->view->questionStepTimer().isActive());
         QCOMPARE(progress(), 0);
         QCOMPARE(m_sounds.names().last(), u"beep"_s);
     }

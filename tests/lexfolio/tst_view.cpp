@@ -35,6 +35,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 using View = CLexfolioView;
 
@@ -72,31 +73,22 @@ class TestView final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<QMainWindow> m_frame;
-    CommandTable* m_commands = nullptr;
-    View* m_view = nullptr;
+    std::optional<StudyFixture<View>> m_study;
 
     void writeDictionary(const QString& name, const QList<WordEntry>& entries,
                          const QString& title = u"テスト辞書"_s)
     {
-        QCOMPARE(::writeDictionary(m_doc->paths().dictionaryFolder + name + u".dic"_s, title, entries,
-                                   DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+        QCOMPARE(::writeDictionary(m_study->doc->paths().dictionaryFolder + name + u".dic"_s, title, entries,
+                     DictionaryStorage::Plain),
+            DictionaryWriteError::None);
     }
 
     // A frame stand-in: a main window with the study program's command table.
-    void makeView(QSize clientArea = {})
-    {
-        m_frame = std::make_unique<QMainWindow>();
-        m_view = viewInPlainWindow<View>(*m_frame, *m_doc, m_commands, clientArea);
-    }
+    void makeView(QSize clientArea = {}) { m_study->plainWindow(clientArea); }
 
     QString text(int id) const
     {
-        QWidget* w = m_view->control<QWidget>(id);
+        QWidget* w = m_study->view->control<QWidget>(id);
         if (auto* edit = qobject_cast<QTextEdit*>(w))
             return edit->toPlainText();
         if (auto* line = qobject_cast<QLineEdit*>(w))
@@ -105,19 +97,19 @@ class TestView final : public QObject
             return label->text();
         return {};
     }
-    void setText(int id, const QString& value) { m_view->control<QLineEdit>(id)->setText(value); }
-    void click(int id) { m_view->control<QPushButton>(id)->click(); }
+    void setText(int id, const QString& value) { m_study->view->control<QLineEdit>(id)->setText(value); }
+    void click(int id) { m_study->view->control<QPushButton>(id)->click(); }
     void load(const QString& name)
     {
-        m_view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(name);
+        m_study->view->control<QComboBox>(View::kDictionaryChoiceId)->setEditText(name);
         click(View::kLoadId);
     }
     QAction* action(int id)
     {
-        m_commands->updateAll();
-        return m_commands->action(id);
+        m_study->commands->updateAll();
+        return m_study->commands->action(id);
     }
-    UpDownControl* spin() const { return m_view->control<UpDownControl>(View::kStepSpinId); }
+    UpDownControl* spin() const { return m_study->view->control<UpDownControl>(View::kStepSpinId); }
     QStringList cardFields() const
     {
         QStringList fields;
@@ -128,17 +120,17 @@ class TestView final : public QObject
     }
     bool focusIn(QWidget* w) const
     {
-        QWidget* f = m_frame->focusWidget();
+        QWidget* f = m_study->window->focusWidget();
         return f && (f == w || w->isAncestorOf(f) || f->isAncestorOf(w));
     }
     void expectMessage(const QString& caption, const QString& message, MessageIcon icon)
     {
-        QVERIFY2(!m_messages->shown().isEmpty(), qPrintable(u"no message, expected "_s + message));
-        const MessageRequest& last = m_messages->shown().last();
+        QVERIFY2(!m_study->messages.shown().isEmpty(), qPrintable(u"no message, expected "_s + message));
+        const MessageRequest& last = m_study->messages.shown().last();
         QCOMPARE(last.text, message);
         QCOMPARE(last.caption, caption);
         QCOMPARE(last.icon, icon);
-        m_messages->clear();
+        m_study->messages.clear();
     }
 
 private slots:
@@ -146,47 +138,36 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_doc = makeStudyDocument(*m_dir);
+        m_study.emplace();
         writeDictionary(u"Alpha"_s, sampleWords());
         makeView();
         // Whatever the data tree's creation had to say is not the view's.
-        m_messages->clear();
+        m_study->messages.clear();
     }
 
-    void cleanup()
-    {
-        m_frame.reset();
-        m_view = nullptr;
-        m_commands = nullptr;
-        m_doc.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     void startsWithoutDictionary()
     {
         QCOMPARE(cardFields(), QStringList(7));
-        QCOMPARE(m_view->examplePage()->example(), QString());
-        QCOMPARE(m_view->choices(), ChoiceSet());
+        QCOMPARE(m_study->view->examplePage()->example(), QString());
+        QCOMPARE(m_study->view->choices(), ChoiceSet());
         QCOMPARE(text(View::kStepCountId), u"1"_s);
         QCOMPARE(spin()->minimum(), 1);
         QCOMPARE(spin()->maximum(), 1);
-        QVERIFY(focusIn(m_view->control<QComboBox>(View::kDictionaryChoiceId)));
-        QVERIFY(m_view->control<QProgressBar>(View::kProgressId)->isHidden());
-        QVERIFY(m_view->control<QCheckBox>(View::kShowWordId)->isChecked());
-        QVERIFY(m_view->control<QCheckBox>(View::kShowMeaningId)->isChecked());
-        QVERIFY(!m_view->testMode());
-        QVERIFY(m_view->buzzer());
+        QVERIFY(focusIn(m_study->view->control<QComboBox>(View::kDictionaryChoiceId)));
+        QVERIFY(m_study->view->control<QProgressBar>(View::kProgressId)->isHidden());
+        QVERIFY(m_study->view->control<QCheckBox>(View::kShowWordId)->isChecked());
+        QVERIFY(m_study->view->control<QCheckBox>(View::kShowMeaningId)->isChecked());
+        QVERIFY(!m_study->view->testMode());
+        QVERIFY(m_study->view->buzzer());
 
         // Every step is refused with the same warning while nothing is loaded.
         for (const int id : {View::kNextId, View::kPreviousId, View::kJumpId}) {
             click(id);
             expectMessage(u"注意"_s, u"データがありません。"_s, MessageIcon::Warning);
         }
-        m_view->StartTest();
+        m_study->view->StartTest();
         click(View::kJumpId);
         expectMessage(u"注意"_s, u"テストモードでは無効です。"_s, MessageIcon::Warning);
     }
@@ -203,12 +184,12 @@ private slots:
         for (const QString& name : more)
             writeDictionary(name, numberedWords(8));
 
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_study->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->window.get()));
         // The first drawing fills the box.
-        QTRY_VERIFY(!m_doc->dictionaryListChanged);
-        auto* choice = m_view->control<QComboBox>(View::kDictionaryChoiceId);
-        QCOMPARE(choice->currentText(), m_doc->dictionaryNames.front());
+        QTRY_VERIFY(!m_study->doc->dictionaryListChanged);
+        auto* choice = m_study->view->control<QComboBox>(View::kDictionaryChoiceId);
+        QCOMPARE(choice->currentText(), m_study->doc->dictionaryNames.front());
         if (more.isEmpty()) {
             QCOMPARE(choice->count(), 0);
         } else {
@@ -219,15 +200,15 @@ private slots:
         }
 
         click(View::kLoadId);
-        QCOMPARE(m_doc->currentDictionaryName, m_doc->dictionaryNames.front());
-        QVERIFY(m_doc->words().count() > 0);
-        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(m_study->doc->currentDictionaryName, m_study->doc->dictionaryNames.front());
+        QVERIFY(m_study->doc->words().count() > 0);
+        QVERIFY(m_study->messages.shown().isEmpty());
 
         // An import sets the flag again: the next drawing lists the new dictionary.
         writeDictionary(u"Delta"_s, numberedWords(8));
-        m_doc->dictionaryListChanged = true;
-        m_doc->updateAllViews();
-        QTRY_VERIFY(!m_doc->dictionaryListChanged);
+        m_study->doc->dictionaryListChanged = true;
+        m_study->doc->updateAllViews();
+        QTRY_VERIFY(!m_study->doc->dictionaryListChanged);
         QVERIFY(choice->findText(u"Delta"_s) >= 0);
     }
 
@@ -235,54 +216,54 @@ private slots:
     // restart; a folder left empty gets the bundled samples again, and the status bar says so.
     void dictionaryFolderIsWatched()
     {
-        const QString folder = m_doc->paths().dictionaryFolder;
-        const QString bundled = m_doc->paths().startFolder + u"Dictionary/"_s;
+        const QString folder = m_study->doc->paths().dictionaryFolder;
+        const QString bundled = m_study->doc->paths().startFolder + u"Dictionary/"_s;
         QVERIFY(QDir().mkpath(bundled));
         QVERIFY(QFile::copy(folder + u"Alpha.dic"_s, bundled + u"Sample_EN-JP.dic"_s));
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        QTRY_VERIFY(!m_doc->dictionaryListChanged);
-        auto* choice = m_view->control<QComboBox>(View::kDictionaryChoiceId);
+        m_study->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->window.get()));
+        QTRY_VERIFY(!m_study->doc->dictionaryListChanged);
+        auto* choice = m_study->view->control<QComboBox>(View::kDictionaryChoiceId);
         QCOMPARE(choice->currentText(), u"Alpha"_s);
 
         writeDictionary(u"Beta"_s, numberedWords(8));
         QTRY_VERIFY_WITH_TIMEOUT(choice->findText(u"Beta"_s) >= 0, 5000);
-        QVERIFY(!m_doc->dictionaryListChanged);
+        QVERIFY(!m_study->doc->dictionaryListChanged);
 
         QVERIFY(QFile::remove(folder + u"Alpha.dic"_s));
         QVERIFY(QFile::remove(folder + u"Beta.dic"_s));
         QTRY_COMPARE_WITH_TIMEOUT(choice->currentText(), u"Sample_EN-JP"_s, 5000);
         QVERIFY(QFile::exists(folder + u"Sample_EN-JP.dic"_s));
-        QCOMPARE(m_frame->statusBar()->currentMessage(),
+        QCOMPARE(m_study->window->statusBar()->currentMessage(),
             u"辞書フォルダーに辞書がなかったため、サンプル辞書をコピーしました。"_s);
         click(View::kLoadId);
-        QCOMPARE(m_doc->currentDictionaryName, u"Sample_EN-JP"_s);
-        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(m_study->doc->currentDictionaryName, u"Sample_EN-JP"_s);
+        QVERIFY(m_study->messages.shown().isEmpty());
     }
 
     void loadOutcomes()
     {
         load(u"Alpha"_s);
-        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(m_study->messages.shown().isEmpty());
         QCOMPARE(cardFields(), (QStringList{u"1"_s, u"kiwi"_s, u"意味1"_s, u"原形"_s, u"名詞"_s,
                                             u"テスト辞書 第1課"_s, u"p.1　（他2回）"_s}));
         QCOMPARE(text(View::kLoadedNameId), u"Alpha"_s);
         QCOMPARE(spin()->maximum(), 10);
         QCOMPARE(text(View::kStepCountId), u"1"_s);
-        QVERIFY(focusIn(m_view->control<QPushButton>(View::kNextId)));
+        QVERIFY(focusIn(m_study->view->control<QPushButton>(View::kNextId)));
 
         // The same name again keeps position, order and card.
-        m_view->Order(SortOrder::AlphabetAscending);
+        m_study->view->Order(SortOrder::AlphabetAscending);
         click(View::kNextId);
         const QStringList card = cardFields();
         load(u"Alpha"_s);
         expectMessage(u"注意"_s, u"データ読み込み済みです。"_s, MessageIcon::Warning);
         QCOMPARE(cardFields(), card);
-        QCOMPARE(m_doc->words().sortOrder(), SortOrder::AlphabetAscending);
+        QCOMPARE(m_study->doc->words().sortOrder(), SortOrder::AlphabetAscending);
 
         // A failed load empties card and name; pressing again with that name tries again.
         load(u"Later"_s);
-        QVERIFY(m_messages->texts().contains(u"再度選択して読み込みボタンを押してください。"_s));
+        QVERIFY(m_study->messages.texts().contains(u"再度選択して読み込みボタンを押してください。"_s));
         expectMessage(u"注意"_s, u"再度選択して読み込みボタンを押してください。"_s, MessageIcon::Warning);
         QCOMPARE(cardFields(), QStringList(7));
         QCOMPARE(text(View::kLoadedNameId), QString());
@@ -291,11 +272,11 @@ private slots:
 
         writeDictionary(u"Later"_s, numberedWords(12), u"後"_s);
         load(u"Later"_s);
-        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(m_study->messages.shown().isEmpty());
         QCOMPARE(text(View::kWordId), u"w1"_s);
         QCOMPARE(text(View::kReference1Id), u"後 "_s);
         QCOMPARE(spin()->maximum(), 12);
-        QCOMPARE(m_doc->words().sortOrder(), SortOrder::NumberAscending);
+        QCOMPARE(m_study->doc->words().sortOrder(), SortOrder::NumberAscending);
         QVERIFY(action(Cmd::kNumberAscending)->isChecked());
     }
 
@@ -344,7 +325,7 @@ private slots:
         click(View::kNextId);
         QCOMPARE(text(View::kNumberId), u"5"_s);
         QCOMPARE(text(View::kWordId), u"fig"_s);
-        QCOMPARE(m_view->examplePage()->example(), u"An fig a day."_s);
+        QCOMPARE(m_study->view->examplePage()->example(), u"An fig a day."_s);
         // More steps than words are left: the card stops on the last word, then refuses.
         setText(View::kStepCountId, u"99999999999"_s);
         click(View::kNextId);
@@ -359,7 +340,7 @@ private slots:
         QCOMPARE(text(View::kNumberId), u"3"_s);
         click(View::kPreviousId);
         QCOMPARE(text(View::kNumberId), u"1"_s);
-        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(m_study->messages.shown().isEmpty());
     }
 
     void unusableStepCountBecomesOne_data()
@@ -401,12 +382,12 @@ private slots:
         QFETCH(QString, typed);
         load(u"Alpha"_s);
         // The number is looked up in list order, whatever the ordering.
-        m_view->Order(SortOrder::Random1);
+        m_study->view->Order(SortOrder::Random1);
         setText(View::kNumberId, typed);
         click(View::kJumpId);
         QTEST(text(View::kWordId), "word");
-        QCOMPARE(text(View::kNumberId), QString::number(m_doc->words().current().number));
-        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(text(View::kNumberId), QString::number(m_study->doc->words().current().number));
+        QVERIFY(m_study->messages.shown().isEmpty());
     }
 
     void jumpRefusedDuringTest()
@@ -416,7 +397,7 @@ private slots:
         setText(View::kNumberId, u"5"_s);
         click(View::kJumpId);
         expectMessage(u"注意"_s, u"テストモードでは無効です。"_s, MessageIcon::Warning);
-        QCOMPARE(m_doc->words().currentPosition(), 1);
+        QCOMPARE(m_study->doc->words().currentPosition(), 1);
     }
 
     void jumpToMissingNumberKeepsCard()
@@ -467,10 +448,10 @@ private slots:
         click(View::kNextId);
 
         action(command)->trigger();
-        const WordEntry& first = m_doc->words().at(1);
+        const WordEntry& first = m_study->doc->words().at(1);
         if (firstNumber != 0)
             QCOMPARE(first.number, firstNumber);
-        QCOMPARE(m_doc->words().currentPosition(), 1);
+        QCOMPARE(m_study->doc->words().currentPosition(), 1);
         QCOMPARE(text(View::kNumberId), QString::number(first.number));
         QCOMPARE(text(View::kWordId), first.word);
         for (const int id : sortCommands) {
@@ -482,13 +463,13 @@ private slots:
 
         // The marked command again changes nothing in the order, it only returns to the first word.
         QList<int> order;
-        for (int p = 1; p <= m_doc->words().count(); ++p)
-            order.append(m_doc->words().at(p).number);
+        for (int p = 1; p <= m_study->doc->words().count(); ++p)
+            order.append(m_study->doc->words().at(p).number);
         click(View::kNextId);
         action(command)->trigger();
-        QCOMPARE(m_doc->words().currentPosition(), 1);
-        for (int p = 1; p <= m_doc->words().count(); ++p)
-            QCOMPARE(m_doc->words().at(p).number, order[p - 1]);
+        QCOMPARE(m_study->doc->words().currentPosition(), 1);
+        for (int p = 1; p <= m_study->doc->words().count(); ++p)
+            QCOMPARE(m_study->doc->words().at(p).number, order[p - 1]);
     }
 
     void commandRules()
@@ -503,15 +484,15 @@ private slots:
 
         QVERIFY(action(Cmd::kBuzzer)->isChecked());
         action(Cmd::kBuzzer)->trigger();
-        QVERIFY(!m_view->buzzer());
+        QVERIFY(!m_study->view->buzzer());
         QVERIFY(!action(Cmd::kBuzzer)->isChecked());
         action(Cmd::kBuzzer)->trigger();
         QVERIFY(action(Cmd::kBuzzer)->isChecked());
 
-        QSignalSpy frameCopy(m_view, &View::testModeChanged);
+        QSignalSpy frameCopy(m_study->view, &View::testModeChanged);
         QVERIFY(!action(Cmd::kTestMode)->isChecked());
         action(Cmd::kTestMode)->trigger();
-        QVERIFY(m_view->testMode());
+        QVERIFY(m_study->view->testMode());
         QVERIFY(action(Cmd::kTestMode)->isChecked());
         QVERIFY(!action(Cmd::kRegisterUser)->isEnabled());
         QVERIFY(!action(Cmd::kChooseUser)->isEnabled());
@@ -552,50 +533,50 @@ private slots:
         QFETCH(bool, meaningChecked);
         QFETCH(bool, stepping);
 
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_study->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->window.get()));
         load(u"Alpha"_s);
-        m_view->tabs()->setCurrentIndex(tab);
-        auto* showWord = m_view->control<QCheckBox>(View::kShowWordId);
-        auto* showMeaning = m_view->control<QCheckBox>(View::kShowMeaningId);
+        m_study->view->tabs()->setCurrentIndex(tab);
+        auto* showWord = m_study->view->control<QCheckBox>(View::kShowWordId);
+        auto* showMeaning = m_study->view->control<QCheckBox>(View::kShowMeaningId);
         if (testing) {
             showWord->click();
             showMeaning->click();
-            m_view->ToggleTestMode();
+            m_study->view->ToggleTestMode();
         }
 
-        QCOMPARE(m_view->questionKind(), static_cast<QuestionKind>(tab + 1));
+        QCOMPARE(m_study->view->questionKind(), static_cast<QuestionKind>(tab + 1));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(m_view->page(i)->isVisible(), i == tab);
+            QCOMPARE(m_study->view->page(i)->isVisible(), i == tab);
         QCOMPARE(showWord->isVisible(), wordShown);
         QCOMPARE(showMeaning->isVisible(), meaningShown);
         QCOMPARE(showWord->isChecked(), wordChecked);
         QCOMPARE(showMeaning->isChecked(), meaningChecked);
         QCOMPARE(text(View::kWordId), wordChecked ? u"kiwi"_s : QString());
         QCOMPARE(text(View::kMeaningId), meaningChecked ? u"意味1"_s : QString());
-        QCOMPARE(m_view->control<QPushButton>(View::kNextId)->isVisible(), stepping);
-        QCOMPARE(m_view->control<QPushButton>(View::kPreviousId)->isVisible(), stepping);
+        QCOMPARE(m_study->view->control<QPushButton>(View::kNextId)->isVisible(), stepping);
+        QCOMPARE(m_study->view->control<QPushButton>(View::kPreviousId)->isVisible(), stepping);
 
         // Ending the test shows everything the page shows outside a test.
         if (testing) {
-            m_view->ToggleTestMode();
+            m_study->view->ToggleTestMode();
             QVERIFY(showWord->isVisible());
             QVERIFY(showMeaning->isVisible());
-            QVERIFY(m_view->control<QPushButton>(View::kNextId)->isVisible());
+            QVERIFY(m_study->view->control<QPushButton>(View::kNextId)->isVisible());
         }
     }
 
     void checkBoxesHideTextsOnly()
     {
         load(u"Alpha"_s);
-        m_view->control<QCheckBox>(View::kShowWordId)->click();
+        m_study->view->control<QCheckBox>(View::kShowWordId)->click();
         QCOMPARE(text(View::kWordId), QString());
         QCOMPARE(text(View::kMeaningId), u"意味1"_s);
         click(View::kNextId);
         QCOMPARE(text(View::kWordId), QString());
-        m_view->control<QCheckBox>(View::kShowWordId)->click();
+        m_study->view->control<QCheckBox>(View::kShowWordId)->click();
         QCOMPARE(text(View::kWordId), u"grape"_s);
-        QCOMPARE(m_doc->words().current().word, u"grape"_s);
+        QCOMPARE(m_study->doc->words().current().word, u"grape"_s);
     }
 
     void titleRule_data()
@@ -617,55 +598,55 @@ private slots:
         QFETCH(QString, middle);
         QFETCH(QString, last);
         QFETCH(QString, name);
-        m_doc->profile.firstName = first;
-        m_doc->profile.middleName = middle;
-        m_doc->profile.lastName = last;
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        QTRY_COMPARE(m_frame->windowTitle(), u"レクスフォリオ　User："_s + name);
+        m_study->doc->profile.firstName = first;
+        m_study->doc->profile.middleName = middle;
+        m_study->doc->profile.lastName = last;
+        m_study->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->window.get()));
+        QTRY_COMPARE(m_study->window->windowTitle(), u"レクスフォリオ　User："_s + name);
     }
 
     void quietRefreshDoesNotReadAloud()
     {
-        QSignalSpy readings(m_view, &View::readAloudRequested);
+        QSignalSpy readings(m_study->view, &View::readAloudRequested);
         load(u"Alpha"_s);
         QCOMPARE(readings.count(), 1);
-        m_view->tabs()->setCurrentIndex(1);
+        m_study->view->tabs()->setCurrentIndex(1);
         click(View::kNextId);
         QCOMPARE(readings.count(), 2);
-        QCOMPARE(m_doc->words().current().readingKind, 2);
+        QCOMPARE(m_study->doc->words().current().readingKind, 2);
 
         // A settings change: the card is shown again at the next drawing, silently, once.
-        m_doc->words().current().meaning = u"新しい意味"_s;
-        m_view->control<QCheckBox>(View::kShowMeaningId)->click();
-        m_doc->quietRefresh = true;
-        m_view->OnDraw();
-        QVERIFY(!m_doc->quietRefresh);
+        m_study->doc->words().current().meaning = u"新しい意味"_s;
+        m_study->view->control<QCheckBox>(View::kShowMeaningId)->click();
+        m_study->doc->quietRefresh = true;
+        m_study->view->OnDraw();
+        QVERIFY(!m_study->doc->quietRefresh);
         QCOMPARE(text(View::kMeaningId), u"新しい意味"_s);
         QCOMPARE(readings.count(), 2);
-        m_view->OnDraw();
+        m_study->view->OnDraw();
         QCOMPARE(readings.count(), 2);
 
         // With nothing loaded a quiet refresh leaves the card empty.
         cleanup();
         init();
-        m_doc->quietRefresh = true;
-        m_view->OnDraw();
+        m_study->doc->quietRefresh = true;
+        m_study->view->OnDraw();
         QCOMPARE(cardFields(), QStringList(7));
-        QVERIFY(!m_doc->quietRefresh);
+        QVERIFY(!m_study->doc->quietRefresh);
     }
 
     void speakButtonAndCtrlT()
     {
-        QSignalSpy readings(m_view, &View::readAloudRequested);
-        m_frame->show();
-        m_frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
-        auto* speak = m_view->control<QPushButton>(View::kSpeakId);
+        QSignalSpy readings(m_study->view, &View::readAloudRequested);
+        m_study->window->show();
+        m_study->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_study->window.get()));
+        auto* speak = m_study->view->control<QPushButton>(View::kSpeakId);
         QCOMPARE(speak->size(), QSize(48, 24));
         speak->click();
         QCOMPARE(readings.count(), 1);
-        QTest::keyClick(m_view->control<QLineEdit>(View::kNumberId), Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(m_study->view->control<QLineEdit>(View::kNumberId), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(readings.count(), 2);
     }
 
@@ -679,20 +660,20 @@ private slots:
 
     void contextMenuAtPointer()
     {
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_study->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->window.get()));
         const QPoint local(200, 150);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, local, m_view->mapToGlobal(local));
-        QApplication::sendEvent(m_view, &event);
-        QMenu* menu = m_view->contextMenu();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, m_study->view->mapToGlobal(local));
+        QApplication::sendEvent(m_study->view, &event);
+        QMenu* menu = m_study->view->contextMenu();
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
         QCOMPARE(menu->title(), u"編集"_s);
-        QCOMPARE(menu->pos(), m_view->mapToGlobal(local));
+        QCOMPARE(menu->pos(), m_study->view->mapToGlobal(local));
         const QList<QAction*> items = menu->actions();
         QCOMPARE(items.size(), 2);
-        QCOMPARE(items[0], m_commands->action(Cmd::kCut));
-        QCOMPARE(items[1], m_commands->action(Cmd::kPaste));
+        QCOMPARE(items[0], m_study->commands->action(Cmd::kCut));
+        QCOMPARE(items[1], m_study->commands->action(Cmd::kPaste));
         menu->close();
     }
 
@@ -700,44 +681,44 @@ private slots:
     // input keeps its (Japanese) edit menu.
     void contextMenuOverReadOnlyFields()
     {
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_study->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->window.get()));
         for (const int id : {View::kWordId, View::kMeaningId, View::kReference1Id}) {
-            auto* field = m_view->control<QTextEdit>(id);
+            auto* field = m_study->view->control<QTextEdit>(id);
             QVERIFY(field && field->isReadOnly());
             QWidget* target = field->viewport();
             const QPoint local(3, 3);
             QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
             QApplication::sendEvent(target, &event);
-            QMenu* menu = m_view->contextMenu();
+            QMenu* menu = m_study->view->contextMenu();
             QVERIFY2(menu && menu->isVisible(), qPrintable(QString::number(id)));
             QCOMPARE(menu->title(), u"編集"_s);
             QCOMPARE(menu->pos(), target->mapToGlobal(local));
             menu->close();
-            QTRY_VERIFY(!m_view->contextMenu());
+            QTRY_VERIFY(!m_study->view->contextMenu());
         }
-        auto* number = m_view->control<QLineEdit>(View::kNumberId);
+        auto* number = m_study->view->control<QLineEdit>(View::kNumberId);
         QCOMPARE(number->contextMenuPolicy(), Qt::DefaultContextMenu);
     }
 
     void backgroundPicture()
     {
         const QString name = u"bk.jpg"_s;
-        m_doc->settings.viewBackground = name;
-        const QString own = m_doc->paths().startFolder + u"Pic/"_s + name;
-        const QString shared = m_doc->paths().wallpaperFolder + name;
+        m_study->doc->settings.viewBackground = name;
+        const QString own = m_study->doc->paths().startFolder + u"Pic/"_s + name;
+        const QString shared = m_study->doc->paths().wallpaperFolder + name;
         QImage blue(40, 20, QImage::Format_RGB32);
         blue.fill(QColor(0, 0, 255));
         QVERIFY(blue.save(own, "JPG"));
-        QCOMPARE(m_view->backgroundPicturePath(), own);
+        QCOMPARE(m_study->view->backgroundPicturePath(), own);
 
         QImage red(40, 20, QImage::Format_RGB32);
         red.fill(QColor(255, 0, 0));
         QVERIFY(red.save(shared, "JPG"));
-        QCOMPARE(m_view->backgroundPicturePath(), shared);
+        QCOMPARE(m_study->view->backgroundPicturePath(), shared);
 
         // Drawn unscaled at the top-left corner.
-        const QImage shot = m_view->grab().toImage();
+        const QImage shot = m_study->view->grab().toImage();
         const auto near = [](QColor a, QColor b) {
             return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40
                    && qAbs(a.blue() - b.blue()) < 40;
@@ -766,7 +747,7 @@ private slots:
         makeView();
         ApplicationLook::apply(look);
         for (const int id : {View::kShowWordId, View::kShowMeaningId, View::kClockId}) {
-            QWidget* w = m_view->control<QWidget>(id);
+            QWidget* w = m_study->view->control<QWidget>(id);
             QVERIFY2(w->palette().color(QPalette::WindowText).value() < 80, qPrintable(w->objectName()));
         }
         ApplicationLook::apply(219);
@@ -779,29 +760,29 @@ private slots:
         cleanup();
         init();
         makeView(clientArea);
-        QVERIFY(m_view->pointSize() < View::kDesignPointSize);
-        QCOMPARE(QFontInfo(m_view->font()).family(), u"IPAPMincho"_s);
-        QVERIFY(m_view->width() <= clientArea.width());
-        QVERIFY(m_view->height() <= clientArea.height());
+        QVERIFY(m_study->view->pointSize() < View::kDesignPointSize);
+        QCOMPARE(QFontInfo(m_study->view->font()).family(), u"IPAPMincho"_s);
+        QVERIFY(m_study->view->width() <= clientArea.width());
+        QVERIFY(m_study->view->height() <= clientArea.height());
 
-        m_frame->resize(clientArea);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_study->window->resize(clientArea);
+        m_study->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_study->window.get()));
         load(u"Alpha"_s);
         const QRect room(QPoint(0, 0), clientArea);
-        for (QWidget* w : m_view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* w : m_study->view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (qobject_cast<QMenu*>(w))
                 continue;
             QVERIFY2(room.contains(w->geometry()), qPrintable(w->objectName()));
         }
         // The choice captions keep the template's size however small the page's layout font gets.
-        QCOMPARE(m_view->choicePage()->button(1)->font().pointSize(), CDlgTab02::dialogTemplate().pointSize);
-        QVERIFY(m_view->choicePage()->font().pointSize() <= CDlgTab02::dialogTemplate().pointSize);
+        QCOMPARE(m_study->view->choicePage()->button(1)->font().pointSize(), CDlgTab02::dialogTemplate().pointSize);
+        QVERIFY(m_study->view->choicePage()->font().pointSize() <= CDlgTab02::dialogTemplate().pointSize);
         // Every page's controls fit inside the tab control's page area, whatever the page's font.
-        const QRect pageArea = m_view->page(0)->rect();
+        const QRect pageArea = m_study->view->page(0)->rect();
         for (int index = 0; index < 3; ++index) {
-            m_view->tabs()->setCurrentIndex(index);
-            QWidget* page = m_view->page(index);
+            m_study->view->tabs()->setCurrentIndex(index);
+            QWidget* page = m_study->view->page(index);
             for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (w->isHidden())
                     continue;
@@ -810,7 +791,7 @@ private slots:
         }
         // One-line fields show the whole height of their text.
         for (const int id : {View::kWordId, View::kWordFormId, View::kReference1Id}) {
-            auto* edit = m_view->control<QTextEdit>(id);
+            auto* edit = m_study->view->control<QTextEdit>(id);
             QVERIFY2(edit->document()->size().height() <= edit->viewport()->height() + 1,
                      qPrintable(edit->objectName()));
         }

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 
 namespace {
 

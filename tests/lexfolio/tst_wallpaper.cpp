@@ -8,6 +8,7 @@
 #include "Lexfolio/LexfolioCommands.h"
 #include "Lexfolio/MainWindow.h"
 #include "lexfolio/StudyFixture.h"
+#include "support/Pixels.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -21,9 +22,13 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace lexfolio;
 namespace Cmd = LexfolioCommands;
 
 namespace {
+
+// How far a shown colour may be from the picture's own (the JPEG pictures are small).
+constexpr int kColourTolerance = 40;
 
 // A picture whose four quarters differ, so that a shifted or scaled drawing shows.
 QImage quarters(QSize size)
@@ -37,49 +42,29 @@ QImage quarters(QSize size)
     return image;
 }
 
-bool isNear(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
-}
-
-int darkPixels(const QImage& image, const QRect& area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 class TestWallpaper final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<CLexfolioDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CommandTable* m_commands = nullptr;
-    CLexfolioView* m_view = nullptr;
+    std::optional<StudyFixture<>> m_study;
 
-    QString sharedFolder() const { return m_doc->paths().wallpaperFolder; }
-    QString ownFolder() const { return m_doc->paths().startFolder + u"Pic/"_s; }
+    QString sharedFolder() const { return m_study->doc->paths().wallpaperFolder; }
+    QString ownFolder() const { return m_study->doc->paths().startFolder + u"Pic/"_s; }
 
     // Ctrl+G as the learner presses it; the path the dialog was given, empty when none showed.
     QString pressCtrlG()
     {
         QString shown;
-        m_dialogs->onNextDialog([&](QDialog& dialog) {
+        m_study->dialogs->onNextDialog([&](QDialog& dialog) {
             if (auto* picture = qobject_cast<CDlgPicture*>(&dialog))
                 shown = picture->picturePath();
             QTest::keyClick(&dialog, Qt::Key_Escape);
             return dialog.result();
         });
-        m_frame->activateWindow();
-        QTest::keyClick(m_frame.get(), Qt::Key_G, Qt::ControlModifier);
+        m_study->frame->activateWindow();
+        QTest::keyClick(m_study->frame.get(), Qt::Key_G, Qt::ControlModifier);
         return shown;
     }
 
@@ -88,29 +73,14 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_messages = std::make_unique<ScriptedMessages>();
-        m_dialogs = std::make_unique<ScriptedDialogService>();
-        m_doc = makeStudyDocument(*m_dir);
+        m_study.emplace();
         // The main window as the program puts it together.
-        m_frame = assembleWithView(*m_doc, m_view);
-        m_commands = &m_frame->commands();
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        m_messages->clear();
+        m_study->assemble();
+        QVERIFY(m_study->showFrame());
+        m_study->messages.clear();
     }
 
-    void cleanup()
-    {
-        m_frame.reset();
-        m_view = nullptr;
-        m_commands = nullptr;
-        m_doc.reset();
-        m_dialogs.reset();
-        m_messages.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_study.reset(); }
 
     void folderOfThePicture_data()
     {
@@ -131,23 +101,23 @@ private slots:
             QVERIFY(quarters(QSize(8, 8)).save(sharedFolder() + name));
         if (inOwn)
             QVERIFY(quarters(QSize(8, 8)).save(ownFolder() + name));
-        m_doc->settings.viewBackground = name;
+        m_study->doc->settings.viewBackground = name;
 
         QCOMPARE(pressCtrlG(), (fromShared ? sharedFolder() : ownFolder()) + name);
-        QCOMPARE(m_dialogs->dialogTitles(), QStringList{u"壁紙"_s});
-        QCOMPARE(m_dialogs->unexpectedDialogs(), 0);
+        QCOMPARE(m_study->dialogs->dialogTitles(), QStringList{u"壁紙"_s});
+        QCOMPARE(m_study->dialogs->unexpectedDialogs(), 0);
     }
 
     void nothingInTestMode()
     {
         QVERIFY(quarters(QSize(8, 8)).save(ownFolder() + u"Bay.jpg"_s));
-        m_doc->settings.viewBackground = u"Bay.jpg"_s;
-        m_view->StartTest();
-        QVERIFY(m_view->testMode());
+        m_study->doc->settings.viewBackground = u"Bay.jpg"_s;
+        m_study->view->StartTest();
+        QVERIFY(m_study->view->testMode());
         QCOMPARE(pressCtrlG(), QString());
-        QVERIFY(m_dialogs->dialogTitles().isEmpty());
-        QCOMPARE(m_dialogs->pendingHandlers(), 1);
-        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(m_study->dialogs->dialogTitles().isEmpty());
+        QCOMPARE(m_study->dialogs->pendingHandlers(), 1);
+        QVERIFY(m_study->messages.shown().isEmpty());
     }
 
     void pictureAtItsOwnSize()
@@ -173,11 +143,12 @@ private slots:
             {QPoint(117, 77), Qt::black},
         };
         for (const auto& [point, colour] : samples)
-            QVERIFY2(isNear(shot.pixelColor(point), colour), qPrintable(shot.pixelColor(point).name()));
+            QVERIFY2(
+                isNear(shot.pixelColor(point), colour, kColourTolerance), qPrintable(shot.pixelColor(point).name()));
         // Beyond the picture the dialog's own background, and no message.
         const QColor background = dialog.palette().color(QPalette::Window);
-        QVERIFY(isNear(shot.pixelColor(125, 40), background));
-        QVERIFY(isNear(shot.pixelColor(60, 85), background));
+        QVERIFY(isNear(shot.pixelColor(125, 40), background, kColourTolerance));
+        QVERIFY(isNear(shot.pixelColor(60, 85), background, kColourTolerance));
         QCOMPARE(darkPixels(shot, QRect(image.width() + 4, image.height() + 4, shot.width() - image.width() - 8,
                                       shot.height() - image.height() - 8)),
             0);

@@ -1,8 +1,9 @@
 #include "core/learners/LearnerName.h"
 #include "core/viewer/BlockScene.h"
 #include "core/viewer/ViewerLoad.h"
-#include "markscope/ViewerTree.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
+#include "support/ViewerTree.h"
 
 #include <QTest>
 
@@ -229,10 +230,8 @@ void BlockSceneTest::dotsStayInsideTheirCharts()
     tree.dictionary(u"D"_s, 9);
     // A test of 100 s, then one during which the clock was set back an hour: it ends before it
     // started; then a long one.
-    const QByteArray setBack = formatTestRecord({50000, kMarkerNumber, 0, 0}) + formatTestRecord({50005, 1, 1, 2})
-                               + formatTestRecord({50000 - 3600, kMarkerNumber, 0, 0});
-    const QByteArray longest = formatTestRecord({100000, kMarkerNumber, 0, 0}) + formatTestRecord({100005, 2, 0, 2})
-                               + formatTestRecord({100000 + 5000, kMarkerNumber, 0, 0});
+    const QByteArray setBack = markerBytes(50000) + recordBytes(50005, 1, 1, 2) + markerBytes(50000 - 3600);
+    const QByteArray longest = markerBytes(100000) + recordBytes(100005, 2, 0, 2) + markerBytes(100000 + 5000);
     tree.records({}, u"D"_s, ViewerTree::block(1000, {{1, true}, {2, false}}, 100) + setBack + longest);
     ScriptedMessages messages;
     const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);

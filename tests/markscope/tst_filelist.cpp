@@ -1,10 +1,11 @@
 #include "core/platform/TreeFile.h"
-#include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerLoad.h"
 #include "gui/DialogForm.h"
 #include "gui/ScriptedDialogService.h"
 #include "Markscope/CDlgFile.h"
 #include "Markscope/TestDataFiles.h"
+#include "support/Files.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -19,15 +20,9 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using namespace markscope;
 
 namespace {
-
-void writeFile(const QString& path, qint64 size)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(size, '0'));
-}
 
 QStringList rowNames(const CDlgFile& dialog)
 {
@@ -82,9 +77,9 @@ void FileListTest::rowsJudgeEachFile()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/"_s;
-    const QByteArray start = formatTestRecord({1000, kMarkerNumber, 0, 0});
-    const QByteArray answer = formatTestRecord({1005, 7, 1, 2});
-    const QByteArray end = formatTestRecord({1010, kMarkerNumber, 0, 0});
+    const QByteArray start = markerBytes(1000);
+    const QByteArray answer = recordBytes(1005, 7, 1, 2);
+    const QByteArray end = markerBytes(1010);
     const QByteArray block = start + answer + answer + end; // 64 bytes
     const auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile f(folder + name);
@@ -140,7 +135,7 @@ void FileListTest::deletesTheCheckedRowsAfterAsking()
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/"_s;
     for (const QString& name : {u"a.dat"_s, u"b.dat"_s, u"c.dat"_s, u"d.dat"_s})
-        writeFile(folder + name, 16);
+        QVERIFY(writeFile(folder + name, QByteArray(16, '0')));
     ScriptedMessages messages;
     CDlgFile dialog(folder);
     dialog.show();
@@ -169,7 +164,7 @@ void FileListTest::nothingCheckedOrNoAnswerDeletesNothing()
     }
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/"_s;
-    writeFile(folder + u"a.dat"_s, 16);
+    QVERIFY(writeFile(folder + u"a.dat"_s, QByteArray(16, '0')));
     messages.clear();
     messages.answerNext(MessageAnswer::No);
     CDlgFile dialog(folder);
@@ -185,7 +180,7 @@ void FileListTest::fileThatStaysIsListedAgain()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/"_s;
-    writeFile(folder + u"kept.dat"_s, 16);
+    QVERIFY(writeFile(folder + u"kept.dat"_s, QByteArray(16, '0')));
     // An immutable file resists deletion even by root; a read-only folder only others.
     const bool immutable = QProcess::execute(u"chattr"_s, {u"+i"_s, folder + u"kept.dat"_s}) == 0;
     if (!immutable) {
@@ -216,8 +211,8 @@ void FileListTest::neverDeletesOutsideTheFolder()
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/learner/"_s;
     QVERIFY(QDir().mkpath(folder + u"sub.dat"_s));
-    writeFile(dir.path() + u"/outside.dat"_s, 16);
-    writeFile(folder + u"inside.dat"_s, 16);
+    QVERIFY(writeFile(dir.path() + u"/outside.dat"_s, QByteArray(16, '0')));
+    QVERIFY(writeFile(folder + u"inside.dat"_s, QByteArray(16, '0')));
     for (const QString& name :
         {u"../outside.dat"_s, u"sub.dat"_s, u""_s, u"."_s, u".."_s, dir.path() + u"/outside.dat"_s, u"missing.dat"_s})
         QVERIFY2(!deleteTestDataFile(folder, name), qPrintable(name));
@@ -250,8 +245,8 @@ void FileListTest::deletionRefusesLinks()
     const QString outside = dir.path() + u"/home"_s;
     QVERIFY(QDir().mkpath(learner));
     QVERIFY(QDir().mkpath(outside));
-    writeFile(outside + u"/dict.dat"_s, 16);
-    writeFile(learner + u"/dict.dat"_s, 16);
+    QVERIFY(writeFile(outside + u"/dict.dat"_s, QByteArray(16, '0')));
+    QVERIFY(writeFile(learner + u"/dict.dat"_s, QByteArray(16, '0')));
     const auto plant = [&] {
         if (atName) {
             QVERIFY(QFile::remove(learner + u"/dict.dat"_s));

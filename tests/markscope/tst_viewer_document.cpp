@@ -5,8 +5,8 @@
 #include "gui/ScriptedDialogService.h"
 #include "Markscope/CDlgFile.h"
 #include "Markscope/CMarkscopeDoc.h"
-#include "markscope/ViewerTree.h"
 #include "support/ScriptedMessages.h"
+#include "support/ViewerTree.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
+using namespace markscope;
 
 namespace {
 

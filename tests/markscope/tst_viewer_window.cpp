@@ -6,8 +6,9 @@
 #include "Markscope/CMarkscopeDoc.h"
 #include "Markscope/CMarkscopeView.h"
 #include "Markscope/MarkscopeCommands.h"
-#include "markscope/ViewerTree.h"
+#include "support/MenuLookup.h"
 #include "support/ScriptedMessages.h"
+#include "support/ViewerTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,22 +35,9 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace markscope;
 
 namespace {
-
-QStringList describe(const QMenu* menu)
-{
-    QStringList result;
-    for (const QAction* a : menu->actions()) {
-        if (a->isSeparator())
-            result.append(u"-"_s);
-        else if (a->menu())
-            result.append(a->text() + u">"_s);
-        else
-            result.append(a->text());
-    }
-    return result;
-}
 
 QString run(const QString& program, const QStringList& args)
 {
@@ -236,10 +224,10 @@ void ViewerWindowTest::frameMenusToolbarAndLook()
     for (QAction* a : frame.menuBar()->actions())
         titles.append(a->text());
     QCOMPARE(titles, (QStringList{u"ファイル(&F)"_s, u"表示(&V)"_s, u"ツール(&T)"_s, u"ヘルプ(&H)"_s}));
-    QCOMPARE(describe(frame.menuBar()->actions().at(0)->menu()),
+    QCOMPARE(menuItems(frame.menuBar()->actions().at(0)->menu()),
         (QStringList{u"印刷(&P)...\tCtrl+P"_s, u"印刷プレビュー(&V)"_s, u"プリンターの設定..."_s, u"-"_s,
             u"アプリケーションの終了(&X)"_s}));
-    QCOMPARE(describe(frame.menuBar()->actions().at(2)->menu()),
+    QCOMPARE(menuItems(frame.menuBar()->actions().at(2)->menu()),
         (QStringList{u"テストファイル一覧(&S)"_s, u"ユーザー選択(&C)"_s}));
     constexpr int kBar = CommandTable::kSeparator;
     QCOMPARE(frame.buttonsOf(frame.standardToolBar()), (QList<int>{57607, kBar, 32772, 32774, kBar, 57664}));
@@ -386,7 +374,7 @@ void ViewerWindowTest::contextMenu119()
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(
-        describe(menu), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"コピー(&C)\tCtrl+C"_s, u"貼り付け(&P)\tCtrl+V"_s}));
+        menuItems(menu), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"コピー(&C)\tCtrl+C"_s, u"貼り付け(&P)\tCtrl+V"_s}));
     // The view handles none of them.
     for (QAction* a : menu->actions())
         QVERIFY(!a->isEnabled());

@@ -10,7 +10,7 @@
 
 // Stands in for the machine's sound output: remembers what was played on which channel.
 // Only for the study program's tests (the interface is the study program's).
-class RecordingSoundOutput final : public SoundOutput
+class RecordingSoundOutput final : public lexfolio::SoundOutput
 {
 public:
     void play(Channel channel, const QString& filePath) override

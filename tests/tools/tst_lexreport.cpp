@@ -1,8 +1,11 @@
 #include "lexreport/ClassReport.h"
+#include "lexreport/MemoryReport.h"
 #include "lexreport/ReportPdf.h"
 
 #include "core/authoring/DictionaryWriter.h"
 #include "core/learners/UserProfile.h"
+#include "support/Files.h"
+#include "support/ProfileFile.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
@@ -21,31 +24,6 @@ namespace {
 // 2026-12-01 00:00:00 UTC and later days.
 constexpr std::uint32_t kDay0 = 1796083200;
 constexpr std::uint32_t kDay = 86400;
-
-// One test: its start, answers (word, right) a second apart, its end.
-QByteArray test(std::uint32_t start, const QList<std::pair<int, int>>& answers)
-{
-    QByteArray block = markerBytes(start);
-    std::uint32_t t = start;
-    for (const auto& [word, right] : answers)
-        block += recordBytes(++t, static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(right), 2);
-    return block + markerBytes(t + 1);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-void writeProfile(const QString& data, const UserProfile& p)
-{
-    const auto bytes = encodeProfileFile(p);
-    QVERIFY(bytes);
-    writeFile(profileFilePath(data, UserKey(p)), *bytes);
-}
 
 // A data tree of its own for one behaviour: Data/ and Dictionary/ with the Verbs dictionary.
 struct SmallTree
@@ -66,8 +44,8 @@ struct SmallTree
     // A learner with one test of Verbs.
     void addLearner(const UserProfile& p)
     {
-        writeProfile(data, p);
-        writeFile(data + p.firstName + u"/Verbs.dat"_s, test(kDay0, {{1, 1}}));
+        QVERIFY(writeProfileBytes(data, p));
+        QVERIFY(writeFile(data + p.firstName + u"/Verbs.dat"_s, testBlockBytes(kDay0, {{1, 1}}), MakeFolder::Yes));
     }
     QList<DictionaryReport> report(const ClassReportOptions& options = {})
     {
@@ -114,20 +92,23 @@ private slots:
                      DictionaryStorage::Plain),
             DictionaryWriteError::None);
 
-        writeProfile(m_data, {u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s});
-        writeProfile(m_data, {u"太郎"_s, {}, u"山田"_s, u"North"_s, u"1"_s, u"B"_s});
-        writeProfile(m_data, {u"Bob"_s, {}, u"Cho"_s, u"North"_s, u"2"_s, u"A"_s});
+        QVERIFY(writeProfileBytes(m_data, {u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s}));
+        QVERIFY(writeProfileBytes(m_data, {u"太郎"_s, {}, u"山田"_s, u"North"_s, u"1"_s, u"B"_s}));
+        QVERIFY(writeProfileBytes(m_data, {u"Bob"_s, {}, u"Cho"_s, u"North"_s, u"2"_s, u"A"_s}));
         QByteArray ann;
         const QList<QList<std::pair<int, int>>> annTests = {
             {{1, 1}, {2, 1}}, {{3, 0}, {4, 1}}, {{3, 0}, {6, 1}}, {{1, 1}, {2, 1}}, {{3, 0}, {5, 0}}, {{7, 1}, {8, 1}}};
         for (int i = 0; i < annTests.size(); ++i)
-            ann += test(kDay0 + static_cast<std::uint32_t>(i) * kDay, annTests.at(i));
-        writeFile(m_data + u"Ann/Verbs.dat"_s, ann);
-        writeFile(m_data + u"太郎/Verbs.dat"_s, test(kDay0 + 2 * kDay, {{1, 1}, {2, 1}, {3, 1}}));
-        writeFile(m_data + u"太郎/Nouns.dat"_s, test(kDay0 + 9 * kDay, {{9, 0}}));
+            ann += testBlockBytes(kDay0 + static_cast<std::uint32_t>(i) * kDay, annTests.at(i));
+        QVERIFY(writeFile(m_data + u"Ann/Verbs.dat"_s, ann, MakeFolder::Yes));
+        QVERIFY(writeFile(
+            m_data + u"太郎/Verbs.dat"_s, testBlockBytes(kDay0 + 2 * kDay, {{1, 1}, {2, 1}, {3, 1}}), MakeFolder::Yes));
+        QVERIFY(writeFile(m_data + u"太郎/Nouns.dat"_s, testBlockBytes(kDay0 + 9 * kDay, {{9, 0}}), MakeFolder::Yes));
         // A block without its end marker (a killed writer), and a file that is no record file.
-        writeFile(m_data + u"Bob/Verbs.dat"_s, markerBytes(kDay0) + recordBytes(kDay0 + 1, 1, 1, 2));
-        writeFile(m_data + u"Bob/Nouns.dat"_s, recordBytes(kDay0 + 1, 1, 1, 2) + markerBytes(kDay0));
+        QVERIFY(writeFile(
+            m_data + u"Bob/Verbs.dat"_s, markerBytes(kDay0) + recordBytes(kDay0 + 1, 1, 1, 2), MakeFolder::Yes));
+        QVERIFY(writeFile(
+            m_data + u"Bob/Nouns.dat"_s, recordBytes(kDay0 + 1, 1, 1, 2) + markerBytes(kDay0), MakeFolder::Yes));
     }
 
     void figuresOfTheClass()
@@ -219,11 +200,12 @@ private slots:
         SmallTree tree;
         tree.addLearner({u"Ann"_s, {}, u"Ito"_s, {}, u"1"_s, u"A"_s});
         const UserProfile odd{firstName, {}, u"Lee"_s, {}, u"1"_s, u"A"_s};
-        writeProfile(tree.data, odd);
+        QVERIFY(writeProfileBytes(tree.data, odd));
         // Record files where the name would lead: the Data folder itself, or a folder named so.
-        writeFile(tree.data + u"Verbs.dat"_s, test(kDay0, {{2, 0}}));
+        QVERIFY(writeFile(tree.data + u"Verbs.dat"_s, testBlockBytes(kDay0, {{2, 0}}), MakeFolder::Yes));
         if (firstName != u"."_s && firstName != u".."_s)
-            writeFile(tree.data + firstName + u"/Verbs.dat"_s, test(kDay0, {{2, 0}}));
+            QVERIFY(
+                writeFile(tree.data + firstName + u"/Verbs.dat"_s, testBlockBytes(kDay0, {{2, 0}}), MakeFolder::Yes));
         const auto reports = tree.report();
         QCOMPARE(namesIn(reports), QStringList{u"Ann Ito"_s});
         QCOMPARE(tree.problems.size(), 1);
@@ -232,24 +214,64 @@ private slots:
             qPrintable(tree.problems.front()));
     }
 
+    // The class report and the memory listing look for a learner's records where the study program
+    // writes them and the viewer reads them: an empty first name's records lie in the Data folder
+    // itself, while "." would make the Data folder's files the records of a learner who has none.
+    void recordFolderOfAFirstName_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<bool>("found");
+        QTest::addRow("plain") << u"Ann"_s << true;
+        QTest::addRow("empty: the Data folder") << QString() << true;
+        QTest::addRow("dot") << u"."_s << false;
+        QTest::addRow("dot dot") << u".."_s << false;
+        QTest::addRow("backslash") << u"a\\b"_s << false;
+    }
+    void recordFolderOfAFirstName()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(bool, found);
+        SmallTree tree;
+        const UserProfile learner{firstName, {}, u"Lee"_s, {}, u"1"_s, u"A"_s};
+        QVERIFY(writeProfileBytes(tree.data, learner));
+        QVERIFY(writeFile(tree.data + u"Verbs.dat"_s, testBlockBytes(kDay0, {{2, 0}})));
+        if (!firstName.isEmpty() && firstName != u"."_s && firstName != u".."_s)
+            QVERIFY(
+                writeFile(tree.data + firstName + u"/Verbs.dat"_s, testBlockBytes(kDay0, {{2, 0}}), MakeFolder::Yes));
+
+        const QList<DictionaryReport> reports = tree.report();
+        QCOMPARE(reports.size(), found ? 1 : 0);
+        if (found)
+            QCOMPARE(reports.front().learners.front().tests, 1);
+
+        QByteArray listing;
+        QString note;
+        const MemoryListingResult listed = memoryListing(
+            {tree.data, tree.dictionaries, UserKey(learner), u"Verbs"_s, kDay0 + kDay}, listing, note);
+        QCOMPARE(listed, found ? MemoryListingResult::Listed : MemoryListingResult::NoLearner);
+        if (found)
+            QVERIFY2(note.isEmpty() && listing.startsWith("2\tverb2\t1\t"), listing.constData());
+    }
+
     // Every file named like a record file is either in the report or named on the problem channel
     // with its reason; a test's journal is no record file.
     void everySkippedRecordFileIsNamed()
     {
         SmallTree tree;
         const UserProfile ann{u"Ann"_s, {}, u"Ito"_s, {}, u"1"_s, u"A"_s};
-        writeProfile(tree.data, ann);
+        QVERIFY(writeProfileBytes(tree.data, ann));
         const QString folder = tree.data + u"Ann/"_s;
-        const QByteArray good = test(kDay0, {{1, 1}});
-        writeFile(folder + u"Verbs.dat"_s, good);
-        writeFile(folder + u"Empty.dat"_s, {});
-        writeFile(folder + u"Odd.dat"_s, good + "x");
-        writeFile(folder + u"Short.dat"_s, good.left(20));
-        writeFile(folder + u"NoStart.dat"_s, recordBytes(kDay0, 1, 1, 2) + markerBytes(kDay0));
-        writeFile(folder + u"Upper.DAT"_s, good);
+        const QByteArray good = testBlockBytes(kDay0, {{1, 1}});
+        QVERIFY(writeFile(folder + u"Verbs.dat"_s, good, MakeFolder::Yes));
+        QVERIFY(writeFile(folder + u"Empty.dat"_s, {}, MakeFolder::Yes));
+        QVERIFY(writeFile(folder + u"Odd.dat"_s, good + "x", MakeFolder::Yes));
+        QVERIFY(writeFile(folder + u"Short.dat"_s, good.left(20), MakeFolder::Yes));
+        QVERIFY(
+            writeFile(folder + u"NoStart.dat"_s, recordBytes(kDay0, 1, 1, 2) + markerBytes(kDay0), MakeFolder::Yes));
+        QVERIFY(writeFile(folder + u"Upper.DAT"_s, good, MakeFolder::Yes));
         // One dictionary's record in two letter cases: counted once, the other named.
-        writeFile(folder + u"Verbs.DAT"_s, good);
-        writeFile(folder + u"Verbs.journal"_s, recordBytes(kDay0, 1, 1, 2));
+        QVERIFY(writeFile(folder + u"Verbs.DAT"_s, good, MakeFolder::Yes));
+        QVERIFY(writeFile(folder + u"Verbs.journal"_s, recordBytes(kDay0, 1, 1, 2), MakeFolder::Yes));
         const auto reports = tree.report();
         QStringList reported;
         for (const DictionaryReport& r : reports)

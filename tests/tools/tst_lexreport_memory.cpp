@@ -5,6 +5,8 @@
 #include "core/learners/UserProfile.h"
 #include "core/study/MemoryModel.h"
 #include "core/viewer/ViewerDictionary.h"
+#include "support/Files.h"
+#include "support/ProfileFile.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
@@ -25,31 +27,6 @@ constexpr std::uint32_t kDay0 = 1796083200;
 constexpr std::uint32_t kDay = 86400;
 // When the figures are computed: 2026-12-21 12:00 UTC.
 constexpr std::int64_t kNow = kDay0 + 20 * kDay + 12 * 3600;
-
-// One test: its start, answers (word, right) a second apart, its end.
-QByteArray test(std::uint32_t start, const QList<std::pair<int, int>>& answers)
-{
-    QByteArray block = markerBytes(start);
-    std::uint32_t t = start;
-    for (const auto& [word, right] : answers)
-        block += recordBytes(++t, static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(right), 2);
-    return block + markerBytes(t + 1);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-void writeProfile(const QString& data, const UserProfile& p)
-{
-    const auto bytes = encodeProfileFile(p);
-    QVERIFY(bytes);
-    writeFile(profileFilePath(data, UserKey(p)), *bytes);
-}
 
 } // namespace
 
@@ -95,12 +72,15 @@ private slots:
         QCOMPARE(writeDictionary(m_dictionaries + u"Verbs.dic"_s, u"動詞"_s, numberedWords(10, u"verb"_s),
                      DictionaryStorage::Plain),
             DictionaryWriteError::None);
-        writeProfile(m_data, {u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s});
-        writeProfile(m_data, {u"Ken"_s, {}, u"Oda"_s, u"North"_s, u"1"_s, u"A"_s});
-        writeProfile(m_data, {u"Mia"_s, {}, u"Sato"_s, u"North"_s, u"1"_s, u"A"_s});
-        writeFile(m_data + u"Ann/Verbs.dat"_s, test(kDay0, {{3, 0}, {1, 1}}) + test(kDay0 + 5 * kDay, {{3, 0}})
-                                                   + test(kDay0 + 19 * kDay, {{1, 1}, {2, 1}}));
-        writeFile(m_data + u"Ken/Verbs.dat"_s, test(kDay0 + 10 * kDay, {{3, 0}, {4, 0}, {4, 0}, {2, 1}, {12, 0}}));
+        QVERIFY(writeProfileBytes(m_data, {u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s}));
+        QVERIFY(writeProfileBytes(m_data, {u"Ken"_s, {}, u"Oda"_s, u"North"_s, u"1"_s, u"A"_s}));
+        QVERIFY(writeProfileBytes(m_data, {u"Mia"_s, {}, u"Sato"_s, u"North"_s, u"1"_s, u"A"_s}));
+        QVERIFY(writeFile(m_data + u"Ann/Verbs.dat"_s,
+            testBlockBytes(kDay0, {{3, 0}, {1, 1}}) + testBlockBytes(kDay0 + 5 * kDay, {{3, 0}})
+                + testBlockBytes(kDay0 + 19 * kDay, {{1, 1}, {2, 1}}),
+            MakeFolder::Yes));
+        QVERIFY(writeFile(m_data + u"Ken/Verbs.dat"_s,
+            testBlockBytes(kDay0 + 10 * kDay, {{3, 0}, {4, 0}, {4, 0}, {2, 1}, {12, 0}}), MakeFolder::Yes));
     }
 
     void memoryListingInReviewOrder()

@@ -9,6 +9,7 @@
 #include "core/platform/SettingsStore.h"
 #include "core/records/TestRecordLog.h"
 #include "core/viewer/ViewerLoad.h"
+#include "support/Files.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
@@ -47,14 +48,6 @@ enum class Place {
 
 // 2026-12-01 00:00:00 UTC.
 constexpr std::uint32_t kDay0 = 1796083200;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // False when this file system cannot hold the file (no sparse files).
 bool plant(const QString& path, Planted kind)
@@ -148,9 +141,11 @@ class PlantedFilesTest final : public QObject
             DictionaryWriteError::None);
         const auto profile = encodeProfileFile({u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s});
         QVERIFY(profile);
-        writeFile(profilePath(), *profile);
-        writeFile(recordPath(), markerBytes(kDay0) + recordBytes(kDay0 + 1, 1, 1, 2) + recordBytes(kDay0 + 2, 3, 0, 2)
-                                    + markerBytes(kDay0 + 3));
+        QVERIFY(writeFile(profilePath(), *profile, MakeFolder::Yes));
+        QVERIFY(writeFile(recordPath(),
+            markerBytes(kDay0) + recordBytes(kDay0 + 1, 1, 1, 2) + recordBytes(kDay0 + 2, 3, 0, 2)
+                + markerBytes(kDay0 + 3),
+            MakeFolder::Yes));
     }
 
     QString check(Place place, Planted kind) const;

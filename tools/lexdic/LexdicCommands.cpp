@@ -1,4 +1,4 @@
-#include "LexdicCommands.h"
+#include "lexdic/LexdicCommands.h"
 
 #include "core/authoring/DictionaryTable.h"
 #include "core/authoring/DictionaryTableReader.h"
@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHashFunctions>
+#include <QIODevice>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -40,7 +41,7 @@ namespace {
 class PrintedMessages final : public MessageService
 {
 public:
-    explicit PrintedMessages(std::FILE* stream)
+    explicit PrintedMessages(QIODevice& stream)
         : m_stream(stream)
     {
         MessageService::install(this);
@@ -51,13 +52,12 @@ public:
 
     MessageAnswer show(const MessageRequest& request) override
     {
-        const QByteArray line = (DictionaryTable::escapeCell(request.text) + u'\n').toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), m_stream);
+        m_stream.write((DictionaryTable::escapeCell(request.text) + u'\n').toUtf8());
         return MessageAnswer::Ok;
     }
 
 private:
-    std::FILE* m_stream;
+    QIODevice& m_stream;
 };
 
 // Keeps the messages of a load that the user is not meant to see unless it fails.
@@ -599,8 +599,7 @@ int LexdicCommands::dump(const QStringList& arguments)
     // A load leaves the list in file order, taken as number order, with no frequency ordering.
     words.setSortOrder(SortOrder::NumberAscending);
     words.setFrequencyOrder(FrequencyOrder::None);
-    CrtRandom& random = CrtRandom::shared();
-    random.seed(seed);
+    CrtRandom random(seed);
     if (order)
         words.requestSortOrder(*order, random);
     if (frequency)
@@ -641,10 +640,9 @@ int LexdicCommands::fail(int code, const QString& message)
     return code;
 }
 
-void LexdicCommands::write(std::FILE* stream, const QByteArray& bytes)
+void LexdicCommands::write(QIODevice& stream, const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    stream.write(bytes);
 }
 
 int LexdicCommands::import(const QStringList& arguments)

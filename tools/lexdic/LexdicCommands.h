@@ -3,12 +3,12 @@
 #include "core/authoring/DictionaryTable.h"
 #include "core/authoring/DictionaryWriter.h"
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class WordList;
 
 // The commands of lexdic, the dictionary tool:
@@ -16,7 +16,8 @@ class WordList;
 //   lexdic dump NAME.dic [--order 1..6] [--frequency 0..2] [--seed N]
 //   lexdic check NAME.dic
 // Tables are read and written by DictionaryTable, dictionaries by the suite's own writer and
-// loader, so the tool accepts and refuses exactly what the study program would.
+// loader, so the tool accepts and refuses exactly what the study program would. The commands write
+// only to the two devices they are given (the process's streams in lexdic, buffers in the tests).
 class LexdicCommands final
 {
 public:
@@ -33,7 +34,11 @@ public:
         CannotCreate = 73, // the dictionary file could not be written
     };
 
-    LexdicCommands(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
+    LexdicCommands(QIODevice& out, QIODevice& err)
+        : m_out(out)
+        , m_err(err)
+    {
+    }
 
     // arguments without the program name; returns the exit code.
     int run(const QStringList& arguments);
@@ -63,8 +68,8 @@ private:
     int check(const QStringList& arguments);
 
     int fail(int code, const QString& message);
-    void write(std::FILE* stream, const QByteArray& bytes);
+    static void write(QIODevice& stream, const QByteArray& bytes);
 
-    std::FILE* m_out;
-    std::FILE* m_err;
+    QIODevice& m_out;
+    QIODevice& m_err;
 };

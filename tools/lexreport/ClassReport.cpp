@@ -8,6 +8,7 @@
 #include "core/records/RecordFileLock.h"
 #include "core/records/RecordFormat.h"
 #include "core/text/CsvWriter.h"
+#include "core/text/FolderPath.h"
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerLoad.h"
 
@@ -22,17 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
-// A test's right answers, back from the accuracy the viewer computes: right × 100 / questions.
-int rightAnswersOf(double accuracy, int questions)
-{
-    return static_cast<int>(std::lround(accuracy * questions / 100.0));
-}
 
 // Grades and classes as a Japanese input method may give them ("１", "Ａ") match what a teacher
 // types ("1", "a"); the profile's own text is what the report prints.
@@ -117,15 +107,15 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
         }
         if (!inSelection(profile->grade, options.grade) || !inSelection(profile->className, options.className))
             continue;
-        // The first name names the record folder: it must be one folder below Data, as the viewer
-        // requires ("." would make the Data folder's own files this learner's records).
-        if (!isSafePathComponent(profile->firstName, false)) {
+        // The record folder as the viewer finds it.
+        const std::optional<QString> folder = learnerRecordFolder(data, profile->firstName);
+        if (!folder) {
             problem(QCoreApplication::translate(
                 "lexreport", "%1: skipped: the first name \"%2\" cannot name a record folder")
                         .arg(data + profileName, profile->firstName));
             continue;
         }
-        const QString recordFolder = data + profile->firstName + u'/';
+        const QString& recordFolder = *folder;
         const QStringList recordFiles = findRecordFiles(recordFolder);
         reportSkippedRecordFiles(recordFolder, recordFiles, problem);
         // "x.DAT" beside "x.dat" is one dictionary's record: the first, as the viewer shows it.
@@ -175,12 +165,11 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             f.tests = static_cast<int>(range.testCount);
             for (qsizetype i = 0; i < range.testCount; ++i) {
                 const TestEntry& t = results.testEntries.at(range.firstTest + i);
-                const int right = rightAnswersOf(t.accuracy, t.questions);
                 f.answers += t.questions;
-                f.right += right;
+                f.right += t.right;
                 if (i >= range.testCount - 5) {
                     f.lastFiveAnswers += t.questions;
-                    f.lastFiveRight += right;
+                    f.lastFiveRight += t.right;
                 }
                 f.lastTest = std::max(f.lastTest, t.startTime);
             }

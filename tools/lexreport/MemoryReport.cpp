@@ -2,11 +2,14 @@
 
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
+#include "core/learners/LearnerName.h"
 #include "core/learners/UserProfile.h"
+#include "core/records/RecordEntry.h"
 #include "core/records/RecordFileLock.h"
 #include "core/records/RecordFormat.h"
 #include "core/study/LearnerMemory.h"
 #include "core/study/ReviewOrder.h"
+#include "core/text/FolderPath.h"
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerLoad.h"
 
@@ -17,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -109,36 +113,18 @@ MemoryFigures memoryFiguresOf(
     return figures;
 }
 
-void WrongAnswerCounts::add(std::int32_t number)
-{
-    auto it = indexOf.find(number);
-    if (it == indexOf.end()) {
-        indexOf.insert(number, counts.size());
-        counts.append({number, 1});
-    } else {
-        ++counts[it.value()].second;
-    }
-}
-
 void countWrongAnswers(const std::vector<ParsedRecord>& records, WrongAnswerCounts& counts)
 {
-    const qsizetype complete = completeBlockRecords(records);
-    for (qsizetype i = 0; i < complete; ++i) {
-        const ParsedRecord& r = records[static_cast<std::size_t>(i)];
-        if (!r.isMarker() && r.result == 0)
-            counts.add(r.wordNumber);
-    }
+    counts.addRecords(std::span(records).first(static_cast<std::size_t>(completeBlockRecords(records))));
 }
 
 QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDictionary& dictionary, int limit)
 {
-    QList<std::pair<std::int32_t, int>> ranked = counts.counts;
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QStringList words;
-    for (const auto& [number, count] : std::as_const(ranked)) {
+    for (const auto& [number, count] : counts.ranked()) {
         if (words.size() >= limit)
             break;
-        words.append(dictionary.wordOf(number).value_or(u"# No Word!"_s));
+        words.append(viewerWordText(dictionary.wordOf(number)));
     }
     return words;
 }
@@ -146,7 +132,9 @@ QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDiction
 MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArray& out, QString& note)
 {
     const std::optional<UserProfile> profile = readProfileFile(profileFilePath(request.dataFolder, request.learnerKey));
-    if (!profile || profile->firstName.isEmpty() || profile->firstName.contains(u'/') || profile->firstName == u".."_s)
+    const std::optional<QString> recordFolder = profile ? learnerRecordFolder(request.dataFolder, profile->firstName)
+                                                        : std::nullopt;
+    if (!recordFolder)
         return MemoryListingResult::NoLearner;
     WordList words;
     QString title;
@@ -154,7 +142,7 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
         || loadDictionary(request.dictionaryFolder + request.dictionaryName + u".dic"_s, words, title) != 0)
         return MemoryListingResult::NoDictionary;
 
-    const QString recordPath = request.dataFolder + profile->firstName + u'/' + request.dictionaryName + u".dat"_s;
+    const QString recordPath = *recordFolder + request.dictionaryName + u".dat"_s;
     const std::optional<QByteArray> bytes = readRecordFile(recordPath);
     if (!bytes)
         note =
@@ -245,8 +233,7 @@ int runMemoryCommand(const QStringList& arguments, const QString& defaultTree)
     }
     if (tree.isEmpty())
         tree = defaultTree;
-    if (!tree.endsWith(u'/'))
-        tree += u'/';
+    tree = withSlash(tree);
     request.dataFolder = tree + u"Data/"_s;
     request.dictionaryFolder = tree + u"Dictionary/"_s;
 

@@ -9,8 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-class ViewerDictionary;
-struct ParsedRecord;
+#include "core/viewer/ViewerLoad.h"
 
 // What a learner's record file says of their memory of the dictionary's words (FSRS-6).
 struct MemoryFigures
@@ -25,15 +24,7 @@ struct MemoryFigures
 MemoryFigures memoryFiguresOf(
     const std::vector<ParsedRecord>& records, const ViewerDictionary& dictionary, std::int64_t now);
 
-// Wrong answers (time-outs included) per word number, the words in the order of their first wrong
-// answer, as the results viewer counts a learner's.
-struct WrongAnswerCounts
-{
-    QHash<std::int32_t, qsizetype> indexOf;
-    QList<std::pair<std::int32_t, int>> counts; // (number, wrong answers)
-    void add(std::int32_t number);
-};
-// Adds the file's wrong answers to counts.
+// Adds the wrong answers of the file's complete blocks to counts.
 void countWrongAnswers(const std::vector<ParsedRecord>& records, WrongAnswerCounts& counts);
 // The words of the most wrong answers, most first; equal counts keep the order of their first wrong
 // answer, as in the viewer's list. At most limit.

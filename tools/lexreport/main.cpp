@@ -6,6 +6,7 @@
 #include "core/platform/DataTree.h"
 #include "core/platform/MessageService.h"
 #include "core/platform/ToolTranslation.h"
+#include "core/text/FolderPath.h"
 
 #include <cstdio>
 #include <optional>
@@ -98,8 +99,7 @@ int main(int argc, char* argv[])
     }
     if (tree.isEmpty())
         tree = DataPaths::make(commonDocumentsFolder(), programFolder()).dataRoot;
-    if (!tree.endsWith(u'/'))
-        tree += u'/';
+    tree = withSlash(tree);
 
     StderrMessages messages;
     MessageService::install(&messages);

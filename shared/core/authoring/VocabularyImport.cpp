@@ -129,9 +129,12 @@ TableError xmlError(const QXmlStreamReader& xml, const QString& what)
 // an attack on the reader, and Qt's own text reading recurses once per level.
 constexpr int kMaxTextDepth = 64;
 
-// The text of the element the reader stands on, its child elements' text included, read without
-// recursion.
-QString elementText(QXmlStreamReader& xml)
+// Whether an element's text takes in the text of its child elements. KVTML 1 keeps conjugations
+// and comparisons inside the word's element, so its word is the element's own text alone.
+enum class ChildText { Included, Skipped };
+
+// The text of the element the reader stands on, read without recursion.
+QString elementText(QXmlStreamReader& xml, ChildText children = ChildText::Included)
 {
     QString text;
     int depth = 1;
@@ -142,7 +145,9 @@ QString elementText(QXmlStreamReader& xml)
             text += xml.text();
             break;
         case QXmlStreamReader::StartElement:
-            if (++depth > kMaxTextDepth) {
+            if (children == ChildText::Skipped) {
+                xml.skipCurrentElement();
+            } else if (++depth > kMaxTextDepth) {
                 xml.raiseError(
                     QCoreApplication::translate("lexdic", "elements are nested more than %1 deep inside a text")
                         .arg(kMaxTextDepth));
@@ -157,29 +162,6 @@ QString elementText(QXmlStreamReader& xml)
             return {};
         default:
             break; // comments, processing instructions
-        }
-    }
-    return text;
-}
-
-// The element's own text, without that of its child elements (KVTML 1 keeps conjugations and
-// comparisons inside the word's element).
-QString ownText(QXmlStreamReader& xml)
-{
-    QString text;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference:
-            text += xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            xml.skipCurrentElement();
-            break;
-        case QXmlStreamReader::EndElement:
-            return text;
-        default:
-            break;
         }
     }
     return text;
@@ -263,7 +245,7 @@ void readKvtml1Entry(QXmlStreamReader& xml, QList<Identifier>& identifiers, Entr
         t.comment = attributes.value(u"r"_s).toString();
         t.example = attributes.value(u"x"_s).toString();
         t.paraphrase = attributes.value(u"h"_s).toString();
-        t.text = ownText(xml);
+        t.text = elementText(xml, ChildText::Skipped);
         ++index;
     }
 }
@@ -352,6 +334,34 @@ QStringList languageIds(const QList<Identifier>& identifiers, qsizetype wordInde
 
 // An entry whose id a later entry repeats gives way to it, as in KDE's reader (ids are numbers
 // in every file KDE's programs write; others are compared as text).
+// Whether xml opens a KVTML document: its document element is <kvtml>.
+bool openKvtml(QXmlStreamReader& xml)
+{
+    return xml.readNextStartElement() && xml.name() == QLatin1StringView("kvtml");
+}
+
+// The parts of a KVTML document beside its entries that the import takes: the title
+// (<information><title>) and the languages (<identifiers>). True when xml stood at one of them and
+// has read it; false leaves xml at the element, which is neither.
+bool readKvtmlHeadElement(QXmlStreamReader& xml, QString& title, QList<Identifier>& identifiers)
+{
+    const auto name = xml.name();
+    if (name == QLatin1StringView("information")) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1StringView("title"))
+                title = typeableText(elementText(xml));
+            else
+                xml.skipCurrentElement();
+        }
+        return true;
+    }
+    if (name == QLatin1StringView("identifiers")) {
+        readIdentifiers(xml, identifiers);
+        return true;
+    }
+    return false;
+}
+
 void markReplacedEntries(QList<Entry>& entries)
 {
     QHash<int, qsizetype> byNumber;
@@ -401,13 +411,11 @@ public:
         // The languages, from the head closed off, so that the slices keep only the two needed.
         QList<Identifier> identifiers;
         QXmlStreamReader head(bytes.left(sliced->m_cuts.front()) + "</entries></kvtml>");
-        if (head.readNextStartElement() && head.name() == QLatin1StringView("kvtml")) {
-            while (head.readNextStartElement()) {
-                if (head.name() == QLatin1StringView("identifiers"))
-                    readIdentifiers(head, identifiers);
-                else
+        QString title;
+        if (openKvtml(head)) {
+            while (head.readNextStartElement())
+                if (!readKvtmlHeadElement(head, title, identifiers))
                     head.skipCurrentElement();
-            }
         }
         qsizetype word = -1;
         qsizetype meaning = -1;
@@ -556,7 +564,7 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
             kept = slices->kept();
     }
     QXmlStreamReader xml(slices ? slices->outside() : bytes);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1StringView("kvtml")) {
+    if (!openKvtml(xml)) {
         if (slices) {
             slices->finish();
             return parseKvtml(bytes, choice, out, slicing, narrow, false);
@@ -568,17 +576,10 @@ std::optional<TableError> parseKvtml(const QByteArray& bytes, const KvtmlChoice&
     }
     out.title = xml.attributes().value(u"title"_s).toString().trimmed(); // KVTML 1
     while (xml.readNextStartElement()) {
+        if (readKvtmlHeadElement(xml, out.title, identifiers))
+            continue;
         const auto name = xml.name();
-        if (name == QLatin1StringView("information")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1StringView("title"))
-                    out.title = typeableText(elementText(xml));
-                else
-                    xml.skipCurrentElement();
-            }
-        } else if (name == QLatin1StringView("identifiers")) {
-            readIdentifiers(xml, identifiers);
-        } else if (name == QLatin1StringView("entries")) {
+        if (name == QLatin1StringView("entries")) {
             if (narrow && !kept && !kvtml1) {
                 qsizetype word = -1;
                 qsizetype meaning = -1;
@@ -1090,28 +1091,38 @@ std::optional<TableError> importAnkiText(QByteArrayView utf8, const AnkiChoice& 
     return error;
 }
 
+namespace {
+
+// The error of a list with fewer rows than a dictionary needs: none when it holds nothing,
+// noMeaning (when given) when nothing in it can be the meaning, few otherwise.
+TableError tooFewRows(int items, const QString& none, const QString& noMeaning, const QString& few)
+{
+    return TableError{0, items == 0 ? none : !noMeaning.isEmpty() ? noMeaning : few};
+}
+
+} // namespace
+
 std::optional<TableError> enoughEntries(const KvtmlDocument& document)
 {
     const int needed = DictionaryTable::kMinimumWords;
     if (document.rows.size() >= needed)
         return std::nullopt;
-    if (document.entries == 0)
-        return TableError{
-            0, QCoreApplication::translate("lexdic", "the list holds no entries; a dictionary needs at least %1 words")
-                   .arg(needed)};
-    if (document.meaningLanguage.isEmpty() && !document.hasComments)
-        return TableError{0, QCoreApplication::translate("lexdic",
-                                 "a list of one language (%1) without comments: nothing to take as the meaning")
-                                 .arg(document.wordLanguage)};
     const QString meaning = document.meaningLanguage.isEmpty() ? QCoreApplication::translate("lexdic", "its comment")
                                                                : document.meaningLanguage;
-    return TableError{0, QCoreApplication::translate("lexdic",
-                             "only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary "
-                             "needs at least %5 (choose the languages with --word-lang and --meaning-lang)")
-                             .arg(document.rows.size())
-                             .arg(document.entries)
-                             .arg(document.wordLanguage, meaning)
-                             .arg(needed)};
+    return tooFewRows(document.entries,
+        QCoreApplication::translate("lexdic", "the list holds no entries; a dictionary needs at least %1 words")
+            .arg(needed),
+        document.meaningLanguage.isEmpty() && !document.hasComments ? QCoreApplication::translate(
+            "lexdic", "a list of one language (%1) without comments: nothing to take as the meaning")
+                                                                          .arg(document.wordLanguage)
+                                                                    : QString(),
+        QCoreApplication::translate("lexdic",
+            "only %1 of the %2 entries have both a word (%3) and a meaning (%4); a dictionary "
+            "needs at least %5 (choose the languages with --word-lang and --meaning-lang)")
+            .arg(document.rows.size())
+            .arg(document.entries)
+            .arg(document.wordLanguage, meaning)
+            .arg(needed));
 }
 
 std::optional<TableError> enoughEntries(const AnkiDocument& document)
@@ -1119,19 +1130,18 @@ std::optional<TableError> enoughEntries(const AnkiDocument& document)
     const int needed = DictionaryTable::kMinimumWords;
     if (document.rows.size() >= needed)
         return std::nullopt;
-    if (document.notes == 0)
-        return TableError{
-            0, QCoreApplication::translate("lexdic", "the file holds no notes; a dictionary needs at least %1 words")
-                   .arg(needed)};
-    if (document.fields < 2)
-        return TableError{
-            0, QCoreApplication::translate("lexdic", "the notes have one field only: nothing to take as the meaning")};
-    return TableError{0, QCoreApplication::translate("lexdic",
-                             "only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a "
-                             "dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)")
-                             .arg(document.rows.size())
-                             .arg(document.notes)
-                             .arg(document.wordField)
-                             .arg(document.meaningField)
-                             .arg(needed)};
+    return tooFewRows(document.notes,
+        QCoreApplication::translate("lexdic", "the file holds no notes; a dictionary needs at least %1 words")
+            .arg(needed),
+        document.fields < 2
+            ? QCoreApplication::translate("lexdic", "the notes have one field only: nothing to take as the meaning")
+            : QString(),
+        QCoreApplication::translate("lexdic",
+            "only %1 of the %2 notes have both a word (field %3) and a meaning (field %4); a "
+            "dictionary needs at least %5 (choose the fields with --word-field and --meaning-field)")
+            .arg(document.rows.size())
+            .arg(document.notes)
+            .arg(document.wordField)
+            .arg(document.meaningField)
+            .arg(needed));
 }

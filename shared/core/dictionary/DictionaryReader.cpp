@@ -11,13 +11,6 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#if defined(Q_OS_UNIX)
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -319,31 +312,15 @@ int finishLoad(int result, WordList& words, DictionaryReading reading)
 }
 
 #if defined(Q_OS_UNIX)
-// Up to `bytes` bytes from offset on, fewer only at the end of the file; -1 on a read error.
-qint64 readFullyAt(int fd, char* out, qint64 bytes, qint64 offset)
-{
-    qint64 done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::pread(
-            fd, out + done, static_cast<std::size_t>(std::min<qint64>(bytes - done, 1 << 24)), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
-}
-
 // Hands the plain body after the header to take(p, end, atEnd) in pieces of whole code units,
 // each beginning with what take left of the one before (p is left at what it did not take); a
 // record longer than a piece gets a larger one. take's first nonzero result ends the walk.
 // Reads no more than bodyBytes; a file that shrank meanwhile ends where it ends. -1 on a read
 // error.
-template <typename Take> int walkBody(int fd, qint64 bodyBytes, Take take)
+template <typename Take> int walkBody(TreeReader& reader, qint64 bodyBytes, Take take)
 {
+    if (!reader.seek(DicHeader::kSize))
+        return -1;
     constexpr qsizetype kPieceUnits = qsizetype{1} << 19;
     std::vector<char16_t> piece(static_cast<std::size_t>(kPieceUnits));
     qsizetype held = 0; // bytes
@@ -352,7 +329,7 @@ template <typename Take> int walkBody(int fd, qint64 bodyBytes, Take take)
     for (;;) {
         auto* bytes = reinterpret_cast<char*>(piece.data());
         const qint64 wanted = std::min<qint64>(static_cast<qint64>(piece.size()) * 2 - held, bodyEnd - offset);
-        const qint64 got = readFullyAt(fd, bytes + held, wanted, offset);
+        const qint64 got = reader.readFully(bytes + held, wanted);
         if (got < 0)
             return -1;
         offset += got;
@@ -376,12 +353,12 @@ template <typename Take> int walkBody(int fd, qint64 bodyBytes, Take take)
 
 // Parses the plain body of a file through walkBody. A body that could hold more records than a
 // test record can name is counted first, so that it is refused before an entry is made.
-int loadPlainBody(int fd, qint64 bodyBytes, WordList& words, DictionaryReading reading)
+int loadPlainBody(TreeReader& reader, qint64 bodyBytes, WordList& words, DictionaryReading reading)
 {
     const qint64 bodyUnits = bodyBytes / 2;
     if ((bodyUnits + kShortestRecord - 1) / kShortestRecord > kMaxRecordCount) {
         qsizetype count = 0;
-        const int counted = walkBody(fd, bodyBytes, [&](const char16_t*& p, const char16_t* end, bool atEnd) {
+        const int counted = walkBody(reader, bodyBytes, [&](const char16_t*& p, const char16_t* end, bool atEnd) {
             return countRecords(p, end, atEnd, count) ? 0 : 2;
         });
         if (counted == 2)
@@ -394,7 +371,7 @@ int loadPlainBody(int fd, qint64 bodyBytes, WordList& words, DictionaryReading r
     words.reserveLoaded(0, static_cast<std::size_t>(bodyUnits));
     const bool study = reading == DictionaryReading::Study;
     bool first = true;
-    const int result = walkBody(fd, bodyBytes, [&](const char16_t*& p, const char16_t* end, bool atEnd) {
+    const int result = walkBody(reader, bodyBytes, [&](const char16_t*& p, const char16_t* end, bool atEnd) {
         const char16_t* const start = p;
         const int parsed = parseRecords(p, end, atEnd, words, study);
         if (first && words.count() > 0) {
@@ -426,7 +403,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
 #if defined(Q_OS_UNIX)
     // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
     // only a regular file within the bound is read.
-    const TreeReader reader(path, kMaxFileSize);
+    TreeReader reader(path, kMaxFileSize);
     if (reader.status() == TreeReader::Status::TooLarge) {
         showDamaged();
         return finishLoad(2, words, reading);
@@ -435,7 +412,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         return cannotOpen();
     const qint64 size = reader.size();
     QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::kSize + 2)), Qt::Uninitialized);
-    const qint64 headRead = readFullyAt(reader.handle(), head.data(), head.size(), 0);
+    const qint64 headRead = reader.readFully(head.data(), head.size());
     if (headRead < 0)
         return cannotOpen();
     head.truncate(static_cast<qsizetype>(headRead));
@@ -448,7 +425,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         // The encoded image is small; it is read whole and decoded into the block that stays.
         QByteArray image = head;
         image.resize(static_cast<qsizetype>(size));
-        const qint64 rest = readFullyAt(reader.handle(), image.data() + head.size(), size - head.size(), head.size());
+        const qint64 rest = reader.readFully(image.data() + head.size(), size - head.size());
         if (rest < 0)
             return cannotOpen();
         image.truncate(head.size() + static_cast<qsizetype>(rest));
@@ -458,7 +435,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     // A plain body is read and parsed piece by piece: only the words' packed texts stay, and the
     // body is never held whole beside them.
     dictionaryTitle = header.title;
-    const int result = loadPlainBody(reader.handle(), size - DicHeader::kSize, words, reading);
+    const int result = loadPlainBody(reader, size - DicHeader::kSize, words, reading);
     if (result < 0)
         return cannotOpen();
     return finishLoad(result, words, reading);

@@ -1,6 +1,7 @@
 #include "core/learners/LearnerName.h"
 
 #include "core/learners/UserSettings.h"
+#include "core/text/FolderPath.h"
 
 #include <QDir>
 #include <QList>
@@ -103,6 +104,16 @@ bool isSafePathComponent(const QString& text, bool allowEmpty)
     if (text == u"."_s || text == u".."_s)
         return false;
     return !text.contains(u'/') && !text.contains(u'\\') && !text.contains(QChar(0));
+}
+
+std::optional<QString> learnerRecordFolder(const QString& dataFolder, const QString& firstName)
+{
+    const QString folder = withSlash(dataFolder);
+    if (firstName.isEmpty())
+        return folder;
+    if (!isSafePathComponent(firstName, false))
+        return std::nullopt;
+    return folder + firstName + u'/';
 }
 
 QString learnerNameProblem(const QString& name, const QString& fieldLabel, NameRole role)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The names of a learner become paths: the first name names the record folder and the
 // settings section, the UserKey names the profile file. These checks keep a registration from
 // writing outside the data folder, from colliding with another learner and from storing text
@@ -12,6 +14,12 @@
 // True when text can be used as one file or folder name inside another folder: no separator
 // ("/", "\"), no NUL, not "." or "..". allowEmpty admits the empty name.
 bool isSafePathComponent(const QString& text, bool allowEmpty);
+
+// The folder of a learner's record files: dataFolder + firstName + "/", or dataFolder itself
+// for an empty first name, where the study program writes them then. nullopt when the first name
+// is no single folder name ("..", a separator), which would read another folder's files as the
+// learner's. The name comes from a profile file anyone may write.
+std::optional<QString> learnerRecordFolder(const QString& dataFolder, const QString& firstName);
 
 // Whether text holds a control character (C0, DEL, C1, the Unicode line and paragraph separators).
 bool hasControlCharacter(const QString& text);

@@ -143,8 +143,8 @@ bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)
     // replaces the file atomically where the folder allows it and writes it in place otherwise;
     // a link at the profile's name or in its folder is refused.
     if (bytes && isSafePathComponent(key, false)) {
-        const TreeFile::Location at = TreeFile::locate(dataFolder, key + u".ini"_s);
-        file = TreeFile::replace(at.root, at.relative, *bytes);
+        const DataTree tree = DataTree::holding(dataFolder);
+        file = TreeFile::replace(tree, tree.relativePath(dataFolder + key + u".ini"_s), *bytes);
     }
     if (!file.isOpen() && file.error() == EPERM) {
         // A tree of several accounts: the profile is another account's.

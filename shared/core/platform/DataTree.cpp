@@ -3,6 +3,7 @@
 #include "core/platform/FileImport.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/TreeFile.h"
+#include "core/text/FolderPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,13 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString withSlash(QString path)
-{
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    return path;
-}
 
 // rw-rw-r--, set on the copy's descriptor.
 constexpr ImportRights kBundledRights{.permissions = 0664};
@@ -64,6 +58,29 @@ bool machineTreeUsable(const QString& root)
 #endif
 
 } // namespace
+
+DataTree::DataTree(const QString& root)
+    : m_root(root.isEmpty() || root.endsWith(u'/') ? root : root + u'/')
+{
+}
+
+DataTree DataTree::holding(const QString& folder)
+{
+    QString path = QDir::isRelativePath(folder) ? QDir::currentPath() + u'/' + folder : folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return DataTree(path.left(path.lastIndexOf(u'/') + 1));
+}
+
+QString DataTree::relativePath(const QString& path) const
+{
+    QString below = path;
+    while (below.endsWith(u'/'))
+        below.chop(1);
+    if (m_root.isEmpty() || !below.startsWith(m_root))
+        return {};
+    return below.mid(m_root.size());
+}
 
 DataPaths DataPaths::make(const QString& commonDocuments, const QString& startFolder)
 {
@@ -151,8 +168,8 @@ EnsureFoldersResult ensureDataFolders(const QString& companyFolder)
     if (!QFileInfo(company).isDir() && !QFileInfo(company).isSymLink() && QDir().mkpath(company)) {
         result.companyFolderCreated = true;
         // Granted on the folder opened without following links, never by path.
-        const QFileInfo made(company);
-        TreeFile::grantUsersAccessOnFolder(made.absolutePath(), made.fileName());
+        const DataTree tree = DataTree::holding(company);
+        TreeFile::grantUsersAccessOnFolder(tree, tree.relativePath(company));
     }
     const int companyFd = openTrustedFolder(company);
     if (companyFd < 0) {
@@ -190,8 +207,9 @@ EnsureFoldersResult ensureDataFolders(const QString& companyFolder)
         if (dir.mkpath(companyFolder)) {
             result.companyFolderCreated = true;
             // Granted on the folder opened without following links, never by path.
-            const QFileInfo company(QDir::cleanPath(companyFolder));
-            TreeFile::grantUsersAccessOnFolder(company.absolutePath(), company.fileName());
+            const QString company = QDir::cleanPath(companyFolder);
+            const DataTree tree = DataTree::holding(company);
+            TreeFile::grantUsersAccessOnFolder(tree, tree.relativePath(company));
         }
     }
     static const char16_t* const subfolders[] = {u"Lexfolio/", u"Lexfolio/Dictionary/", u"Lexfolio/Pic/",

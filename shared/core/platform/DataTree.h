@@ -2,6 +2,28 @@
 
 #include <QString>
 
+// The root of a data tree: TreeFile walks every path below it from here without following links,
+// and tells from the root's owner whether several accounts share the tree.
+class DataTree
+{
+public:
+    DataTree() = default;
+    explicit DataTree(const QString& root);
+    // The tree whose root holds folder. Each folder that the core's writers are handed (the data,
+    // dictionary and picture folders, the one a teacher saves a dictionary in) lies directly in the
+    // root they walk from, so that a link at the folder itself is refused too.
+    static DataTree holding(const QString& folder);
+
+    // Ends with '/'; empty for no tree, where every write fails.
+    const QString& root() const { return m_root; }
+    // path, a file or folder inside the tree, as the '/'-separated path below the root; empty,
+    // which TreeFile refuses, when path lies elsewhere.
+    QString relativePath(const QString& path) const;
+
+private:
+    QString m_root;
+};
+
 // The folder paths of the shared data tree. Every folder path ends with '/'.
 struct DataPaths
 {
@@ -14,6 +36,8 @@ struct DataPaths
     QString musicFolder;      // dataRoot + "BGM/"
 
     static DataPaths make(const QString& commonDocuments, const QString& startFolder);
+    // The tree below dataRoot.
+    DataTree tree() const { return DataTree(dataRoot); }
 };
 
 // The machine's folder for documents that all users share: $TESSEL_PUBLIC_DOCUMENTS when set;

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "core/platform/DataTree.h"
+
 #include <functional>
 
 // Opens the folder path as TreeFile opens a tree's root: the last component not followed when it
@@ -18,7 +20,7 @@ int openTrustedFolder(const QString& path);
 // pointing at another folder, a profile .ini pointing anywhere. Every write into the tree therefore
 // goes through this layer:
 //
-// - `root` is the tree's root folder (DataRoot). It is the program's own setting, but its last
+// - `tree` holds the tree's root folder (DataRoot). It is the program's own setting, but its last
 //   component lies in a folder that other accounts may write (the machine's /srv/Tessel): it is
 //   opened without following a link there, and only a folder owned by root or by the running
 //   account is taken (EPERM otherwise), so that nobody can swap the tree for a link into a
@@ -59,15 +61,15 @@ public:
 
     // Opens root/relative for writing. makeFolders creates the missing folder components (without
     // following links either); failures there surface as the open failure.
-    static TreeFile openForWrite(const QString& root, const QString& relative, Mode mode, bool makeFolders = true);
+    static TreeFile openForWrite(const DataTree& tree, const QString& relative, Mode mode, bool makeFolders = true);
     // Creates root/relative, failing when anything (a file, a link, a folder) already has the name.
-    static TreeFile createExclusive(const QString& root, const QString& relative, bool makeFolders = true);
+    static TreeFile createExclusive(const DataTree& tree, const QString& relative, bool makeFolders = true);
     // Replaces root/relative with bytes atomically (a temporary file beside it, then a rename), keeping
     // the old file's permission bits, ACL entries and, where allowed, its owner. When the folder
     // cannot take a new file (a learner may write the file but not the folder) the file is written in
     // place instead. On success the returned file is the new content's descriptor, open for
     // granting; on failure it is closed and error() says why.
-    static TreeFile replace(const QString& root, const QString& relative, QByteArrayView bytes);
+    static TreeFile replace(const DataTree& tree, const QString& relative, QByteArrayView bytes);
     enum class Naming {
         NoReplace, // the name is taken only while it is free; whatever has it stays as it is (EEXIST)
         Replace, // whatever has the name (a file, a link) is replaced; a link is never followed
@@ -80,26 +82,24 @@ public:
     // with EEXIST before fill runs, and one taken meanwhile by a racing writer fails the same way.
     // On success the returned file is the new file's descriptor (write-only), open for setting its
     // rights; on failure nothing is left behind, fill's errno (or EIO) is error().
-    static TreeFile publish(const QString& root, const QString& relative, Naming naming,
+    static TreeFile publish(const DataTree& tree, const QString& relative, Naming naming,
         const std::function<bool(TreeFile& temporary)>& fill, bool makeFolders = false);
     // Moves source, a regular file outside the tree named by its path (not a link), to root/relative
     // by a rename relative to the folder's descriptor, replacing whatever has that name without
     // following a link there. The returned file is the moved file's descriptor (read-only), open for
     // setting its rights; EXDEV when source is on another file system (copy it with publish then),
     // ELOOP when source is a link. The folder is flushed.
-    static TreeFile moveInto(const QString& source, const QString& root, const QString& relative);
+    static TreeFile moveInto(const QString& source, const DataTree& tree, const QString& relative);
     // Removes the file root/relative; a link is refused rather than removed or followed, as is a folder.
     // Returns 0 or the errno of the failure.
-    static int remove(const QString& root, const QString& relative);
+    static int remove(const DataTree& tree, const QString& relative);
 
-    // The tree's root and the path below it for a folder of the tree and a name in it:
-    // ("/t/Lexfolio/Data/", "Ann/x.dat") gives ("/t/Lexfolio/", "Data/Ann/x.dat").
+    // A file of a tree, for callers that keep where they write.
     struct Location
     {
-        QString root;
+        DataTree tree;
         QString relative;
     };
-    static Location locate(const QString& treeFolder, const QString& nameBelow);
 
     bool isOpen() const { return m_fd >= 0; }
     // Whether the file lies in a tree used by several accounts. There each account's folders
@@ -132,13 +132,13 @@ public:
     // Grants the local group Users lasting access to the folder root/relative (and what is later made
     // in it), opened as the files are: a folder component that is a link is refused (ELOOP), never
     // granted. Returns the library's result, 0 when the folder was refused.
-    static int grantUsersAccessOnFolder(const QString& root, const QString& relative);
+    static int grantUsersAccessOnFolder(const DataTree& tree, const QString& relative);
 
     // Removes the temporary files that a replace or publish killed before its rename left in the
     // folder root/relative (only names of our own pattern, regular files older than a minute, so
     // that a running save keeps its file). replace and publish sweep their folder the same way.
     // Returns how many went.
-    static int removeStaleTemporaries(const QString& root, const QString& relative);
+    static int removeStaleTemporaries(const DataTree& tree, const QString& relative);
 
     // Called with each component just before it is opened; tests plant links there.
     static void setBeforeOpenHookForTesting(std::function<void(const QString& component)> hook);

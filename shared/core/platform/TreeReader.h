@@ -46,6 +46,8 @@ public:
     QByteArray read(qint64 length);
     // The same into the caller's buffer of at least length bytes; the number of bytes read.
     qint64 readInto(char* data, qint64 length);
+    // The same, but -1 when a read fails rather than the bytes read before it.
+    qint64 readFully(char* data, qint64 length);
     // Moves to position (at most the size); false if it can't.
     bool seek(qint64 position);
     // The rest of the file.
@@ -55,6 +57,9 @@ public:
     static std::optional<QByteArray> readFile(const QString& path, qint64 maxSize, Status* status = nullptr);
 
 private:
+    // Up to length bytes into data; failed tells a read error from the end of the file.
+    qint64 readSome(char* data, qint64 length, bool& failed);
+
     int m_fd = -1;
     Status m_status = Status::CannotOpen;
     qint64 m_size = 0;

@@ -12,10 +12,38 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
-const QString kRight = u"○"_s;
-const QString kWrong = u"×"_s;
 
 } // namespace
+
+QString RecordEntry::dateText() const
+{
+    return viewerDateText(static_cast<std::uint32_t>(time));
+}
+
+QString RecordEntry::numberText() const
+{
+    return isMarker() ? QString() : QString::number(wordNumber);
+}
+
+QString RecordEntry::wordText() const
+{
+    return isMarker() ? QString() : viewerWordText(word);
+}
+
+QString RecordEntry::resultMark() const
+{
+    return isMarker() ? QString() : viewerResultMark(result);
+}
+
+QString viewerWordText(const std::optional<QString>& word)
+{
+    return word ? *word : u"# No Word!"_s;
+}
+
+QString viewerResultMark(std::int32_t result)
+{
+    return result != 0 ? u"○"_s : u"×"_s;
+}
 
 QString viewerDateText(std::uint32_t time)
 {
@@ -44,17 +72,10 @@ QList<RecordEntry> buildRecordEntries(QByteArrayView raw, const QString& diction
 {
     QList<RecordEntry> entries;
     for (const ParsedRecord& r : parseTestRecords(raw)) {
-        RecordEntry e;
-        e.dictionaryName = dictionaryName;
-        e.time = r.time;
-        e.dateText = viewerDateText(r.time);
-        if (!r.isMarker()) {
-            e.numberText = QString::number(r.wordNumber);
-            const std::optional<QString> word = wordOf ? wordOf(r.wordNumber) : std::nullopt;
-            e.wordText = word ? *word : u"# No Word!"_s;
-            e.resultMark = r.result != 0 ? kRight : kWrong;
-        }
-        entries.append(e);
+        RecordEntry e{dictionaryName, r.time, r.wordNumber, r.result, std::nullopt};
+        if (!r.isMarker() && wordOf)
+            e.word = wordOf(r.wordNumber);
+        entries.append(std::move(e));
     }
     return entries;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/RecordFormat.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -7,17 +9,29 @@
 #include <functional>
 #include <optional>
 
-// The results viewer's reading of record files.
+// The results viewer's reading of record files. An entry keeps the record's numbers and makes its
+// texts from them when they are shown.
 struct RecordEntry
 {
     QString dictionaryName;
     std::int64_t time = 0;
-    QString dateText;   // "%02d/%02d　%02d:%02d:%02d" in local time
-    QString numberText; // empty for a marker
-    QString wordText;   // "# No Word!" when the dictionary lacks the number; empty for a marker
-    QString resultMark; // empty for a marker
-    bool isMarker() const { return numberText.isEmpty(); }
+    std::int32_t wordNumber = kMarkerNumber; // kMarkerNumber for a marker
+    std::int32_t result = 0; // non-zero: answered right
+    std::optional<QString> word; // the dictionary's word of the number; nullopt when it lacks it
+
+    bool isMarker() const { return wordNumber == kMarkerNumber; }
+    // "%02d/%02d　%02d:%02d:%02d" in local time.
+    QString dateText() const;
+    // The word number in decimal, the word ("# No Word!" when the dictionary lacks the number) and
+    // "○" or "×"; each empty for a marker.
+    QString numberText() const;
+    QString wordText() const;
+    QString resultMark() const;
 };
+
+// The texts the viewer shows of a record's word and result, for the viewer's own lists too.
+QString viewerWordText(const std::optional<QString>& word);
+QString viewerResultMark(std::int32_t result);
 
 QString viewerDateText(std::uint32_t time);
 // The viewer reads only files whose length is a non-zero multiple of 16.

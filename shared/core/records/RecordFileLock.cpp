@@ -7,12 +7,6 @@
 
 #include <functional>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <sys/file.h>
-#include <sys/stat.h>
-#endif
-
 RecordFileLock::RecordFileLock(QFile& file, bool exclusive)
     : RecordFileLock(file.handle(), exclusive)
 {
@@ -20,51 +14,22 @@ RecordFileLock::RecordFileLock(QFile& file, bool exclusive)
 
 RecordFileLock::RecordFileLock(int fd, bool exclusive, Wait wait)
     : m_fd(fd)
+    , m_locked(lockDescriptor(fd, exclusive, wait == Wait::Block))
 {
-#ifdef Q_OS_UNIX
-    const int op = (exclusive ? LOCK_EX : LOCK_SH) | (wait == Wait::DontWait ? LOCK_NB : 0);
-    int rc;
-    do
-        rc = ::flock(m_fd, op);
-    while (rc != 0 && errno == EINTR);
-    m_locked = rc == 0;
-#else
-    Q_UNUSED(exclusive);
-    Q_UNUSED(wait);
-    m_locked = true;
-#endif
 }
 
 RecordFileLock::~RecordFileLock()
 {
-#ifdef Q_OS_UNIX
     if (m_locked)
-        ::flock(m_fd, LOCK_UN);
-#endif
-}
-
-bool descriptorHasName(int fd, const QString& path)
-{
-#ifdef Q_OS_UNIX
-    struct stat open
-    {};
-    struct stat named
-    {};
-    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
-           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-#else
-    Q_UNUSED(fd);
-    Q_UNUSED(path);
-    return true;
-#endif
+        unlockDescriptor(m_fd);
 }
 
 namespace {
 
 constexpr qint64 kPieceSize = 1024 * 1024;
 
-// Hands the file to piece in parts, under the shared lock.
-RecordFileStatus readInPieces(const QString& path, const std::function<void(QByteArrayView)>& piece)
+// Hands the file from byte from on to piece in parts, under the shared lock.
+RecordFileStatus readInPieces(const QString& path, qint64 from, const std::function<void(QByteArrayView)>& piece)
 {
     TreeReader file(path, kMaxRecordFileSize);
     switch (file.status()) {
@@ -82,6 +47,9 @@ RecordFileStatus readInPieces(const QString& path, const std::function<void(QByt
     file.remeasure();
     if (file.status() == TreeReader::Status::TooLarge)
         return RecordFileStatus::TooLarge;
+    // A file shorter than from has nothing there.
+    if (from > 0 && !file.seek(from))
+        return RecordFileStatus::Read;
     for (QByteArray bytes = file.read(kPieceSize); !bytes.isEmpty(); bytes = file.read(kPieceSize))
         piece(bytes);
     return RecordFileStatus::Read;
@@ -91,8 +59,13 @@ RecordFileStatus readInPieces(const QString& path, const std::function<void(QByt
 
 std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* status)
 {
+    return readRecordFileFrom(path, 0, status);
+}
+
+std::optional<QByteArray> readRecordFileFrom(const QString& path, qint64 from, RecordFileStatus* status)
+{
     QByteArray whole;
-    const RecordFileStatus read = readInPieces(path, [&](QByteArrayView bytes) { whole += bytes; });
+    const RecordFileStatus read = readInPieces(path, from, [&](QByteArrayView bytes) { whole += bytes; });
     if (status)
         *status = read;
     if (read != RecordFileStatus::Read)
@@ -103,7 +76,7 @@ std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* 
 RecordFileStatus readRecordFileRecords(const QString& path, std::vector<ParsedRecord>& records)
 {
     RecordStream stream;
-    const RecordFileStatus read = readInPieces(path, [&](QByteArrayView bytes) { stream.append(bytes); });
+    const RecordFileStatus read = readInPieces(path, 0, [&](QByteArrayView bytes) { stream.append(bytes); });
     records = read == RecordFileStatus::Read ? stream.finish() : std::vector<ParsedRecord>();
     return read;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/platform/FileLock.h"
 #include "core/records/RecordFormat.h"
 
 class QFile;
@@ -32,10 +33,6 @@ private:
     bool m_locked = false;
 };
 
-// Whether path (not followed when it is a link) still names the file open as fd: a lock taken on a
-// file that was removed and made again meanwhile guards nothing.
-bool descriptorHasName(int fd, const QString& path);
-
 // The largest record file the readers take: 1,048,576 records, some 20,000 tests of fifty
 // questions; anything larger is reported as damaged.
 inline constexpr qint64 kMaxRecordFileSize = qint64{16} * 1024 * 1024;
@@ -49,6 +46,8 @@ enum class RecordFileStatus {
 // Reads a whole record file, under a shared lock when it is free; never waits for a writer (a
 // block being appended may then be read in part). nullopt when it can't be read, why in status.
 std::optional<QByteArray> readRecordFile(const QString& path, RecordFileStatus* status = nullptr);
+// The same from byte from on (empty when the file is shorter), for a reader that has the rest.
+std::optional<QByteArray> readRecordFileFrom(const QString& path, qint64 from, RecordFileStatus* status = nullptr);
 // Reads a record file under a shared lock in pieces and gives its records as
 // parseTestRecords(withClosedTail(bytes)) would, without holding the bytes whole.
 RecordFileStatus readRecordFileRecords(const QString& path, std::vector<ParsedRecord>& records);

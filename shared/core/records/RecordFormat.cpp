@@ -42,19 +42,22 @@ QByteArray formatTestRecord(const TestRecord& record)
 
 std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes)
 {
-    std::vector<ParsedRecord> records;
+    std::vector<ParsedRecord> records(static_cast<std::size_t>(bytes.size() / kRecordSize));
+    parseTestRecordsInto(bytes, records.data());
+    return records;
+}
+
+void parseTestRecordsInto(QByteArrayView bytes, ParsedRecord* out)
+{
     const qsizetype n = bytes.size() / kRecordSize;
-    records.reserve(static_cast<std::size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype at = i * kRecordSize;
-        ParsedRecord r;
+        ParsedRecord& r = out[i];
         r.time = hexField(bytes, at, 8);
         r.wordNumber = static_cast<std::int32_t>(hexField(bytes, at + 8, 6));
         r.result = static_cast<std::int32_t>(hexField(bytes, at + 14, 1));
         r.kind = static_cast<std::int32_t>(hexField(bytes, at + 15, 1));
-        records.push_back(r);
     }
-    return records;
 }
 
 TailRepair planTailRepair(qint64 fileSize, QByteArrayView lastRecords)

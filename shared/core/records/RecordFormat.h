@@ -50,6 +50,8 @@ struct ParsedRecord
 // length / 16 records; a trailing partial record is ignored. A field stops at its first
 // character that is not a hex digit, as the runtime's conversion does.
 std::vector<ParsedRecord> parseTestRecords(QByteArrayView bytes);
+// The same into out, which holds room for bytes.size() / 16 records.
+void parseTestRecordsInto(QByteArrayView bytes, ParsedRecord* out);
 
 // A block cut short (a writer killed in the middle of its one write, a full disk) leaves a partial
 // record, or a last block without its end marker, and every later block would pair its markers

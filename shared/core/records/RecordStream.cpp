@@ -1,7 +1,16 @@
 #include "core/records/RecordStream.h"
 
+#include "core/platform/ParallelSlices.h"
+
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// Below this many records one thread is quicker than starting others.
+constexpr qsizetype kRecordsPerThread = 1 << 16;
+
+} // namespace
 
 void RecordStream::append(QByteArrayView bytes)
 {
@@ -13,8 +22,13 @@ void RecordStream::append(QByteArrayView bytes)
     }
     const qsizetype whole = bytes.size() - bytes.size() % kRecordSize;
     const QByteArrayView records = bytes.first(whole);
-    const std::vector<ParsedRecord> parsed = parseTestRecords(records);
-    m_records.insert(m_records.end(), parsed.begin(), parsed.end());
+    const qsizetype n = whole / kRecordSize;
+    const std::size_t at = m_records.size();
+    m_records.resize(at + static_cast<std::size_t>(n));
+    ParsedRecord* const out = m_records.data() + at;
+    inSlices(n, threadsFor(n, kRecordsPerThread), [&](qsizetype first, qsizetype last) {
+        parseTestRecordsInto(records.sliced(first * kRecordSize, (last - first) * kRecordSize), out + first);
+    });
     if (whole >= kTailRepairView) {
         m_lastWhole = records.last(kTailRepairView).toByteArray();
     } else if (whole > 0) {
@@ -24,9 +38,11 @@ void RecordStream::append(QByteArrayView bytes)
     m_partial = bytes.sliced(whole).toByteArray();
 }
 
-std::vector<ParsedRecord> RecordStream::finish()
+std::vector<ParsedRecord> RecordStream::finish(bool* repaired)
 {
     const TailRepair repair = planTailRepair(m_size, m_lastWhole);
+    if (repaired)
+        *repaired = repair.changes(m_size);
     m_records.resize(static_cast<std::size_t>(repair.keepBytes / kRecordSize));
     if (!repair.closing.isEmpty()) {
         const std::vector<ParsedRecord> closing = parseTestRecords(repair.closing);

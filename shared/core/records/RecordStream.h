@@ -8,14 +8,15 @@
 #include <vector>
 
 // Takes a record file apart as it arrives in pieces of any size, so that a large file is never
-// held whole beside its records: whole records are parsed as they come and the tail repair of
-// withClosedTail is applied at the end. finish() gives exactly
-// parseTestRecords(withClosedTail(all bytes)).
+// held whole beside its records: whole records are parsed as they come (a large piece on several
+// threads) and the tail repair of withClosedTail is applied at the end. finish() gives exactly
+// parseTestRecords(withClosedTail(all bytes)); repaired, when given, says whether the repair
+// changed anything.
 class RecordStream
 {
 public:
     void append(QByteArrayView bytes);
-    std::vector<ParsedRecord> finish();
+    std::vector<ParsedRecord> finish(bool* repaired = nullptr);
 
 private:
     std::vector<ParsedRecord> m_records;

@@ -44,14 +44,15 @@ QString belowDataFolder(const TestRecordPlace& place, const QString& fileName)
     return place.firstName.isEmpty() ? fileName : place.firstName + u'/' + fileName;
 }
 
-TreeFile::Location recordLocation(const TestRecordPlace& place)
-{
-    return TreeFile::locate(place.dataFolder, belowDataFolder(place, place.dictionaryName + u".dat"_s));
-}
-
 TreeFile::Location journalLocation(const TestRecordPlace& place, const QString& name)
 {
-    return TreeFile::locate(place.dataFolder, belowDataFolder(place, name));
+    const DataTree tree = DataTree::holding(place.dataFolder);
+    return {tree, tree.relativePath(place.dataFolder + belowDataFolder(place, name))};
+}
+
+TreeFile::Location recordLocation(const TestRecordPlace& place)
+{
+    return journalLocation(place, place.dictionaryName + u".dat"_s);
 }
 
 // The journals of place's record file that are on disk, live or left behind.
@@ -78,12 +79,12 @@ bool takeLeftJournal(const TestRecordPlace& place, const QString& name, LeftJour
 {
     const TreeFile::Location at = journalLocation(place, name);
     left.name = name;
-    left.file = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Existing, false);
+    left.file = TreeFile::openForWrite(at.tree, at.relative, TreeFile::Mode::Existing, false);
     if (!left.file.isOpen())
         return false;
     left.lock.emplace(left.file.handle(), true, RecordFileLock::Wait::DontWait);
     // One removed and made again while it was opened is a new test's.
-    if (!left.lock->locked() || !descriptorHasName(left.file.handle(), at.root + u'/' + at.relative)) {
+    if (!left.lock->locked() || !descriptorHasName(left.file.handle(), at.tree.root() + at.relative)) {
         left.lock.reset();
         left.file.close();
         return false;
@@ -96,7 +97,7 @@ bool takeLeftJournal(const TestRecordPlace& place, const QString& name, LeftJour
 void dropLeftJournal(const TestRecordPlace& place, LeftJournal& left)
 {
     const TreeFile::Location at = journalLocation(place, left.name);
-    TreeFile::remove(at.root, at.relative);
+    TreeFile::remove(at.tree, at.relative);
     left.lock.reset();
     left.file.close();
 }
@@ -138,7 +139,7 @@ AppendOutcome appendWithJournals(
     if (!placeIsSafe(place))
         return outcome;
     const TreeFile::Location at = recordLocation(place);
-    TreeFile file = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
+    TreeFile file = TreeFile::openForWrite(at.tree, at.relative, TreeFile::Mode::Append, true);
     if (!file.isOpen()) {
         if (file.error() == EPERM)
             outcome.otherAccountFolder = place.folderPath();
@@ -196,7 +197,7 @@ AppendOutcome appendWithJournals(
         }
         wrote = !bytes.isEmpty();
         if (ownJournal)
-            TreeFile::remove(ownJournal->root, ownJournal->relative);
+            TreeFile::remove(ownJournal->tree, ownJournal->relative);
         for (LeftJournal& left : lefts)
             dropLeftJournal(place, left);
     }
@@ -260,7 +261,7 @@ bool TestRecordLog::openJournalLocked()
     for (int number = 1; number <= kMaxJournals; ++number) {
         const QString name = journalFileName(m_journalPlace.dictionaryName, number);
         const TreeFile::Location at = journalLocation(m_journalPlace, name);
-        TreeFile journal = TreeFile::openForWrite(at.root, at.relative, TreeFile::Mode::Append, true);
+        TreeFile journal = TreeFile::openForWrite(at.tree, at.relative, TreeFile::Mode::Append, true);
         if (!journal.isOpen()) {
             // Something that is no journal of ours has the name (a link, a folder, another account's
             // file); anything else (no room, a folder that can't be made) ends here.
@@ -273,7 +274,7 @@ bool TestRecordLog::openJournalLocked()
         // flock locks belong to the open file, so the lock lives as long as the descriptor. Another
         // program's running test holds its journal; one left with answers stays for its record file.
         RecordFileLock held(journal.handle(), true, RecordFileLock::Wait::DontWait);
-        if (!held.locked() || !descriptorHasName(journal.handle(), at.root + u'/' + at.relative) || journal.size() != 0)
+        if (!held.locked() || !descriptorHasName(journal.handle(), at.tree.root() + at.relative) || journal.size() != 0)
             continue;
         held.keepUntilClosed();
         // Whoever starts the study program next, under any account, takes a left-behind journal in.
@@ -443,7 +444,7 @@ void TestRecordLog::ClearTestRecords()
     const std::lock_guard lock(m_mutex);
     m_answers.clear();
     if (m_journal.isOpen())
-        TreeFile::remove(m_journalAt.root, m_journalAt.relative);
+        TreeFile::remove(m_journalAt.tree, m_journalAt.relative);
     closeJournalLocked();
 }
 

@@ -1,61 +1,18 @@
 #include "core/study/LearnerMemory.h"
 
-#include "core/platform/ProcessorCount.h"
+#include "core/platform/ParallelSlices.h"
 #include "core/records/RecordFormat.h"
+#include "core/records/RecordStream.h"
 #include "core/viewer/ViewerLoad.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <thread>
 
 namespace {
 
-// Below this many records one thread is quicker than starting others.
-constexpr qsizetype kRecordsPerThread = 1 << 16;
-
-unsigned threadsFor(qsizetype items)
-{
-    const qsizetype wanted = items / kRecordsPerThread;
-    if (wanted < 2)
-        return 1;
-    return static_cast<unsigned>(workerCount(wanted, 8));
-}
-
-// Runs work(first, last) over [0, n) in even slices, one thread each; weight says how much work
-// the whole is, in records.
-template <class Work> void inSlices(qsizetype n, qsizetype weight, Work work)
-{
-    const auto threads = static_cast<unsigned>(std::min<qsizetype>(threadsFor(weight), std::max<qsizetype>(n, 1)));
-    if (threads <= 1) {
-        work(qsizetype{0}, n);
-        return;
-    }
-    std::vector<std::thread> running;
-    running.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t) {
-        const qsizetype first = n * t / threads;
-        const qsizetype last = n * (t + 1) / threads;
-        running.emplace_back([=] { work(first, last); });
-    }
-    for (std::thread& thread : running)
-        thread.join();
-}
-
-// The records of bytes, then those of closing.
-std::vector<ParsedRecord> parseInSlices(QByteArrayView bytes, QByteArrayView closing)
-{
-    const qsizetype n = bytes.size() / kRecordSize;
-    std::vector<ParsedRecord> records(static_cast<std::size_t>(n));
-    inSlices(n, n, [&](qsizetype first, qsizetype last) {
-        const std::vector<ParsedRecord> part = parseTestRecords(
-            bytes.sliced(first * kRecordSize, (last - first) * kRecordSize));
-        std::copy(part.begin(), part.end(), records.begin() + first);
-    });
-    for (const ParsedRecord& r : parseTestRecords(closing))
-        records.push_back(r);
-    return records;
-}
+// Below this many answers one thread is quicker than starting others.
+constexpr qsizetype kAnswersPerThread = 1 << 16;
 
 // Word numbers below this are looked up in a plain array, larger ones through a hash table.
 constexpr std::int32_t kDenseNumbers = 1 << 21;
@@ -122,13 +79,11 @@ LearnerMemory LearnerMemory::fromParsed(std::vector<ParsedRecord> records)
 
 bool LearnerMemory::append(QByteArrayView bytes)
 {
-    // Read as withClosedTail leaves the bytes, without copying them.
-    const qint64 wholeRecords = bytes.size() - bytes.size() % kRecordSize;
-    const qint64 from = std::max<qint64>(0, wholeRecords - kTailRepairView);
-    const TailRepair repair = planTailRepair(bytes.size(), bytes.sliced(from, wholeRecords - from));
-    std::vector<ParsedRecord> records = parseInSlices(bytes.first(repair.keepBytes), repair.closing);
-    const bool whole = !repair.changes(bytes.size())
-                       && static_cast<std::size_t>(completeBlockRecords(records)) == records.size();
+    RecordStream stream;
+    stream.append(bytes);
+    bool repaired = false;
+    std::vector<ParsedRecord> records = stream.finish(&repaired);
+    const bool whole = !repaired && static_cast<std::size_t>(completeBlockRecords(records)) == records.size();
     appendParsed(std::move(records));
     return whole;
 }
@@ -202,8 +157,8 @@ void LearnerMemory::appendParsed(std::vector<ParsedRecord> records)
     }
     records = {};
 
-    inSlices(
-        static_cast<qsizetype>(m_words.size()), static_cast<qsizetype>(answers), [&](qsizetype first, qsizetype last) {
+    inSlices(static_cast<qsizetype>(m_words.size()), threadsFor(static_cast<qsizetype>(answers), kAnswersPerThread),
+        [&](qsizetype first, qsizetype last) {
             for (auto k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(last); ++k) {
                 std::size_t at = offsets[k];
                 if (at == offsets[k + 1])

@@ -1,9 +1,6 @@
 #include "core/study/RecordMemoryCache.h"
 
-#include "core/platform/TreeReader.h"
 #include "core/records/RecordFileLock.h"
-
-#include <QFile>
 
 namespace {
 
@@ -18,13 +15,11 @@ RecordMemoryCache::~RecordMemoryCache()
         m_pending.wait();
 }
 
-std::unique_ptr<RecordMemoryCache::Reading> RecordMemoryCache::readWhole(
-    const QString& path, const QByteArray* alreadyRead)
+std::unique_ptr<RecordMemoryCache::Reading> RecordMemoryCache::readWhole(const QString& path)
 {
     auto reading = std::make_unique<Reading>();
     reading->path = path;
-    const std::optional<QByteArray> bytes = alreadyRead ? std::optional<QByteArray>(*alreadyRead)
-                                                        : readRecordFile(path);
+    const std::optional<QByteArray> bytes = readRecordFile(path);
     if (!bytes)
         return reading;
     reading->hasFile = true;
@@ -50,41 +45,23 @@ const LearnerMemory& RecordMemoryCache::memoryOf(const QString& path, bool* hasF
             m_reading = std::move(fetched);
     }
     Reading* r = m_reading.get();
-    // Without blocking on what is no regular file, within the bound every record reader keeps.
-    TreeReader file(path, kMaxRecordFileSize);
-    if (!file.isOpen()) {
-        m_reading = std::make_unique<Reading>();
-        m_reading->path = path;
-    } else {
-        // Under the readers' lock when it is free, so that a block being appended is seen whole or
-        // not at all; a writer that stalls holding it is not waited for (a torn tail then reads
-        // as the viewer reads it, and the next use reads the file whole again).
-        const RecordFileLock lock(file.handle(), false, RecordFileLock::Wait::DontWait);
-        file.remeasure();
-        const qint64 size = file.size();
-        bool grown = file.isOpen() && r && r->path == path && r->hasFile && r->canGrow && size >= r->size;
-        QByteArray rest;
-        if (grown) {
-            // Only what follows the bytes folded in is read, with their end to recognise the file.
-            const qint64 from = r->size - r->lastRecords.size();
-            grown = file.seek(from);
-            rest = file.readAll();
-            grown = grown && rest.startsWith(r->lastRecords);
-        }
-        if (grown) {
-            if (rest.size() > r->lastRecords.size()) {
-                r->canGrow = r->memory.append(QByteArrayView(rest).sliced(r->lastRecords.size()));
-                r->size = r->size - r->lastRecords.size() + rest.size();
-                r->lastRecords = rest.right(kCheckedBytes);
-            }
-        } else if (!file.isOpen() || !file.seek(0)) {
-            m_reading = std::make_unique<Reading>();
-            m_reading->path = path;
-        } else {
-            const QByteArray bytes = file.readAll();
-            m_reading = readWhole(path, &bytes);
+    // The record readers' reading, also of what was appended: a block being appended is seen whole
+    // or not at all while its writer holds the lock, and a torn tail reads as the viewer reads it
+    // (the next use then reads the file whole again).
+    bool grown = false;
+    if (r && r->path == path && r->hasFile && r->canGrow) {
+        // Only what follows the bytes folded in is read, with their end to recognise the file.
+        const qint64 from = r->size - r->lastRecords.size();
+        const std::optional<QByteArray> rest = readRecordFileFrom(path, from);
+        grown = rest && rest->startsWith(r->lastRecords);
+        if (grown && rest->size() > r->lastRecords.size()) {
+            r->canGrow = r->memory.append(QByteArrayView(*rest).sliced(r->lastRecords.size()));
+            r->size = from + rest->size();
+            r->lastRecords = rest->right(kCheckedBytes);
         }
     }
+    if (!grown)
+        m_reading = readWhole(path);
     if (hasFile)
         *hasFile = m_reading->hasFile;
     return m_reading->memory;

@@ -35,7 +35,7 @@ private:
         bool hasFile = false;
         LearnerMemory memory;
     };
-    static std::unique_ptr<Reading> readWhole(const QString& path, const QByteArray* alreadyRead = nullptr);
+    static std::unique_ptr<Reading> readWhole(const QString& path);
 
     std::unique_ptr<Reading> m_reading;
     std::future<std::unique_ptr<Reading>> m_pending;

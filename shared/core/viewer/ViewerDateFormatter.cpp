@@ -1,6 +1,6 @@
 #include "core/viewer/ViewerDateFormatter.h"
 
-#include <ctime>
+#include "core/platform/LocalTime.h"
 
 namespace {
 
@@ -8,12 +8,6 @@ void putTwo(char16_t* at, int value)
 {
     at[0] = static_cast<char16_t>(u'0' + value / 10 % 10);
     at[1] = static_cast<char16_t>(u'0' + value % 10);
-}
-
-bool localTime(std::int64_t time, std::tm& out)
-{
-    const std::time_t t = static_cast<std::time_t>(time);
-    return localtime_r(&t, &out) != nullptr;
 }
 
 QString compose(const char16_t (&prefix)[9], int minute, int second)
@@ -27,13 +21,13 @@ QString compose(const char16_t (&prefix)[9], int minute, int second)
     return QString(reinterpret_cast<const QChar*>(text), 14);
 }
 
-void makePrefix(char16_t (&prefix)[9], const std::tm& tm)
+void makePrefix(char16_t (&prefix)[9], const LocalTime& local)
 {
-    putTwo(prefix, tm.tm_mon + 1);
+    putTwo(prefix, local.month);
     prefix[2] = u'/';
-    putTwo(prefix + 3, tm.tm_mday);
+    putTwo(prefix + 3, local.day);
     prefix[5] = u'\u3000';
-    putTwo(prefix + 6, tm.tm_hour);
+    putTwo(prefix + 6, local.hour);
     prefix[8] = u':';
 }
 
@@ -41,7 +35,7 @@ void makePrefix(char16_t (&prefix)[9], const std::tm& tm)
 
 ViewerDateFormatter::ViewerDateFormatter()
 {
-    tzset();
+    LocalTime::takeUpTimeZone();
 }
 
 QString ViewerDateFormatter::text(std::uint32_t time)
@@ -56,21 +50,21 @@ QString ViewerDateFormatter::text(std::uint32_t time)
         const std::int64_t within = t - m_hourStart;
         text = compose(m_prefix, static_cast<int>(within / 60), static_cast<int>(within % 60));
     } else {
-        std::tm tm{};
-        if (!localTime(t, tm))
+        const std::optional<LocalTime> local = LocalTime::of(t);
+        if (!local)
             return {};
         char16_t prefix[9];
-        makePrefix(prefix, tm);
-        text = compose(prefix, tm.tm_min, tm.tm_sec);
+        makePrefix(prefix, *local);
+        text = compose(prefix, local->minute, local->second);
         // Counting within the hour is right only when its first and last second are the same
         // local hour at the same offset (no change of offset and no leap second inside).
-        const std::int64_t start = t - tm.tm_min * 60 - tm.tm_sec;
-        std::tm first{};
-        std::tm last{};
-        if (localTime(start, first) && localTime(start + 3599, last) && first.tm_gmtoff == tm.tm_gmtoff
-            && last.tm_gmtoff == tm.tm_gmtoff && first.tm_hour == tm.tm_hour && last.tm_hour == tm.tm_hour
-            && first.tm_mday == tm.tm_mday && last.tm_mday == tm.tm_mday && first.tm_min == 0 && first.tm_sec == 0
-            && last.tm_min == 59 && last.tm_sec == 59) {
+        const std::int64_t start = t - local->minute * 60 - local->second;
+        const std::optional<LocalTime> first = LocalTime::of(start);
+        const std::optional<LocalTime> last = LocalTime::of(start + 3599);
+        if (first && last && first->utcOffset == local->utcOffset && last->utcOffset == local->utcOffset
+            && first->hour == local->hour && last->hour == local->hour && first->day == local->day
+            && last->day == local->day && first->minute == 0 && first->second == 0 && last->minute == 59
+            && last->second == 59) {
             m_hourStart = start;
             m_hourEnd = start + 3600;
             for (int i = 0; i < 9; ++i)

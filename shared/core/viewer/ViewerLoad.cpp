@@ -3,6 +3,7 @@
 #include "core/platform/MessageService.h"
 #include "core/platform/ProcessorCount.h"
 #include "core/records/RecordFileLock.h"
+#include "core/text/FolderPath.h"
 #include "core/viewer/ViewerDateFormatter.h"
 
 #include <QDir>
@@ -30,21 +31,6 @@ const QString kDamaged = u"データが壊れています。"_s;
 bool sameText(const QString& a, const QString& b)
 {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
-template <typename Key> qsizetype& slotOf(QHash<Key, qsizetype>& hash, const Key& key)
-{
-    auto it = hash.find(key);
-    if (it == hash.end())
-        it = hash.insert(key, -1);
-    return it.value();
-}
-
-QString withSlash(const QString& folder)
-{
-    if (folder.isEmpty() || folder.endsWith(u'/'))
-        return folder;
-    return folder + u'/';
 }
 
 // Assigns the k-th run of equal dictionary names of a list to the k-th file.
@@ -190,33 +176,45 @@ bool appendRecordFile(ViewerResults& results, const QString& fileName, const std
     return true;
 }
 
+void WrongAnswerCounts::add(std::int32_t number)
+{
+    auto it = indexOf.find(number);
+    if (it == indexOf.end()) {
+        indexOf.insert(number, counts.size());
+        counts.append({number, 1});
+    } else {
+        ++counts[it.value()].second;
+    }
+}
+
+void WrongAnswerCounts::addRecords(std::span<const ParsedRecord> records)
+{
+    for (const ParsedRecord& r : records)
+        if (!r.isMarker() && r.result == 0)
+            add(r.wordNumber);
+}
+
+QList<std::pair<std::int32_t, std::int32_t>> WrongAnswerCounts::ranked() const
+{
+    QList<std::pair<std::int32_t, std::int32_t>> ranked = counts;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return ranked;
+}
+
 QList<MissedWordEntry> buildMissedWords(const QList<ParsedRecord>& records, const QList<ViewerFileRange>& files)
 {
     QList<MissedWordEntry> missed;
     for (const ViewerFileRange& file : files) {
-        // Each word's entry is where it was first answered wrong; the markers' entry is the header.
-        QList<MissedWordEntry> words;
-        qsizetype header = -1;
-        QHash<std::int32_t, qsizetype> byNumber;
+        const qsizetype first = std::min(file.firstRecord, records.size());
         const qsizetype end = std::min(file.firstRecord + file.recordCount, records.size());
-        for (qsizetype i = file.firstRecord; i < end; ++i) {
-            const ParsedRecord& r = records[i];
-            if (!r.isMarker() && r.result != 0)
-                continue;
-            qsizetype* index = r.isMarker() ? &header : &slotOf(byNumber, r.wordNumber);
-            if (*index >= 0) {
-                ++words[*index].count;
-            } else {
-                *index = words.size();
-                words.append(MissedWordEntry{file.dictionaryName, r.wordNumber, 1});
-            }
-        }
-        if (header >= 0)
-            words[header].count = MissedWordEntry::kHeaderCount;
-        // Stable: equal counts keep the order of their first wrong answer.
-        std::stable_sort(words.begin(), words.end(),
-            [](const MissedWordEntry& a, const MissedWordEntry& b) { return a.count > b.count; });
-        missed.append(std::move(words));
+        const std::span<const ParsedRecord> part(records.constData() + first, static_cast<std::size_t>(end - first));
+        WrongAnswerCounts counts;
+        counts.addRecords(part);
+        // The markers' entry, the header, goes before every word.
+        if (std::any_of(part.begin(), part.end(), [](const ParsedRecord& r) { return r.isMarker(); }))
+            missed.append(MissedWordEntry{file.dictionaryName, kMarkerNumber, MissedWordEntry::kHeaderCount});
+        for (const auto& [number, count] : counts.ranked())
+            missed.append(MissedWordEntry{file.dictionaryName, number, count});
     }
     return missed;
 }
@@ -247,6 +245,7 @@ QList<TestEntry> buildTestEntries(const QList<ParsedRecord>& records, const QLis
             t.dictionaryName = file.dictionaryName;
             t.startTime = start.time;
             t.questions = right + wrong;
+            t.right = right;
             t.accuracy = right == 0 ? 0.0 : right * 100.0 / t.questions;
             // A test cut off without its end marker (never the case in complete blocks) lasts 0 s.
             if (end < n)

@@ -5,9 +5,12 @@
 #include "core/viewer/ViewerResults.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <span>
+#include <utility>
 #include <vector>
 
 // The results viewer's computations, free of widgets and of any state but the message service,
@@ -42,6 +45,19 @@ QStringList shownRecordFiles(const QString& recordFolder);
 // block after block. Whatever follows (a record that is no start marker where a block should
 // begin, a block without its end marker) is not read: 0 when the first record is no marker.
 qsizetype completeBlockRecords(const std::vector<ParsedRecord>& records);
+
+// Wrong answers (time-outs included) per word number, the words in the order of their first wrong
+// answer: the missed words of a learner's file, and those of a whole class.
+struct WrongAnswerCounts
+{
+    QHash<std::int32_t, qsizetype> indexOf;
+    QList<std::pair<std::int32_t, std::int32_t>> counts; // (number, wrong answers)
+    void add(std::int32_t number);
+    // Adds the wrong answers among records (markers are none).
+    void addRecords(std::span<const ParsedRecord> records);
+    // Most first; equal counts in the order of their first wrong answer.
+    QList<std::pair<std::int32_t, std::int32_t>> ranked() const;
+};
 
 // ---- The steps, for callers that hold the bytes themselves ----
 

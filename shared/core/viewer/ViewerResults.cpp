@@ -40,9 +40,7 @@ QString ViewerResults::recordWordText(qsizetype i) const
 QString ViewerResults::recordResultMark(qsizetype i) const
 {
     const ParsedRecord& r = recordEntries.at(i);
-    if (r.isMarker())
-        return {};
-    return r.result != 0 ? u"○"_s : u"×"_s;
+    return r.isMarker() ? QString() : viewerResultMark(r.result);
 }
 
 QString ViewerResults::missedNumberText(qsizetype i) const
@@ -62,7 +60,7 @@ QString ViewerResults::wordText(qsizetype fileIndex, std::int32_t number) const
     std::optional<QString> word;
     if (fileIndex >= 0 && fileIndex < dictionaries.size())
         word = dictionaries.at(fileIndex).wordOf(number);
-    return word ? *word : u"# No Word!"_s;
+    return viewerWordText(word);
 }
 
 qsizetype ViewerResults::fileOfRecord(qsizetype i) const

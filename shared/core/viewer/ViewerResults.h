@@ -36,6 +36,7 @@ struct TestEntry
     QString dictionaryName;
     std::int64_t startTime = 0; // the start marker's time, seconds since 1970 UTC
     std::int32_t questions = 0; // right + wrong answers
+    std::int32_t right = 0; // answers right
     double accuracy = 0.0; // right × 100.0 / questions, percent; 0.0 with no right answer
     std::int32_t duration = 0; // end marker's time − start marker's time, low 32 bits, seconds
 

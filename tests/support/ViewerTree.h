@@ -3,13 +3,16 @@
 #include "core/authoring/DictionaryWriter.h"
 #include "core/learners/UserProfile.h"
 #include "core/platform/DataTree.h"
-#include "core/records/RecordFormat.h"
+#include "support/Files.h"
+#include "support/ProfileFile.h"
+#include "support/RecordBytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 // A temporary data tree for the viewer's tests: dictionaries, profiles and record files
 // written byte for byte as the study program writes them.
@@ -43,13 +46,13 @@ public:
     // One test's block: answers (number, right) a few seconds apart from start.
     static QByteArray block(std::int64_t start, const QList<std::pair<int, bool>>& answers, int seconds = 0)
     {
-        QByteArray bytes = formatTestRecord({start, kMarkerNumber, 0, 0});
+        QByteArray bytes = markerBytes(start);
         std::int64_t t = start;
         for (const auto& [number, right] : answers) {
             t += 5;
-            bytes += formatTestRecord({t, number, right ? 1 : 0, 2});
+            bytes += recordBytes(t, number, right ? 1 : 0, 2);
         }
-        bytes += formatTestRecord({seconds > 0 ? start + seconds : t + 1, kMarkerNumber, 0, 0});
+        bytes += markerBytes(seconds > 0 ? start + seconds : t + 1);
         return bytes;
     }
 
@@ -58,18 +61,11 @@ public:
     {
         const QString folder = m_paths.dataFolder + (firstName.isEmpty() ? QString() : firstName + QLatin1Char('/'));
         QDir().mkpath(folder);
-        QFile f(folder + dictionary + QStringLiteral(".dat"));
-        f.open(QIODevice::Append);
-        f.write(bytes);
+        QVERIFY(appendFile(folder + dictionary + QStringLiteral(".dat"), bytes));
     }
 
     // The learner's profile file as the study program writes it.
-    void profile(const UserProfile& learner)
-    {
-        QFile f(profileFilePath(m_paths.dataFolder, UserKey(learner)));
-        f.open(QIODevice::WriteOnly);
-        f.write(encodeProfileFile(learner).value_or(QByteArray()));
-    }
+    void profile(const UserProfile& learner) { QVERIFY(writeProfileBytes(m_paths.dataFolder, learner)); }
 
 private:
     QTemporaryDir m_dir;
