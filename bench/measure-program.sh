@@ -21,7 +21,7 @@
 # window), and its peak memory (VmHWM) is read 1.5 s later.
 #
 # Needs cmake, ninja, a C compiler with libX11/libXtst, xvfb-run, xdotool, iconv, python3 and
-# GNU time. KWordQuiz is measured on the same words as KVTML when it is installed.
+# GNU time (and taskset for PIN). KWordQuiz is measured on the same words as KVTML when it is installed.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,6 +32,8 @@ fi
 DISPLAY_NUMBER=$1
 BUILD=$2
 RUNS=${RUNS:-5}
+# PIN="0,1" runs the measured program (not Xvfb, not the builds) on those processors only.
+export PIN=${PIN:-}
 SIZES=${SIZES:-"10000 100000 300000"}
 ANSWERS=${ANSWERS:-"1000000 5000000"}
 PROGRAMS=${PROGRAMS:-"lexfolio markscope"}
@@ -101,7 +103,7 @@ load_once() {
   bash -c '
     set -e
     cd "$1/bin"
-    ./Lexfolio & pid=$!
+    ${PIN:+taskset -c "$PIN"} ./Lexfolio & pid=$!
     trap "kill $pid 2>/dev/null || true" EXIT
     win=$(xdotool search --sync --onlyvisible --name "レクスフォリオ" | head -n1)
     sleep 1.5
@@ -189,7 +191,7 @@ viewer_once() {
     set -e
     cd "$1/bin"
     start=$(date +%s%N)
-    ./Markscope & pid=$!
+    ${PIN:+taskset -c "$PIN"} ./Markscope & pid=$!
     # Ended and waited for, so that the next start never finds this window.
     trap "kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true" EXIT
     until xdotool search --onlyvisible --pid $pid --name "成績表示" >/dev/null 2>&1; do
