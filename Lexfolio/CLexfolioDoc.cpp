@@ -120,7 +120,9 @@ CLexfolioDoc::LoadOutcome CLexfolioDoc::loadDictionaryByName(const QString& name
         return LoadOutcome::AlreadyLoaded;
 
     m_words.clearWords();
-    const int result = loadDictionary(dictionaryFilePath(m_paths.dictionaryFolder, name), m_words, dictionaryTitle);
+    const Status loaded = loadDictionary(dictionaryFilePath(m_paths.dictionaryFolder, name), m_words, dictionaryTitle);
+    showMessages(loaded.messages);
+    const int result = loaded.value;
     if (loadResult)
         *loadResult = result;
     if (result != 0) {

@@ -59,7 +59,9 @@ void CMarkscopeDoc::loadRecords()
     const QString folder = recordFolder();
     if (folder.isEmpty())
         return;
-    m_results = loadViewerResults(folder, m_paths.dictionaryFolder);
+    Result<ViewerResults> loaded = loadViewerResults(folder, m_paths.dictionaryFolder);
+    m_results = std::move(loaded.value);
+    showMessages(loaded.messages);
 }
 
 void CMarkscopeDoc::reload()

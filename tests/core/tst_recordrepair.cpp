@@ -115,7 +115,7 @@ private slots:
         QByteArray dialog;
         TestRecordLog::ReadTestRecords(place, true, dialog);
         QCOMPARE(dialog, mended);
-        const auto entries = readViewerRecordFile(place.filePath(), {});
+        const auto entries = readViewerRecordFile(place.filePath(), {}).value;
         QVERIFY(entries);
         QCOMPARE(entries->size(), mended.size() / kRecordSize);
 

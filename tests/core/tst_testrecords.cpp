@@ -5,6 +5,7 @@
 #include "core/study/ResultsTable.h"
 #include "support/AclProbe.h"
 #include "support/DataFolder.h"
+#include "support/MessageTexts.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
 
@@ -417,7 +418,7 @@ void TestRecordsTest::readersNeverWaitForAWriter()
 
     // Both readers close the torn block at its last answer.
     ScriptedMessages messages;
-    const std::optional<QList<RecordEntry>> entries = readViewerRecordFile(path, {});
+    const auto [entries, viewerMessages] = readViewerRecordFile(path, {});
     QVERIFY(!released);
     QVERIFY(entries);
     QCOMPARE(entries->size(), 6);
@@ -426,7 +427,7 @@ void TestRecordsTest::readersNeverWaitForAWriter()
     QByteArray raw;
     QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw), 6);
     QVERIFY(!released);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.shown().isEmpty() && viewerMessages.isEmpty());
 }
 
 void TestRecordsTest::parsedFields_data()
@@ -533,10 +534,9 @@ void TestRecordsTest::viewerEntries()
             return u"apple"_s;
         return std::nullopt;
     };
-    ScriptedMessages messages;
-    const std::optional<QList<RecordEntry>> entries = readViewerRecordFile(path, wordOf);
+    const auto [entries, messages] = readViewerRecordFile(path, wordOf);
     QVERIFY(entries);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
     QCOMPARE(entries->size(), 4);
 
     const RecordEntry& start = entries->at(0);
@@ -574,9 +574,11 @@ void TestRecordsTest::readersOnMissingFiles()
     QCOMPARE(TestRecordLog::ReadTestRecords(place(), false, raw), 0);
     QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);
 
-    QVERIFY(!readViewerRecordFile(m_dataFolder + u"Ann/missing.dat"_s, {}));
-    QCOMPARE(messages.texts(), QStringList{kOpenFailed});
-    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+    QVERIFY(messages.shown().isEmpty());
+    const auto missing = readViewerRecordFile(m_dataFolder + u"Ann/missing.dat"_s, {});
+    QVERIFY(!missing.value);
+    QCOMPARE(textsOf(missing.messages), QStringList{kOpenFailed});
+    QCOMPARE(levelsOf(missing.messages), QList<MessageLevel>{MessageLevel::Error});
 }
 
 int main(int argc, char** argv)

@@ -9,6 +9,7 @@
 #include "core/platform/SettingsStore.h"
 #include "core/records/TestRecordLog.h"
 #include "core/viewer/ViewerLoad.h"
+#include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
@@ -216,6 +217,12 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
             return u"messages: "_s + messages.texts().join(u" | "_s);
         return {};
     };
+    // The viewer's reading hands its messages back; nothing else may show one meanwhile.
+    const auto expectViewerMessages = [&](const Messages& got) -> QString {
+        if (textsOf(got) != damaged)
+            return u"viewer messages: "_s + textsOf(got).join(u" | "_s);
+        return expectMessages({});
+    };
     QStringList problems;
     const auto report = [&] {
         return buildClassReport(m_data, m_dictionaries, {}, [&](const QString& p) { problems.append(p); });
@@ -250,10 +257,10 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         return expectMessages(damaged);
     }
     case Place::ViewerRecords: {
-        const ViewerResults results = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
+        const auto [results, viewerMessages] = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
         if (results.recordFileCount != 0)
             return u"the planted record file was counted"_s;
-        return expectMessages(damaged);
+        return expectViewerMessages(viewerMessages);
     }
     case Place::ReportRecords: {
         if (!report().isEmpty())
@@ -264,18 +271,21 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         return expectMessages({});
     }
     case Place::ViewerDictionary: {
-        const ViewerResults results = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
+        const auto [results, viewerMessages] = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
         if (results.recordFileCount != 1 || results.recordEntries.size() != 4
             || results.recordWordText(1) != u"# No Word!"_s)
             return u"the record file was not read without its dictionary"_s;
-        return expectMessages(damaged);
+        return expectViewerMessages(viewerMessages);
     }
     case Place::ReportDictionary: {
         const QList<DictionaryReport> reports = report();
         if (reports.size() != 1 || reports.front().learners.front().answers != 2
             || reports.front().learners.front().mostMissed != QStringList{u"# No Word!"_s})
             return u"the learner was not reported without the dictionary"_s;
-        return expectMessages(damaged);
+        // The dictionary's message is one of the report's problems.
+        if (problems != damaged)
+            return u"problems: "_s + problems.join(u" | "_s);
+        return expectMessages({});
     }
     }
     return u"unknown place"_s;

@@ -151,7 +151,7 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
     WordList words;
     QString title;
     if (request.dictionaryName.contains(u'/')
-        || loadDictionary(request.dictionaryFolder + request.dictionaryName + u".dic"_s, words, title) != 0)
+        || loadDictionary(request.dictionaryFolder + request.dictionaryName + u".dic"_s, words, title).value != 0)
         return MemoryListingResult::NoDictionary;
 
     const QString recordPath = request.dataFolder + profile->firstName + u'/' + request.dictionaryName + u".dat"_s;
