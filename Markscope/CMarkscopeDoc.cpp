@@ -31,7 +31,7 @@ bool CMarkscopeDoc::OnNewDocument()
 {
     takeFolders();
     m_learner = UserProfile();
-    viewerLoadLastLearner(m_paths.dataFolder, m_learner);
+    showMessages(viewerLoadLastLearner(m_paths.dataFolder, m_learner).messages);
     loadRecords();
     emit allViewsChanged();
     return true;

@@ -1,6 +1,7 @@
 #include "core/learners/UserProfile.h"
 #include "core/platform/TreeFile.h"
 #include "core/records/TestRecordLog.h"
+#include "support/MessageTexts.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -144,14 +145,17 @@ private slots:
         const QString aclBefore = getfacl(m_outside + u".bashrc"_s);
 
         ScriptedMessages messages;
+        Messages said;
         if (profile) {
-            QVERIFY(!writeProfileFile(m_data, ann()));
+            const Result<bool> written = writeProfileFile(m_data, ann());
+            QVERIFY(!written.value);
+            said = written.messages;
         } else {
             const QByteArray block = formatTestRecord({1, kMarkerNumber, 0, 0}) + formatTestRecord({2, 5, 1, 2})
                                      + formatTestRecord({3, kMarkerNumber, 0, 0});
             QCOMPARE(appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block), TestRecordLog::WriteResult::OpenFailed);
         }
-        QCOMPARE(messages.texts(), QStringList{kOpenFailed});
+        QCOMPARE(textsOf(said) + messages.texts(), QStringList{kOpenFailed});
         for (const QString& victim : {u".bashrc"_s, u"dict.dat"_s, u"Ann_Lee.ini"_s})
             QCOMPARE(fileBytes(m_outside + victim), kVictimText);
         QCOMPARE(QDir(m_outside).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -272,7 +276,7 @@ private slots:
     {
         ScriptedMessages messages;
         const QString path = profileFilePath(m_data, u"Ann_Lee"_s);
-        QVERIFY(writeProfileFile(m_data, ann()));
+        QVERIFY(writeProfileFile(m_data, ann()).value);
         QVERIFY(setfacl(u"u:nobody:rw"_s, path));
         const auto inodeOf = [](const QString& p) {
             struct stat info
@@ -283,10 +287,10 @@ private slots:
         const auto before = inodeOf(path);
         UserProfile changed = ann();
         changed.school = u"Minami High"_s;
-        QVERIFY(writeProfileFile(m_data, changed));
+        QVERIFY(writeProfileFile(m_data, changed).value);
         QVERIFY(inodeOf(path) != before); // replaced, not rewritten
         QVERIFY2(getfacl(path).contains(u"user:nobody:rw-"_s), qPrintable(getfacl(path)));
-        QCOMPARE(readProfileFile(path)->school, u"Minami High"_s);
+        QCOMPARE(readProfileFile(path).value->school, u"Minami High"_s);
     }
 
     // A learner who may write the profile but not the Data folder still saves it, in place.
@@ -294,7 +298,7 @@ private slots:
     {
         ScriptedMessages messages;
         const QString path = profileFilePath(m_data, u"Ann_Lee"_s);
-        QVERIFY(writeProfileFile(m_data, ann()));
+        QVERIFY(writeProfileFile(m_data, ann()).value);
         for (const QString& folder : {m_dir->path(), m_root, m_data})
             QVERIFY(
                 QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -308,8 +312,8 @@ private slots:
             QVERIFY(QFile::setPermissions(m_data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         UserProfile changed = ann();
         changed.grade = u"2"_s;
-        QVERIFY(asUnprivileged([&] { return writeProfileFile(m_data, changed); }));
-        QCOMPARE(readProfileFile(path)->grade, u"2"_s);
+        QVERIFY(asUnprivileged([&] { return writeProfileFile(m_data, changed).value; }));
+        QCOMPARE(readProfileFile(path).value->grade, u"2"_s);
         QVERIFY(asUnprivileged([&] {
             const TreeFile::Location at = TreeFile::locate(m_data, u"Ann_Lee.ini"_s);
             const TreeFile file = TreeFile::replace(at.root, at.relative, "x");
@@ -317,7 +321,7 @@ private slots:
         }));
         // Where neither the folder nor the file may be written, the save fails as before.
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
-        QVERIFY(!asUnprivileged([&] { return writeProfileFile(m_data, changed); }));
+        QVERIFY(!asUnprivileged([&] { return writeProfileFile(m_data, changed).value; }));
         QFile::setPermissions(m_data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 

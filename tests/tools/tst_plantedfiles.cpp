@@ -217,10 +217,10 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
             return u"messages: "_s + messages.texts().join(u" | "_s);
         return {};
     };
-    // The viewer's reading hands its messages back; nothing else may show one meanwhile.
-    const auto expectViewerMessages = [&](const Messages& got) -> QString {
+    // The readers hand their messages back; nothing else may show one meanwhile.
+    const auto expectReturned = [&](const Messages& got) -> QString {
         if (textsOf(got) != damaged)
-            return u"viewer messages: "_s + textsOf(got).join(u" | "_s);
+            return u"returned messages: "_s + textsOf(got).join(u" | "_s);
         return expectMessages({});
     };
     QStringList problems;
@@ -233,22 +233,25 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         QSettings store(m_dir.filePath(u"settings.ini"_s), QSettings::IniFormat);
         UserProfile profile;
         UserSettings settings;
-        if (loadLearner(store, m_data, u"Ann_Lee"_s, profile, settings))
+        const Result<bool> loaded = loadLearner(store, m_data, u"Ann_Lee"_s, profile, settings);
+        if (loaded.value)
             return u"the planted profile was loaded"_s;
-        return expectMessages(damaged);
+        return expectReturned(loaded.messages);
     }
     case Place::ViewerProfile: {
         UserProfile fields;
-        viewerLoadProfile(m_data, u"Ann_Lee"_s, fields);
+        const Messages read = viewerLoadProfile(m_data, u"Ann_Lee"_s, fields);
         if (fields.firstName != u"Ann"_s || !fields.lastName.isEmpty())
             return u"not the first-name fallback: "_s + fields.firstName + u' ' + fields.lastName;
-        return expectMessages(damaged);
+        return expectReturned(read);
     }
     case Place::ReportProfile: {
-        // A FIFO is not listed as a profile at all; the others are named as skipped.
-        if (!report().isEmpty() || problems.size() != (kind == Planted::Fifo ? 0 : 1))
+        // A FIFO is not listed as a profile at all; the others are named as skipped, a damaged
+        // one after the reader's own message.
+        if (!report().isEmpty() || problems.size() != (kind == Planted::Fifo ? 0 : 1) + damaged.size()
+            || problems.mid(0, damaged.size()) != damaged)
             return u"problems: "_s + problems.join(u" | "_s);
-        return expectMessages(damaged);
+        return expectMessages({});
     }
     case Place::ResultsDialogRecords: {
         QByteArray records;
@@ -260,7 +263,7 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         const auto [results, viewerMessages] = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
         if (results.recordFileCount != 0)
             return u"the planted record file was counted"_s;
-        return expectViewerMessages(viewerMessages);
+        return expectReturned(viewerMessages);
     }
     case Place::ReportRecords: {
         if (!report().isEmpty())
@@ -275,7 +278,7 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         if (results.recordFileCount != 1 || results.recordEntries.size() != 4
             || results.recordWordText(1) != u"# No Word!"_s)
             return u"the record file was not read without its dictionary"_s;
-        return expectViewerMessages(viewerMessages);
+        return expectReturned(viewerMessages);
     }
     case Place::ReportDictionary: {
         const QList<DictionaryReport> reports = report();

@@ -106,7 +106,9 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
 
     for (const QString& profileName : std::as_const(profiles)) {
         bool damaged = false;
-        const std::optional<UserProfile> profile = readProfileFile(data + profileName, &damaged);
+        const auto [profile, profileMessages] = readProfileFile(data + profileName, &damaged);
+        for (const Message& m : profileMessages)
+            problem(m.text);
         if (!profile) {
             problem(
                 damaged

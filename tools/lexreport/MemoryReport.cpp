@@ -145,7 +145,8 @@ QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDiction
 
 MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArray& out, QString& note)
 {
-    const std::optional<UserProfile> profile = readProfileFile(profileFilePath(request.dataFolder, request.learnerKey));
+    const std::optional<UserProfile> profile =
+        readProfileFile(profileFilePath(request.dataFolder, request.learnerKey)).value;
     if (!profile || profile->firstName.isEmpty() || profile->firstName.contains(u'/') || profile->firstName == u".."_s)
         return MemoryListingResult::NoLearner;
     WordList words;
