@@ -145,7 +145,6 @@ private slots:
     void unstorableAnswersAreNotRecorded();
     void openFailureDiscardsTheTest_data();
     void openFailureDiscardsTheTest();
-    void answersFromTwoThreadsAreAllKept();
     void twoProgramsAppendAndReadAtOnce();
     void readersNeverWaitForAWriter();
 
@@ -313,23 +312,6 @@ void TestRecordsTest::openFailureDiscardsTheTest()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(QDir(m_dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              blockFolder ? QStringList{firstName} : QStringList{});
-}
-
-void TestRecordsTest::answersFromTwoThreadsAreAllKept()
-{
-    MockClock clock(utc(0x6B274ADD));
-    TestRecordLog log;
-    log.BeginTestRecord();
-    constexpr int kPerThread = 5000;
-    std::thread other([&log] {
-        for (int i = 0; i < kPerThread; ++i)
-            log.AddTestAnswer(3, 0, i);
-    });
-    for (int i = 0; i < kPerThread; ++i)
-        log.AddTestAnswer(2, 1, kPerThread + i);
-    other.join();
-    QCOMPARE(log.count(), 2 * kPerThread);
-    QCOMPARE(log.pendingBlock().size(), (2 * kPerThread + 2) * 16);
 }
 
 void TestRecordsTest::twoProgramsAppendAndReadAtOnce()

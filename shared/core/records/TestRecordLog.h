@@ -4,14 +4,12 @@
 #include "core/records/RecordFormat.h"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <QByteArray>
 #include <vector>
 
-// The study document's pending answers of the running test and the learner's record files.
-// AddTestAnswer may run on the timer side and the user-interface side at once; every member
-// function takes the same lock, and no message is shown while it is held.
+// The study document's pending answers of the running test and the learner's record files. Every
+// caller is on the user-interface thread (the question timer runs there too).
 //
 // A test begun with a place keeps a journal beside its record file (<dictionary>.journal): the
 // start marker and each answer are appended to it as they are recorded, so that a killed program
@@ -84,14 +82,13 @@ private:
         int journalRecords = 0;
     };
 
-    QByteArray blockLocked() const;
-    Unwritten takeTestLocked(const TestRecordPlace& place);
+    QByteArray currentBlock() const;
+    Unwritten takeTest(const TestRecordPlace& place);
     WriteResult flush(std::vector<Unwritten> queue, bool lastChance);
-    bool openJournalLocked();
-    bool syncJournalLocked();
-    void closeJournalLocked();
+    bool openJournal();
+    bool syncJournal();
+    void closeJournal();
 
-    mutable std::mutex m_mutex;
     TestRecord m_start{0, kMarkerNumber, 0, 0};
     TestRecord m_end{0, kMarkerNumber, 0, 0};
     std::vector<TestRecord> m_answers; // in the order judged; back() is the last node
