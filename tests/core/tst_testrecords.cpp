@@ -407,7 +407,7 @@ void TestRecordsTest::readersNeverWaitForAWriter()
     QVERIFY(entries->at(5).isMarker());
     QCOMPARE(entries->at(5).time, std::int64_t(0x6B274B05));
     QByteArray raw;
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw), 6);
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw).value, 6);
     QVERIFY(!released);
     QVERIFY(messages.shown().isEmpty() && viewerMessages.isEmpty());
 }
@@ -456,7 +456,7 @@ void TestRecordsTest::dialogIgnoresTrailingPartialRecord()
     // The remainder is left out and the block, torn after its answer, reads closed with the
     // answer's time, as the next append will leave it.
     QByteArray raw;
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw).value, 3);
     QCOMPARE(raw, forty.first(32) + "6B274AEBFFFFFF00");
     // The viewer leaves such a file out.
     QVERIFY(!viewerReadsRecordFileOfSize(40));
@@ -539,11 +539,11 @@ void TestRecordsTest::viewerEntries()
 
 void TestRecordsTest::readersOnMissingFiles()
 {
-    ScriptedMessages messages;
     QByteArray raw("untouched");
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 0);
+    const Result<int> missingRead = TestRecordLog::ReadTestRecords(place(), true, raw);
+    QCOMPARE(missingRead.value, 0);
     QCOMPARE(raw, QByteArray("untouched"));
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(missingRead.messages.isEmpty());
 
     // With no words loaded the file is not even read.
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
@@ -553,10 +553,11 @@ void TestRecordsTest::readersOnMissingFiles()
             "6B274AEB00002A12"
             "6B274AFBFFFFFF00");
     f.close();
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), false, raw), 0);
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(), false, raw).value, 0);
+    const Result<int> read = TestRecordLog::ReadTestRecords(place(), true, raw);
+    QCOMPARE(read.value, 3);
+    QVERIFY(read.messages.isEmpty());
 
-    QVERIFY(messages.shown().isEmpty());
     const auto missing = readViewerRecordFile(m_dataFolder + u"Ann/missing.dat"_s, {});
     QVERIFY(!missing.value);
     QCOMPARE(textsOf(missing.messages), QStringList{kOpenFailed});

@@ -255,9 +255,10 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
     }
     case Place::ResultsDialogRecords: {
         QByteArray records;
-        if (TestRecordLog::ReadTestRecords({m_data, u"Ann"_s, u"Verbs"_s}, true, records) != 0)
+        const Result<int> read = TestRecordLog::ReadTestRecords({m_data, u"Ann"_s, u"Verbs"_s}, true, records);
+        if (read.value != 0)
             return u"records were read"_s;
-        return expectMessages(damaged);
+        return expectReturned(read.messages);
     }
     case Place::ViewerRecords: {
         const auto [results, viewerMessages] = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);

@@ -3,6 +3,7 @@
 #include "core/learners/LearnerName.h"
 #include "core/platform/Clock.h"
 #include "core/platform/MessageService.h"
+#include "core/platform/SystemMessages.h"
 #include "core/records/RecordFileLock.h"
 
 #include <QDir>
@@ -419,14 +420,14 @@ void TestRecordLog::ClearTestRecords()
     closeJournal();
 }
 
-int TestRecordLog::ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out)
+Result<int> TestRecordLog::ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out)
 {
     if (!wordsLoaded)
         return 0;
     RecordFileStatus status = RecordFileStatus::CannotOpen;
     const std::optional<QByteArray> bytes = readRecordFile(place.filePath(), &status);
     if (status == RecordFileStatus::TooLarge)
-        showMessage(u"データが壊れています。"_s, MessageIcon::Error);
+        return {0, {systemMessages::damaged()}};
     if (!bytes)
         return 0;
     // A block torn by a killed writer reads as the next append will leave it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/Result.h"
 #include "core/platform/TreeFile.h"
 #include "core/records/RecordFormat.h"
 
@@ -58,8 +59,8 @@ public:
     void ClearTestRecords();
     // The dialog's reading: 0 with no words loaded or when the file can't be opened, otherwise
     // the number of whole records, with the file's bytes in out; a file too large to be a record
-    // file shows "データが壊れています。" and gives 0.
-    static int ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out);
+    // file gives 0 with "データが壊れています。" (error).
+    static Result<int> ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out);
 
     int count() const;
     bool hasPendingAnswers() const { return count() > 0; }
