@@ -39,7 +39,7 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
     // Answers of a test whose program was killed reach their record files now, and the temporary
     // files of saves and imports that a kill cut short go.
-    recoverLeftJournals(m_paths.dataFolder);
+    showMessages(recoverLeftJournals(m_paths.dataFolder).messages);
     for (const QString& folder : {m_paths.dataFolder, m_paths.dictionaryFolder, m_paths.wallpaperFolder}) {
         TreeFile::Location at = TreeFile::locate(folder, QString());
         at.relative.chop(1);

@@ -159,9 +159,11 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         problem = runAs(m_ann, [&]() -> QString {
             ScriptedMessages messages;
-            if (recoverLeftJournals(m_data) != 0)
+            const Result<int> recovered = recoverLeftJournals(m_data);
+            if (recovered.value != 0)
                 return u"Ann's start took in Bob's journal"_s;
-            return messages.texts().isEmpty() ? QString() : u"messages: "_s + messages.texts().join(u" | "_s);
+            const QStringList texts = messages.texts() + textsOf(recovered.messages);
+            return texts.isEmpty() ? QString() : u"messages: "_s + texts.join(u" | "_s);
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY(!QFileInfo::exists(m_data + u"Verbs.dat"_s));

@@ -519,7 +519,7 @@ QByteArray blockFromJournal(QByteArrayView journal)
     return block;
 }
 
-int recoverLeftJournals(const QString& dataFolder)
+Result<int> recoverLeftJournals(const QString& dataFolder)
 {
     int recovered = 0;
     bool writeFailed = false;
@@ -549,6 +549,6 @@ int recoverLeftJournals(const QString& dataFolder)
     // Another account's journal that this one may not write is no news to this learner; a full
     // disk is.
     if (writeFailed)
-        showMessage(kWriteFailed, MessageIcon::Error);
+        return {recovered, {{MessageLevel::Error, kWriteFailed}}};
     return recovered;
 }

@@ -116,8 +116,8 @@ QString journalFileName(const QString& dictionaryName, int number = 1);
 std::optional<QString> journalDictionary(const QString& fileName);
 // Appends every left-behind journal in dataFolder and its learner folders to its record file as a
 // closed block and deletes it; journals of running tests are left alone. Returns how many blocks
-// were recovered. A write that fails (a full disk) is told once; its journals stay.
-int recoverLeftJournals(const QString& dataFolder);
+// were recovered. A write that fails (a full disk) gives its message once; its journals stay.
+Result<int> recoverLeftJournals(const QString& dataFolder);
 // The closed block a journal's bytes stand for: its start marker (or the first answer's time),
 // its whole answer records, an end marker with the time of the last answer. Empty without answers.
 QByteArray blockFromJournal(QByteArrayView journal);
