@@ -2,9 +2,9 @@
 
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
-#include "core/platform/MessageService.h"
+#include "core/dictionary/DictionaryRecords.h"
+#include "core/platform/SystemMessages.h"
 #include "core/platform/TreeReader.h"
-#include "core/text/LeadingNumber.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -21,78 +21,27 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 using namespace Qt::StringLiterals;
+using dictionaryRecords::findUnit;
+using dictionaryRecords::takeColumn;
+using dictionaryRecords::takeLastColumn;
+using dictionaryRecords::toInt;
 
 namespace {
 
 constexpr int kMinimumRecords = 8;
 
-constexpr char16_t kTab = u'\t';
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
-void showCannotOpen()
+void fewerThanEight(Messages& messages)
 {
-    showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);
+    messages.append({MessageLevel::Warning, u"データが８件未満です。\n読み込みを行いませんでした。"_s});
 }
 
-void showDamaged()
+void decodingFailed(Messages& messages)
 {
-    showMessage(u"データが壊れています。"_s, MessageIcon::Error);
-}
-
-void showFewerThanEight()
-{
-    showMessage(u"データが８件未満です。\n読み込みを行いませんでした。"_s, MessageIcon::Warning);
-}
-
-void showDecodingFailed()
-{
-    showMessage(u"データの暗号解読に失敗しました。"_s, MessageIcon::Warning);
-}
-
-void showExportMissing()
-{
-    showMessage(u"エクスポート関数が見つかりません。"_s, MessageIcon::Warning);
-}
-
-// Columns 1 to 12 end at the next TAB, or at the end of the body.
-// The first c in [p, end), or end. Eight units at a time where the processor allows, since a
-// body is mostly the walk from one separator to the next; columns are short, so no setup.
-const char16_t* findUnit(const char16_t* p, const char16_t* end, char16_t c)
-{
-#if defined(__SSE2__)
-    const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
-    while (end - p >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, needle)));
-        if (mask != 0)
-            return p + std::countr_zero(mask) / 2;
-        p += 8;
-    }
-#endif
-    return std::find(p, end, c);
-}
-
-std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
-{
-    const char16_t* stop = findUnit(p, end, kTab);
-    const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
-    p = stop == end ? end : stop + 1;
-    return column;
-}
-
-// Column 13 ends at the next CR; the unit after it (the LF) is skipped unseen.
-std::u16string_view takeLastColumn(const char16_t*& p, const char16_t* end)
-{
-    const char16_t* stop = findUnit(p, end, kCr);
-    const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
-    p = end - stop > 2 ? stop + 2 : end;
-    return column;
+    messages.append({MessageLevel::Warning, u"データの暗号解読に失敗しました。"_s});
 }
 
 // The loaded body, whose columns the stored words point into. The unit after each column is made
@@ -164,22 +113,6 @@ StoredWord::Text wordKeyOf(std::u16string_view word, StoredWord::Text stored, Wo
     return words.addChangedText(makeWordKey(key));
 }
 
-// Numeric columns read as the runtime's wide conversion reads them.
-std::int32_t toInt(std::u16string_view column)
-{
-    // Nearly every column is a few plain digits, which cannot overflow; anything else (blanks,
-    // a sign, other scripts' digits, more digits) goes through the full conversion.
-    if (!column.empty() && column.size() <= 9) {
-        std::int32_t value = 0;
-        std::size_t i = 0;
-        for (; i < column.size() && column[i] >= u'0' && column[i] <= u'9'; ++i)
-            value = value * 10 + (column[i] - u'0');
-        if (i == column.size())
-            return value;
-    }
-    return runtimeInteger(QStringView(column.data(), static_cast<qsizetype>(column.size())));
-}
-
 // The content size a zstd frame header records: nullopt when the bytes are no zstd frame (an
 // outside library's own form, which cannot be checked), the largest value when the frame is
 // ours but does not record its size, so that it never counts as fitting.
@@ -225,7 +158,7 @@ qsizetype countRecords(const char16_t* p, const char16_t* end)
 
 // Parses the units [offset, offset + units) of block, whose texts the entries then share.
 int parseBlock(QString& block, qsizetype offset, qsizetype units, WordList& words, DictionaryReading reading,
-    bool littleEndianBytes = true)
+    Messages& messages, bool littleEndianBytes = true)
 {
     if (units <= 0)
         return 0;
@@ -242,7 +175,7 @@ int parseBlock(QString& block, qsizetype offset, qsizetype units, WordList& word
     }
     const qsizetype count = countRecords(p, end);
     if (count < 0) {
-        showDamaged();
+        messages.append(systemMessages::damaged());
         return 2;
     }
     words.reserve(static_cast<int>(count));
@@ -295,63 +228,66 @@ QString newBlock(qsizetype bytes)
 }
 
 // An encoded body: decoded straight into the block the entries keep.
-int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& words, DictionaryReading reading)
+int readEncodedBody(
+    const DicHeader& header, const QByteArray& image, WordList& words, DictionaryReading reading, Messages& messages)
 {
     if (header.decodedSize > DicHeader::kMaxDecodedSize) {
-        showDamaged();
+        messages.append(systemMessages::damaged());
         return 2;
     }
     const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack;
     QString block = newBlock(capacity);
     bool damaged = false;
-    const qsizetype length = decodeBody(
+    Result<qsizetype> decoded = decodeBody(
         image.constData(), image.size(), reinterpret_cast<char*>(block.data()), capacity, &damaged);
+    messages.append(std::move(decoded.messages));
+    const qsizetype length = decoded.value;
     if (damaged)
         return 2;
     if (length <= DicHeader::kSize)
         return 0;
     const qsizetype bodyBytes = length - DicHeader::kSize;
-    return parseBlock(block, DicHeader::kSize / 2, bodyBytes / 2, words, reading);
+    return parseBlock(block, DicHeader::kSize / 2, bodyBytes / 2, words, reading, messages);
 }
 
 // The shared end of every load: the minimum of records, and an empty list after a failure.
-int finishLoad(int result, WordList& words, DictionaryReading reading)
+Status finishLoad(int result, WordList& words, DictionaryReading reading, Messages& messages)
 {
     if (reading == DictionaryReading::Study && words.count() < kMinimumRecords) {
-        showFewerThanEight();
+        fewerThanEight(messages);
         result = 3;
     }
     if (result != 0)
         words.clearWords();
-    return result;
+    return Status(result, std::move(messages));
 }
 
 } // namespace
 
-int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle,
-                   DictionaryReading reading)
+Status loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle, DictionaryReading reading)
 {
     words.clearWords();
-    const auto cannotOpen = [&] {
+    Messages messages;
+    const auto unopened = [&] {
         if (reading == DictionaryReading::Study)
-            showCannotOpen();
-        return 1;
+            messages.append(systemMessages::cannotOpen());
+        return Status(1, std::move(messages));
     };
 #if defined(Q_OS_UNIX)
     // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
     // only a regular file within the bound is read.
     TreeReader reader(path, kMaxFileSize);
     if (reader.status() == TreeReader::Status::TooLarge) {
-        showDamaged();
-        return finishLoad(2, words, reading);
+        messages.append(systemMessages::damaged());
+        return finishLoad(2, words, reading, messages);
     }
     if (!reader.isOpen())
-        return cannotOpen();
+        return unopened();
     const qint64 size = reader.size();
     QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::kSize + 2)), Qt::Uninitialized);
     const qint64 headRead = reader.readFully(head.data(), head.size());
     if (headRead < 0)
-        return cannotOpen();
+        return unopened();
     head.truncate(static_cast<qsizetype>(headRead));
     const auto check = DicHeader::check(head);
     if (check != DicHeader::Check::Ok || size <= head.size())
@@ -364,7 +300,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         image.resize(static_cast<qsizetype>(size));
         const qint64 rest = reader.readFully(image.data() + head.size(), size - head.size());
         if (rest < 0)
-            return cannotOpen();
+            return unopened();
         image.truncate(head.size() + static_cast<qsizetype>(rest));
         return readDictionary(std::move(image), words, dictionaryTitle, reading);
     }
@@ -378,18 +314,18 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     const qint64 rest = reader.readFully(
         out + head.size() - DicHeader::kSize, bodyBytes - (head.size() - DicHeader::kSize));
     if (rest < 0)
-        return cannotOpen();
+        return unopened();
     // A file that shrank while being read gives what it still held.
     const qsizetype got = head.size() - DicHeader::kSize + static_cast<qsizetype>(rest);
-    const int result = parseBlock(block, 0, got / 2, words, reading);
-    return finishLoad(result, words, reading);
+    const int result = parseBlock(block, 0, got / 2, words, reading, messages);
+    return finishLoad(result, words, reading, messages);
 #else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return cannotOpen();
+        return unopened();
     if (file.size() > MaxFileSize) {
-        showDamaged();
-        return finishLoad(2, words, reading);
+        messages.append(systemMessages::damaged());
+        return finishLoad(2, words, reading, messages);
     }
     QByteArray image = file.read(MaxFileSize + 1);
     file.close();
@@ -410,14 +346,14 @@ std::optional<QString> readDictionaryTitle(const QString& path)
     return DicHeader::read(head).title;
 }
 
-int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
-                   DictionaryReading reading)
+Status readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle, DictionaryReading reading)
 {
     words.clearWords();
+    Messages messages;
     int result = 0;
     switch (DicHeader::check(image)) {
     case DicHeader::Check::TooShort:
-        showDamaged();
+        messages.append(systemMessages::damaged());
         result = 2;
         break;
     case DicHeader::Check::NoByteOrderMark:
@@ -427,7 +363,7 @@ int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
         const DicHeader header = DicHeader::read(image);
         dictionaryTitle = header.title;
         if (header.encoded) {
-            result = readEncodedBody(header, image, words, reading);
+            result = readEncodedBody(header, image, words, reading, messages);
         } else {
             // The parse needs the body in a block of its own; the image goes as soon as it is copied.
             const qsizetype bodyBytes = image.size() - DicHeader::kSize;
@@ -435,35 +371,38 @@ int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
             std::memcpy(static_cast<void*>(block.data()), image.constData() + DicHeader::kSize,
                 static_cast<std::size_t>(bodyBytes));
             image = QByteArray();
-            result = parseBlock(block, 0, bodyBytes / 2, words, reading);
+            result = parseBlock(block, 0, bodyBytes / 2, words, reading, messages);
         }
         break;
     }
     }
     image = QByteArray();
-    return finishLoad(result, words, reading);
+    return finishLoad(result, words, reading, messages);
 }
 
-int parseBody(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading)
+Status parseBody(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading)
 {
     if (!body || units <= 0)
         return 0;
     QString block(units, Qt::Uninitialized);
     std::memcpy(static_cast<void*>(block.data()), body, static_cast<std::size_t>(units) * sizeof(char16_t));
-    return parseBlock(block, 0, units, words, reading, false);
+    Messages messages;
+    const int result = parseBlock(block, 0, units, words, reading, messages, false);
+    return Status(result, std::move(messages));
 }
 
-qsizetype decodeBody(
+Result<qsizetype> decodeBody(
     const char* fileImage, qsizetype fileLength, char* decodedImage, qsizetype decodedCapacity, bool* damaged)
 {
+    Messages messages;
     if (damaged)
         *damaged = false;
     if (!fileImage || !decodedImage || fileLength <= DicHeader::kSize || decodedCapacity < DicHeader::kSize)
         return 0;
     CodexaLibrary codexa;
     if (!codexa.isLoaded()) {
-        showDecodingFailed();
-        return 0;
+        decodingFailed(messages);
+        return {0, std::move(messages)};
     }
 
     const char* in = fileImage + DicHeader::kSize;
@@ -482,10 +421,10 @@ qsizetype decodeBody(
     if (!bounded && decompress) {
         const std::optional<std::uint64_t> contentSize = zstdContentSize(in, inLength);
         if (contentSize && *contentSize > outCapacity) {
-            showDamaged();
+            messages.append(systemMessages::damaged());
             if (damaged)
                 *damaged = true;
-            return 0;
+            return {0, std::move(messages)};
         }
     }
     if (bounded || decompress) {
@@ -496,15 +435,15 @@ qsizetype decodeBody(
         if (decoded)
             decodedLength = DicHeader::kSize + static_cast<qsizetype>(written);
     } else {
-        showExportMissing();
+        messages.append(systemMessages::exportMissing());
     }
 
     const auto exchange = codexa.exchange4bit();
     if (!exchange)
-        showExportMissing();
+        messages.append(systemMessages::exportMissing());
     else if (decoded)
         exchange(out, written);
-    return decodedLength;
+    return {decodedLength, std::move(messages)};
 }
 
 int listDictionaries(const QString& dictionaryFolder, QStringList& names)
