@@ -2,8 +2,8 @@
 #include "core/platform/TreeFile.h"
 #include "core/records/TestRecordLog.h"
 #include "support/Files.h"
-#include "support/RecordBytes.h"
 #include "support/MessageTexts.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "support/AclProbe.h"
 #include "support/DataFolder.h"
 #include "support/Files.h"
-#include "support/ScriptedMessages.h"
 #include "support/MessageTexts.h"
+#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -370,7 +370,8 @@ void UserProfileTest::viewerReadsLastUserNameThroughRegbox()
         QSKIP("the Regbox library is not built");
 
     QVERIFY(QDir().mkpath(m_dataFolder));
-    QVERIFY(writeFile(m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n"));
+    QVERIFY(
+        writeFile(m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n"));
     const std::unique_ptr<QSettings> opened = SettingsStore::studyProgram();
     QSettings& store = *opened;
 

@@ -3,9 +3,9 @@
 #include "core/authoring/DictionaryWriter.h"
 #include "core/viewer/ViewerLoad.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
-#include "support/MessageTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -131,7 +131,8 @@ QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDiction
 
 MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArray& out, QString& note)
 {
-    const std::optional<UserProfile> profile = readProfileFile(profileFilePath(request.dataFolder, request.learnerKey)).value;
+    const std::optional<UserProfile> profile =
+        readProfileFile(profileFilePath(request.dataFolder, request.learnerKey)).value;
     const std::optional<QString> recordFolder = profile ? learnerRecordFolder(request.dataFolder, profile->firstName)
                                                         : std::nullopt;
     if (!recordFolder)
