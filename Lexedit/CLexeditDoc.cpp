@@ -22,24 +22,6 @@ namespace lexedit {
 
 namespace {
 
-// Keeps the loader's own messages off the screen while a written file is read back.
-class SilentMessages final : public MessageService
-{
-public:
-    SilentMessages()
-        : m_previous(&MessageService::current())
-    {
-        MessageService::install(this);
-    }
-    ~SilentMessages() override { MessageService::install(m_previous); }
-    SilentMessages(const SilentMessages&) = delete;
-    SilentMessages& operator=(const SilentMessages&) = delete;
-    MessageAnswer show(const MessageRequest&) override { return MessageAnswer::Ok; }
-
-private:
-    MessageService* m_previous;
-};
-
 QList<WordEntry> entriesOf(const QList<TableRow>& rows)
 {
     QList<WordEntry> entries;
@@ -160,8 +142,9 @@ bool CLexeditDoc::openFile(const QString& path)
         // meaning) still opens, so that the teacher can mend it.
         WordList words;
         QString title;
-        const int result = readDictionary(bytes, words, title, DictionaryReading::Viewer);
-        if (result != 0) {
+        const Status read = readDictionary(bytes, words, title, DictionaryReading::Viewer);
+        showMessages(read.messages);
+        if (read.value != 0) {
             tellTeacher(u"辞書を開けませんでした。ファイルが辞書ではないか、壊れています。\n%1"_s.arg(
                             QDir::toNativeSeparators(path)),
                 MessageIcon::Error);
@@ -285,12 +268,12 @@ CLexeditDoc::SaveResult CLexeditDoc::saveDictionary(const QString& path, Diction
         tellTeacher(u"辞書を作れませんでした。"_s, MessageIcon::Warning);
         return SaveResult::Failed;
     }
-    // What is put in place is what the study program has just been seen to load.
+    // What is put in place is what the study program has just been seen to load; the loader's
+    // own messages stay off the screen.
     {
-        const SilentMessages quiet;
         WordList loaded;
         QString loadedTitle;
-        const int result = readDictionary(image, loaded, loadedTitle, DictionaryReading::Study);
+        const int result = readDictionary(image, loaded, loadedTitle, DictionaryReading::Study).value;
         if (result != 0 || loaded.count() != m_model.count() || loadedTitle != m_title) {
             tellTeacher(u"作った辞書を学習プログラムが読み込めないため、保存しませんでした（結果 %1）。"_s.arg(result),
                 MessageIcon::Error);

@@ -11,17 +11,6 @@ namespace lexedit {
 
 namespace {
 
-// The column a header cell names, -1 for none.
-int columnNamed(const QString& cell)
-{
-    const QStringList& names = DictionaryTable::columnNames();
-    const QString name = cell.trimmed();
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (name.compare(names.at(i), Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
-
 bool isWholeNumber(const QString& text)
 {
     bool ok = false;
@@ -241,7 +230,7 @@ SpreadsheetPaste::Result SpreadsheetPaste::toEntries(
         bool named = false;
         bool allNames = true;
         for (const QString& cell : head) {
-            const int column = cell.trimmed().isEmpty() ? -1 : columnNamed(cell);
+            const int column = cell.trimmed().isEmpty() ? -1 : DictionaryTable::columnNamed(cell);
             if (!cell.trimmed().isEmpty() && column < 0)
                 allNames = false;
             named = named || column >= 0;
@@ -258,7 +247,7 @@ SpreadsheetPaste::Result SpreadsheetPaste::toEntries(
     std::int32_t next = firstNumber;
     for (qsizetype r = first; r < rows.size(); ++r) {
         const QStringList& cells = rows.at(r);
-        if (std::all_of(cells.cbegin(), cells.cend(), [](const QString& c) { return c.trimmed().isEmpty(); }))
+        if (DictionaryTable::allCellsEmpty(cells))
             continue;
         QList<int> targets = headerColumns;
         if (targets.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "Lexedit/WordTableModel.h"
 
+#include "core/authoring/DictionaryTable.h"
 #include "Lexedit/CellsChange.h"
 
 #include <QColor>
@@ -74,11 +75,10 @@ QString WordTableModel::cellText(const WordEntry& e, int column)
 bool WordTableModel::setCellText(WordEntry& e, int column, const QString& text)
 {
     if (isNumberColumn(column)) {
-        const QString trimmed = text.trimmed();
-        bool ok = true;
-        const int value = trimmed.isEmpty() ? 0 : trimmed.toInt(&ok);
-        if (!ok)
+        const std::optional<std::int32_t> number = DictionaryTable::numberCell(text);
+        if (!number)
             return false;
+        const std::int32_t value = *number;
         switch (column) {
         case kNumber:
             e.number = value;
@@ -98,12 +98,6 @@ bool WordTableModel::setCellText(WordEntry& e, int column, const QString& text)
         }
         return true;
     }
-    // Line ends as the loader leaves them, so that what is saved is what loads back.
-    const auto withCrLf = [](QString t) {
-        t.replace(u"\r\n"_s, u"\n"_s);
-        t.replace(u'\n', u"\r\n"_s);
-        return t;
-    };
     switch (column) {
     case kWord:
         e.word = text;
@@ -124,11 +118,12 @@ bool WordTableModel::setCellText(WordEntry& e, int column, const QString& text)
     case kOccurrence:
         e.occurrence = text;
         break;
+    // Line ends as the loader leaves them, so that what is saved is what loads back.
     case kExample:
-        e.example = withCrLf(text);
+        e.example = DictionaryTable::normaliseLineEnds(text);
         break;
     case kExampleTranslation:
-        e.exampleTranslation = withCrLf(text);
+        e.exampleTranslation = DictionaryTable::normaliseLineEnds(text);
         break;
     default:
         return false;

@@ -1,5 +1,6 @@
 #include "Lexfolio/CDlgRecord.h"
 
+#include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
 #include "gui/GridLineDelegate.h"
 #include "gui/HeaderWidths.h"
@@ -42,8 +43,10 @@ DialogTemplate CDlgRecord::dialogTemplate()
 int CDlgRecord::showRecords(const CLexfolioDoc& document, QWidget* parent)
 {
     QByteArray records;
-    const int count = TestRecordLog::ReadTestRecords(document.recordPlace(), document.words().count() > 0, records);
-    CDlgRecord dialog(records, count, document.words(), parent);
+    const Result<int> read = TestRecordLog::ReadTestRecords(
+        document.recordPlace(), document.words().count() > 0, records);
+    showMessages(read.messages);
+    CDlgRecord dialog(records, read.value, document.words(), parent);
     return execDialog(dialog);
 }
 

@@ -110,16 +110,20 @@ void CDlgUserRec::okPressed()
         return;
     }
     if (!m_dataFolder.isEmpty()) {
-        if (const QString clash = learnerKeyClash(m_dataFolder, typed); !clash.isEmpty()) {
-            showMessage(clash, MessageIcon::Warning);
+        const Result<QString> keyClash = learnerKeyClash(m_dataFolder, typed);
+        showMessages(keyClash.messages);
+        if (!keyClash.value.isEmpty()) {
+            showMessage(keyClash.value, MessageIcon::Warning);
             return;
         }
         // Records and settings are kept per first name: a learner who keeps theirs is not asked.
         const bool newFirstName = m_mode == Mode::New || !m_current || m_current->firstName != typed.firstName;
         const QString ownKey = m_mode == Mode::Update && m_current ? UserKey(*m_current) : QString();
-        if (const QString clash = newFirstName ? learnerFirstNameClash(m_dataFolder, typed, ownKey) : QString();
-            !clash.isEmpty()) {
-            showMessage(clash, MessageIcon::Warning);
+        const Result<QString> nameClash = newFirstName ? learnerFirstNameClash(m_dataFolder, typed, ownKey)
+                                                       : Result<QString>();
+        showMessages(nameClash.messages);
+        if (!nameClash.value.isEmpty()) {
+            showMessage(nameClash.value, MessageIcon::Warning);
             return;
         }
     }

@@ -41,7 +41,7 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
         copyBundledDictionaries(m_paths.startFolder, m_paths.dictionaryFolder);
     // Answers of a test whose program was killed reach their record files now, and the temporary
     // files of saves and imports that a kill cut short go.
-    recoverLeftJournals(m_paths.dataFolder);
+    showMessages(recoverLeftJournals(m_paths.dataFolder).messages);
     for (const QString& folder : {m_paths.dataFolder, m_paths.dictionaryFolder, m_paths.wallpaperFolder})
         TreeFile::removeStaleTemporaries(m_paths.tree(), m_paths.tree().relativePath(folder));
 
@@ -119,7 +119,9 @@ CLexfolioDoc::LoadOutcome CLexfolioDoc::loadDictionaryByName(const QString& name
         return LoadOutcome::AlreadyLoaded;
 
     m_words.clearWords();
-    const int result = loadDictionary(dictionaryFilePath(m_paths.dictionaryFolder, name), m_words, dictionaryTitle);
+    const Status loaded = loadDictionary(dictionaryFilePath(m_paths.dictionaryFolder, name), m_words, dictionaryTitle);
+    showMessages(loaded.messages);
+    const int result = loaded.value;
     if (loadResult)
         *loadResult = result;
     if (result != 0) {

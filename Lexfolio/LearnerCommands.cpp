@@ -63,7 +63,9 @@ Registration runRegistration(CLexfolioDoc& doc, QWidget* parent, bool newMode, b
     // Settings belong to the first name: a learner who keeps it keeps them.
     if (doc.profile.firstName != previousFirstName)
         resetUserSettings(*store, doc.profile.firstName, doc.settings);
-    if (!writeProfileFile(doc.paths().dataFolder, doc.profile))
+    const Result<bool> written = writeProfileFile(doc.paths().dataFolder, doc.profile);
+    showMessages(written.messages);
+    if (!written.value)
         return Registration::WriteFailed;
     if (!newMode)
         removeReplacedProfile(doc.paths().dataFolder, previous, doc.profile);
@@ -104,7 +106,10 @@ bool chooseLearner(CLexfolioDoc& doc, QWidget* parent)
 bool restoreLearnerAtStart(CLexfolioDoc& doc, QWidget* parent)
 {
     const std::unique_ptr<QSettings> store = SettingsStore::studyProgram();
-    if (restoreLastLearner(*store, doc.paths().dataFolder, doc.profile, doc.settings) == RestoreResult::Loaded)
+    const Result<RestoreResult> restored = restoreLastLearner(
+        *store, doc.paths().dataFolder, doc.profile, doc.settings);
+    showMessages(restored.messages);
+    if (restored.value == RestoreResult::Loaded)
         return true;
     return runRegistration(doc, parent, true, true) != Registration::Left;
 }

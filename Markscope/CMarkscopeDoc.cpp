@@ -33,7 +33,7 @@ bool CMarkscopeDoc::OnNewDocument()
 {
     takeFolders();
     m_learner = UserProfile();
-    viewerLoadLastLearner(m_paths.dataFolder, m_learner);
+    showMessages(viewerLoadLastLearner(m_paths.dataFolder, m_learner).messages);
     loadRecords();
     emit allViewsChanged();
     return true;
@@ -57,7 +57,9 @@ void CMarkscopeDoc::loadRecords()
     const QString folder = recordFolder();
     if (folder.isEmpty())
         return;
-    m_results = loadViewerResults(folder, m_paths.dictionaryFolder);
+    Result<ViewerResults> loaded = loadViewerResults(folder, m_paths.dictionaryFolder);
+    m_results = std::move(loaded.value);
+    showMessages(loaded.messages);
 }
 
 void CMarkscopeDoc::reload()

@@ -5,7 +5,6 @@
 
 #include "core/authoring/DictionaryWriter.h"
 #include "core/learners/UserProfile.h"
-#include "core/platform/MessageService.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -82,24 +81,15 @@ private:
     QTemporaryDir m_dir;
 };
 
-class Silent final : public MessageService
-{
-public:
-    MessageAnswer show(const MessageRequest&) override { return MessageAnswer::Ok; }
-};
-
 void BM_ClassReport(benchmark::State& state)
 {
     static ClassTree tree;
-    Silent silent;
-    MessageService::install(&silent);
     for (auto _ : state) {
         const auto reports = buildClassReport(tree.data(), tree.dictionaries(), {}, [](const QString&) {});
         benchmark::DoNotOptimize(reports.size());
         if (reports.size() != kDictionaries || reports.front().learners.size() != kLearners)
             state.SkipWithError("wrong report");
     }
-    MessageService::install(nullptr);
     state.counters["answers"] = kLearners * kDictionaries * kTests * kAnswers;
 }
 BENCHMARK(BM_ClassReport)->Unit(benchmark::kMillisecond)->Iterations(3);

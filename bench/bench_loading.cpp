@@ -53,7 +53,7 @@ void BM_LoadDictionary(benchmark::State& state)
         state.ResumeTiming();
         auto words = std::make_unique<WordList>();
         QString title;
-        if (loadDictionary(path, *words, title) != 0 || words->count() != count) {
+        if (loadDictionary(path, *words, title).value != 0 || words->count() != count) {
             state.SkipWithError("the dictionary did not load");
             break;
         }

@@ -42,7 +42,7 @@ void fillDictionary(WordList& list, int wordCount, bool numberedWords)
     const QString path = dir.filePath(u"bench.dic"_s);
     QString title;
     if (writeDictionary(path, u"Bench"_s, entries, DictionaryStorage::Plain) != DictionaryWriteError::None
-        || loadDictionary(path, list, title) != 0)
+        || loadDictionary(path, list, title).value != 0)
         qFatal("cannot write and load the benchmark's dictionary");
 }
 

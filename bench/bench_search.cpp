@@ -64,7 +64,7 @@ const QString& dictionaryFile(int count, bool everyWord)
 void load(WordList& list, int count, bool everyWord)
 {
     QString title;
-    if (loadDictionary(dictionaryFile(count, everyWord), list, title) != 0 || list.count() != count)
+    if (loadDictionary(dictionaryFile(count, everyWord), list, title).value != 0 || list.count() != count)
         qFatal("the dictionary did not load");
 }
 

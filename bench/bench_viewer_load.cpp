@@ -94,7 +94,7 @@ void BM_ViewerLoad(benchmark::State& state)
     const auto storage = state.range(0) ? DictionaryStorage::Encoded : DictionaryStorage::Plain;
     const Learner& l = learner(storage);
     for (auto _ : state) {
-        auto results = std::make_unique<ViewerResults>(loadViewerResults(l.records, l.dictionaries));
+        auto results = std::make_unique<ViewerResults>(loadViewerResults(l.records, l.dictionaries).value);
         if (results->recordFileCount != kFiles || results->testEntries.size() != kFiles * 1000) {
             state.SkipWithError("the learner did not load");
             break;

@@ -31,7 +31,7 @@ inline void fuzzCheckImportedRows(const QList<TableRow>& rows)
     FUZZ_REQUIRE(makeDictionaryImage(title, body, DictionaryStorage::Plain, image) == DictionaryWriteError::None);
     WordList words;
     QString readTitle;
-    FUZZ_REQUIRE(readDictionary(image, words, readTitle) == 0);
+    FUZZ_REQUIRE(readDictionary(image, words, readTitle).value == 0);
     FUZZ_REQUIRE(words.count() == entries.size());
     for (int i = 0; i < words.count(); ++i) {
         WordEntry expected = entries.at(i);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray image = *made + fuzzBytes(data + 4, size - 4);
     WordList words;
     QString title;
-    const int result = readDictionary(image, words, title, DictionaryReading::Viewer);
+    const int result = readDictionary(image, words, title, DictionaryReading::Viewer).value;
     FUZZ_REQUIRE(result >= 0 && result <= 3);
     FUZZ_REQUIRE(result == 0 || words.count() == 0);
     return 0;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const DictionaryReading reading : {DictionaryReading::Study, DictionaryReading::Viewer}) {
         WordList words;
         QString title;
-        const int result = readDictionary(image, words, title, reading);
+        const int result = readDictionary(image, words, title, reading).value;
         FUZZ_REQUIRE(result >= 0 && result <= 3);
         FUZZ_REQUIRE(result == 0 || words.count() == 0);
         FUZZ_REQUIRE(reading != DictionaryReading::Study || result != 0 || words.count() >= 8);

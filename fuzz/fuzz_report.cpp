@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_REQUIRE(usable && reports.front().learners.size() == 1);
     const LearnerFigures& figures = reports.front().learners.front();
-    const ViewerResults viewer = loadViewerResults(recordFolder, dictionaries);
+    const ViewerResults viewer = loadViewerResults(recordFolder, dictionaries).value;
     FUZZ_REQUIRE(viewer.files.size() == 1);
     FUZZ_REQUIRE(figures.tests == viewer.files.front().testCount);
     int answers = 0;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     WordList words;
     QString readTitle;
-    FUZZ_REQUIRE(readDictionary(image, words, readTitle) == 0);
+    FUZZ_REQUIRE(readDictionary(image, words, readTitle).value == 0);
     FUZZ_REQUIRE(readTitle == title && words.count() == entries.size());
     for (int i = 0; i < words.count(); ++i) {
         WordEntry expected = entries.at(i);

@@ -110,7 +110,8 @@ void CDlgUserChoice::listLearners()
         {u"*.ini"_s}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         bool damaged = false;
-        const std::optional<UserProfile> read = readProfileFile(dir.filePath(name), &damaged);
+        const auto [read, messages] = readProfileFile(dir.filePath(name), &damaged);
+        showMessages(messages);
         // A damaged file has been named as such; the others are still listed.
         if (damaged)
             continue;

@@ -4,7 +4,6 @@
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
 #include "core/platform/CrtRandom.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,15 +38,11 @@ bool writeImage(const QString& path, const QByteArray& bytes)
 QString error(const QString& text) { return u"E:"_s + text; }
 QString warning(const QString& text) { return u"W:"_s + text; }
 
-QStringList shownMessages(const ScriptedMessages& messages)
+QStringList shownMessages(const Messages& messages)
 {
     QStringList shown;
-    for (const MessageRequest& r : messages.shown()) {
-        const QString icon = r.icon == MessageIcon::Error     ? u"E:"_s
-                             : r.icon == MessageIcon::Warning ? u"W:"_s
-                                                              : u"?:"_s;
-        shown.append(icon + r.text);
-    }
+    for (const Message& m : messages)
+        shown.append((m.level == MessageLevel::Error ? u"E:"_s : u"W:"_s) + m.text);
     return shown;
 }
 
@@ -330,11 +325,11 @@ void TestDictionary::loadOutcome()
     // Plain bodies never need the decoding library.
     CodexaLibrary::setSearchFolder(m_emptyFolder->path());
 
-    ScriptedMessages messages;
     WordList words;
     QString title = u"previous"_s;
-    QTEST(loadDictionary(path, words, title, reading), "result");
-    QTEST(shownMessages(messages), "messages");
+    const Status loaded = loadDictionary(path, words, title, reading);
+    QTEST(loaded.value, "result");
+    QTEST(shownMessages(loaded.messages), "messages");
     QCOMPARE(words.count(), count);
     QTEST(title, "title");
     if (count > 0)
@@ -349,9 +344,9 @@ void TestDictionary::recordFields()
         + record({u"13"_s, u"Took"_s, QString(), u"取った"_s, u"2"_s, u"5"_s, u"spare"_s, u"1"_s,
                   QString(), QString(), QString(), QString(), u"2"_s});
     WordList words;
-    QCOMPARE(parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
-                       DictionaryReading::Study),
-             0);
+    QCOMPARE(
+        parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words, DictionaryReading::Study).value,
+        0);
     QCOMPARE(words.count(), 2);
 
     const WordEntry& take = words.at(1);
@@ -386,10 +381,9 @@ void TestDictionary::textsAsStoredAndOwned()
     QVERIFY(writeImage(path, plainImage(record({u"1"_s, bom, swapped, swapped, u"1"_s, u"1"_s, bom, u"1"_s, bom,
                                             swapped, bom, swapped, u"0"_s})
                                         + records(7, 2))));
-    ScriptedMessages messages;
     auto words = std::make_unique<WordList>();
     QString title;
-    QCOMPARE(loadDictionary(path, *words, title), 0);
+    QCOMPARE(loadDictionary(path, *words, title).value, 0);
     const WordEntry& e = words->at(1);
     for (const QString* text : {&e.word, &e.spareText, &e.section, &e.example})
         QCOMPARE(*text, bom);
@@ -401,7 +395,7 @@ void TestDictionary::textsAsStoredAndOwned()
     const QString word = words->at(8).word;
     const QString example = words->at(8).example;
     QCOMPARE(word.utf16()[word.size()], u'\0');
-    QCOMPARE(loadDictionary(path, *words, title), 0);
+    QCOMPARE(loadDictionary(path, *words, title).value, 0);
     words.reset();
     QCOMPARE(word, u"word8"_s);
     QCOMPARE(example, u"An example."_s);
@@ -429,10 +423,9 @@ void TestDictionary::loadedWordsActAsEntries()
     }
     const QString path = m_dir->filePath(u"d.dic"_s);
     QVERIFY(writeImage(path, plainImage(body)));
-    ScriptedMessages messages;
     WordList loaded;
     QString title;
-    QCOMPARE(loadDictionary(path, loaded, title), 0);
+    QCOMPARE(loadDictionary(path, loaded, title).value, 0);
     QCOMPARE(loaded.at(2).wordKey, u"alpha"_s);
     QCOMPARE(loaded.at(4).wordKey, u"ärger"_s);
     QCOMPARE(loaded.at(3).example, u"a\r\nb"_s);
@@ -448,7 +441,7 @@ void TestDictionary::loadedWordsActAsEntries()
              SortOrder::NumberDescending, SortOrder::Random1}) {
         for (const FrequencyOrder frequency : {FrequencyOrder::None, FrequencyOrder::HighFirst}) {
             WordList fresh;
-            QCOMPARE(loadDictionary(path, fresh, title), 0);
+            QCOMPARE(loadDictionary(path, fresh, title).value, 0);
             CrtRandom a(7);
             CrtRandom b(7);
             appended.setSortOrder(SortOrder::NumberAscending);
@@ -506,11 +499,11 @@ void TestDictionary::notRegularFiles()
 
     // Nothing writes to the FIFO: a reader that waited for it would never return.
     for (const auto reading : {DictionaryReading::Study, DictionaryReading::Viewer}) {
-        ScriptedMessages messages;
         WordList words;
         QString title;
-        QCOMPARE(loadDictionary(path, words, title, reading), 1);
-        QCOMPARE(shownMessages(messages),
+        const Status loaded = loadDictionary(path, words, title, reading);
+        QCOMPARE(loaded.value, 1);
+        QCOMPARE(shownMessages(loaded.messages),
             reading == DictionaryReading::Study ? QStringList{error(CannotOpen)} : QStringList{});
         QCOMPARE(words.count(), 0);
     }
@@ -552,11 +545,11 @@ void TestDictionary::sizeBounds()
                 QCOMPARE(file.write(chunk), chunk.size());
         }
     }
-    ScriptedMessages messages;
     WordList words;
     QString title;
-    QTEST(loadDictionary(path, words, title, reading), "result");
-    QTEST(shownMessages(messages), "messages");
+    const Status loaded = loadDictionary(path, words, title, reading);
+    QTEST(loaded.value, "result");
+    QTEST(shownMessages(loaded.messages), "messages");
     QCOMPARE(words.count(), 0);
 }
 
@@ -591,9 +584,9 @@ void TestDictionary::numericColumns()
     const QString body = record({text, u"w"_s, QString(), u"m"_s, text, text, QString(), text, QString(),
                                  QString(), QString(), QString(), text});
     WordList words;
-    QCOMPARE(parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
-                       DictionaryReading::Study),
-             0);
+    QCOMPARE(
+        parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words, DictionaryReading::Study).value,
+        0);
     const WordEntry& e = words.at(1);
     QCOMPARE(e.number, value);
     QCOMPARE(e.wordForm, value);
@@ -628,7 +621,7 @@ void TestDictionary::packedTexts()
         + records(7, 2);
     WordList words;
     QString title;
-    QCOMPARE(readDictionary(plainImage(body), words, title), 0);
+    QCOMPARE(readDictionary(plainImage(body), words, title).value, 0);
     QCOMPARE(words.wordAt(1), word);
     QCOMPARE(words.wordViewAt(1), QStringView(word));
     QCOMPARE(words.meaningAt(1), text);
@@ -660,7 +653,6 @@ void TestDictionary::piecesReadAsTheWhole()
     const QString longRecord = record({u"0"_s, u"long"_s, QString(), QString(1'500'000, u'長'), u"0"_s, u"0"_s,
         QString(), u"0"_s, QString(), QString(), QString(), QString(), u"0"_s});
     const QString path = m_dir->filePath(u"d.dic"_s);
-    ScriptedMessages messages;
     QString title;
     // A first record longer by one unit each time moves every later record by one past the pieces' ends.
     for (int pad = 0; pad < 24; ++pad) {
@@ -669,8 +661,10 @@ void TestDictionary::piecesReadAsTheWhole()
         QVERIFY(writeImage(path, image));
         WordList fromFile;
         WordList fromImage;
-        QCOMPARE(loadDictionary(path, fromFile, title), 0);
-        QCOMPARE(readDictionary(image, fromImage, title), 0);
+        const Status fileLoad = loadDictionary(path, fromFile, title);
+        QCOMPARE(fileLoad.value, 0);
+        QCOMPARE(fileLoad.messages.size(), 0);
+        QCOMPARE(readDictionary(image, fromImage, title).value, 0);
         QCOMPARE(fromFile.count(), fromImage.count());
         for (int k = 1; k <= fromFile.count(); ++k) {
             if (recordColumns(fromFile.at(k)) != recordColumns(fromImage.at(k)))
@@ -702,9 +696,9 @@ void TestDictionary::lineEnds()
                                  QString(), text, text, u"0"_s})
                          + records(1, 2);
     WordList words;
-    QCOMPARE(parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
-                       DictionaryReading::Study),
-             0);
+    QCOMPARE(
+        parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words, DictionaryReading::Study).value,
+        0);
     QCOMPARE(words.count(), 2);
     const WordEntry& e = words.at(1);
     QCOMPARE(e.spareText, text);
@@ -717,8 +711,8 @@ void TestDictionary::lineEnds()
 void TestDictionary::grammarBoundaries()
 {
     const auto parse = [](const QString& body, WordList& words) {
-        return parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words,
-                         DictionaryReading::Study);
+        return parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words, DictionaryReading::Study)
+            .value;
     };
     const QString tail = u"\t\tm\t0\t0\t\t0\t\t\t\t\t"_s; // columns 3 to 12 after the word
 
@@ -811,14 +805,15 @@ void TestDictionary::encodedRoundTrip()
     QCOMPARE(encodedHeader.decodedSize, static_cast<std::uint64_t>(plainFile.size()));
     QVERIFY(encodedFile.readAll() != plainFile.readAll().sliced(384));
 
-    ScriptedMessages messages;
     WordList plain;
     WordList decoded;
     QString plainTitle;
     QString decodedTitle;
-    QCOMPARE(loadDictionary(plainPath, plain, plainTitle), 0);
-    QCOMPARE(loadDictionary(encodedPath, decoded, decodedTitle), 0);
-    QCOMPARE(messages.shown().size(), 0);
+    const Status plainLoad = loadDictionary(plainPath, plain, plainTitle);
+    const Status decodedLoad = loadDictionary(encodedPath, decoded, decodedTitle);
+    QCOMPARE(plainLoad.value, 0);
+    QCOMPARE(decodedLoad.value, 0);
+    QCOMPARE(plainLoad.messages.size() + decodedLoad.messages.size(), 0);
     QCOMPARE(decodedTitle, u"単語集"_s);
     QCOMPARE(decoded.count(), static_cast<int>(entries.size()));
     for (int i = 1; i <= decoded.count(); ++i) {
@@ -862,6 +857,9 @@ void TestDictionary::decoding_data()
     huge.replace(113, 12, "FFFFFFFFFFFF");
     QByteArray overLimit = encoded;
     overLimit.replace(113, 12, QByteArray::number(DicHeader::kMaxDecodedSize + 1, 16).rightJustified(12, '0'));
+    // An encoded dictionary may claim as much as a plain file may hold.
+    QByteArray fileBound = encoded;
+    fileBound.replace(113, 12, QByteArray::number(DicHeader::kMaxFileSize, 16).rightJustified(12, '0'));
 
     QTest::addRow("library missing") << encoded << QString() << Study << 3
                                      << QStringList{warning(DecodingFailed), warning(FewerThanEight)} << 0;
@@ -890,6 +888,7 @@ void TestDictionary::decoding_data()
     QTest::addRow("decodedSize over the limit") << overLimit << u"real"_s << Study << 3
                                                 << QStringList{error(Damaged), warning(FewerThanEight)} << 0;
     QTest::addRow("viewer: huge decodedSize") << huge << u"real"_s << Viewer << 2 << QStringList{error(Damaged)} << 0;
+    QTest::addRow("decodedSize at the file bound") << fileBound << u"real"_s << Study << 0 << QStringList{} << 8;
 }
 
 void TestDictionary::decoding()
@@ -908,11 +907,11 @@ void TestDictionary::decoding()
         CodexaLibrary::setSearchFolder(fixtureFolder(library));
     }
 
-    ScriptedMessages messages;
     WordList words;
     QString title;
-    QTEST(loadDictionary(path, words, title, reading), "result");
-    QTEST(shownMessages(messages), "messages");
+    const Status loaded = loadDictionary(path, words, title, reading);
+    QTEST(loaded.value, "result");
+    QTEST(shownMessages(loaded.messages), "messages");
     QTEST(words.count(), "count");
     QCOMPARE(title, u"T"_s);
     if (words.count() > 0)
@@ -949,18 +948,18 @@ void TestDictionary::oversizeBodyRefused()
 
     // Through the loader: its buffer is exactly decodedSize + 2048, so the sanitizer build
     // catches any write past it.
-    ScriptedMessages messages;
     WordList words;
     QString title;
-    QTEST(loadDictionary(path, words, title), "result");
+    const Status loaded = loadDictionary(path, words, title);
+    QTEST(loaded.value, "result");
     QCOMPARE(words.count(), count);
-    QCOMPARE(shownMessages(messages), count ? QStringList{} : QStringList{warning(FewerThanEight)});
+    QCOMPARE(shownMessages(loaded.messages), count ? QStringList{} : QStringList{warning(FewerThanEight)});
 
     // Directly, with a guard area after the buffer that must stay untouched.
     const qsizetype capacity = static_cast<qsizetype>(DicHeader::read(file).decodedSize) + 2048;
     constexpr qsizetype kGuard = 64 * 1024;
     QByteArray buffer(capacity + kGuard, '\xA5');
-    const qsizetype length = decodeBody(file.constData(), file.size(), buffer.data(), capacity);
+    const qsizetype length = decodeBody(file.constData(), file.size(), buffer.data(), capacity).value;
     QCOMPARE(length > 384, count > 0); // 384: the header alone, nothing decoded
     QVERIFY(length <= capacity);
     QCOMPARE(buffer.sliced(capacity), QByteArray(kGuard, '\xA5'));

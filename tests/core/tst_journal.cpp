@@ -2,6 +2,7 @@
 #include "core/records/TestRecordLog.h"
 #include "support/AclProbe.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
@@ -151,11 +152,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(place().filePath()));
 
         ScriptedMessages messages;
-        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QCOMPARE(fileBytes(place().filePath()), marker(kStart) + rec(kStart + 4, 11, 1, 2) + rec(kStart + 8, 12, 0, 2)
                                                     + rec(kStart + 12, 13, 1, 2) + marker(kStart + 12));
         QVERIFY(!QFileInfo::exists(journal()));
-        QCOMPARE(recoverLeftJournals(m_data), 0);
+        QCOMPARE(recoverLeftJournals(m_data).value, 0);
     }
 
     // A journal left behind goes in before the next block appended to its record file; one without
@@ -216,12 +217,12 @@ private slots:
         ::close(ready[1]);
 
         ScriptedMessages messages;
-        QCOMPARE(recoverLeftJournals(m_data), 0);
+        QCOMPARE(recoverLeftJournals(m_data).value, 0);
         QCOMPARE(appendRecordBlock(place(), marker(1) + rec(2, 3) + marker(3)), TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(journal()).size(), 32);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QVERIFY(!QFileInfo::exists(journal()));
         QCOMPARE(fileBytes(place().filePath()).size(), 6 * kRecordSize);
     }
@@ -246,7 +247,7 @@ private slots:
         log.ClearTestRecords();
 
         QVERIFY(QDir(place().filePath()).removeRecursively());
-        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QCOMPARE(fileBytes(place().filePath()).size(), 3 * kRecordSize);
     }
 
@@ -281,10 +282,10 @@ private slots:
         QVERIFY(QDir().mkpath(place().folderPath()));
         QVERIFY(writeFile(place().filePath(), file));
         QVERIFY(writeFile(journal(), left));
-        recoverLeftJournals(m_data);
+        const Messages said = recoverLeftJournals(m_data).messages;
         QCOMPARE(fileBytes(place().filePath()), recovered);
         QVERIFY(!QFileInfo::exists(journal()));
-        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(messages.texts().isEmpty() && said.isEmpty());
     }
 
     // A full disk is told at once, and no answer is lost: the journal holds what it took, memory
@@ -334,8 +335,31 @@ private slots:
             fileBytes(place().filePath()), first + marker(kStart + 6) + rec(kStart + 6, 9, 1, 2) + marker(kStart + 6));
         QCOMPARE(log.unwrittenBlocks(), 0);
         QCOMPARE(QDir(place().folderPath()).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
-        QCOMPARE(recoverLeftJournals(m_data), 0);
-        QVERIFY(messages.texts().isEmpty());
+        const Result<int> recovered = recoverLeftJournals(m_data);
+        QCOMPARE(recovered.value, 0);
+        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
+    }
+
+    // A full disk at the start is told once for all journals, which stay for the next start.
+    void fullDiskWhileRecoveringIsToldOnce()
+    {
+        QVERIFY(QDir().mkpath(place().folderPath()));
+        const QByteArray left = marker(100) + rec(105, 1, 1, 2);
+        const QString other = m_data + u"Ann/Other.journal"_s;
+        QVERIFY(writeFile(journal(), left));
+        QVERIFY(writeFile(other, left));
+        {
+            const FullDisk disk(0);
+            const Result<int> recovered = recoverLeftJournals(m_data);
+            QCOMPARE(recovered.value, 0);
+            QCOMPARE(textsOf(recovered.messages), QStringList{kWriteFailed});
+            QCOMPARE(levelsOf(recovered.messages), QList<MessageLevel>{MessageLevel::Error});
+        }
+        QCOMPARE(fileBytes(journal()), left);
+        QCOMPARE(fileBytes(other), left);
+        const Result<int> recovered = recoverLeftJournals(m_data);
+        QCOMPARE(recovered.value, 2);
+        QVERIFY(recovered.messages.isEmpty());
     }
 
     // The program ends while the disk is still full: the learner is told what was lost, and what
@@ -365,7 +389,7 @@ private slots:
             messages.clear();
         }
         QCOMPARE(messages.texts().value(0), told);
-        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QCOMPARE(fileBytes(place().filePath()).size(), (recoveredAnswers + 2) * kRecordSize);
     }
 
@@ -419,14 +443,15 @@ private slots:
         QVERIFY(second > 0);
         QCOMPARE(fileBytes(m_data + u"Ann/Sample_EN-JP.journal.2"_s).size(), 4 * kRecordSize);
 
-        QCOMPARE(recoverLeftJournals(m_data), 1);
+        QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QCOMPARE(fileBytes(place().filePath()).size(), 5 * kRecordSize);
         ::kill(first, SIGKILL);
         ::waitpid(first, nullptr, 0);
-        QCOMPARE(recoverLeftJournals(m_data), 1);
+        const Result<int> recovered = recoverLeftJournals(m_data);
+        QCOMPARE(recovered.value, 1);
         QCOMPARE(fileBytes(place().filePath()).size(), 9 * kRecordSize);
         QCOMPARE(QDir(place().folderPath()).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
-        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
     }
 
     // A journal's name taken by something that is no journal of ours (a folder, a link) passes to

@@ -179,15 +179,15 @@ void TestLexdic::buildCheckAndDumpTsv()
     QCOMPARE(dump.out, kTable);
 
     // What the study program sees, read without the tool.
-    ScriptedMessages messages;
     WordList words;
     QString title;
-    QCOMPARE(loadDictionary(dicPath, words, title), 0);
+    const Status loaded = loadDictionary(dicPath, words, title);
+    QCOMPARE(loaded.value, 0);
     QCOMPARE(title, u"中学英単語 Unit 1-4"_s);
     QCOMPARE(words.count(), 10);
     QCOMPARE(words.at(1).example, u"I ^take^ the bus.\r\nEvery day."_s);
     QCOMPARE(words.at(3).word, u"back\\slash"_s);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(loaded.messages.isEmpty());
 }
 
 void TestLexdic::buildFromSpreadsheetCsv()
@@ -304,10 +304,9 @@ void TestLexdic::dumpOrderingsAsTheMenuApplies()
     QCOMPARE(run.exitCode, 0);
 
     // The same requests on a freshly loaded list, with a generator seeded alike.
-    ScriptedMessages messages;
     WordList words;
     QString title;
-    QCOMPARE(loadDictionary(dicPath, words, title), 0);
+    QCOMPARE(loadDictionary(dicPath, words, title).value, 0);
     words.setSortOrder(SortOrder::NumberAscending);
     words.setFrequencyOrder(FrequencyOrder::None);
     CrtRandom random(seed);
@@ -460,11 +459,11 @@ void TestLexdic::sampleDictionaryIsBuilt()
     QCOMPARE(file.read(DicHeader::kSize).at(DicHeader::kEncodedFlagOffset), '\1');
     file.close();
 
-    ScriptedMessages messages;
     WordList words;
     QString title;
-    QCOMPARE(loadDictionary(path, words, title), 0);
-    QVERIFY(messages.shown().isEmpty());
+    const Status loaded = loadDictionary(path, words, title);
+    QCOMPARE(loaded.value, 0);
+    QVERIFY(loaded.messages.isEmpty());
     QCOMPARE(title, u"サンプル英単語集"_s);
     QVERIFY2(words.count() >= 300, qPrintable(QString::number(words.count())));
 

@@ -69,10 +69,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // The words of a dictionary file as the study program loads them.
 QList<QStringList> loadedColumns(const QString& path, QString* title = nullptr)
 {
-    ScriptedMessages messages;
     WordList words;
     QString t;
-    if (loadDictionary(path, words, t) != 0)
+    if (loadDictionary(path, words, t).value != 0)
         return {};
     if (title)
         *title = t;

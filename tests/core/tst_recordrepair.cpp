@@ -112,7 +112,7 @@ private slots:
         QByteArray dialog;
         TestRecordLog::ReadTestRecords(place, true, dialog);
         QCOMPARE(dialog, mended);
-        const auto entries = readViewerRecordFile(place.filePath(), {});
+        const auto entries = readViewerRecordFile(place.filePath(), {}).value;
         QVERIFY(entries);
         QCOMPARE(entries->size(), mended.size() / kRecordSize);
 
@@ -235,10 +235,11 @@ private slots:
         const QByteArray appended = fileBytes(place.filePath());
         QCOMPARE(appended.size(), earlier.size() + 9 * kRecordSize);
 
-        QCOMPARE(recoverLeftJournals(m_data), 0);
+        const Result<int> recovered = recoverLeftJournals(m_data);
+        QCOMPARE(recovered.value, 0);
         QCOMPARE(fileBytes(place.filePath()), appended);
         QVERIFY(!QFileInfo::exists(journal));
-        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
     }
 
     // Study programs killed at random moments of ending a test: after the next start the record
@@ -285,7 +286,7 @@ private slots:
             if (WIFSIGNALED(status))
                 ++killed;
 
-            recoverLeftJournals(m_data);
+            QVERIFY(recoverLeftJournals(m_data).messages.isEmpty());
             const QByteArray bytes = fileBytes(place.filePath());
             QVERIFY2(blockProblem(bytes).isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(blockProblem(bytes))));
             QVERIFY2(bytes.size() == 9 * kRecordSize, qPrintable(u"round %1: %2 bytes"_s.arg(round).arg(bytes.size())));

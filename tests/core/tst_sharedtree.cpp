@@ -4,6 +4,7 @@
 #include "core/learners/UserProfile.h"
 #include "core/platform/FileImport.h"
 #include "core/records/TestRecordLog.h"
+#include "support/MessageTexts.h"
 #include "support/OtherAccount.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
@@ -88,7 +89,7 @@ private slots:
             ScriptedMessages messages;
             if (appendRecordBlock(annRecords, oneTest()) != TestRecordLog::WriteResult::Written)
                 return u"Ann's record was not written"_s;
-            if (!writeProfileFile(m_data, ann))
+            if (!writeProfileFile(m_data, ann).value)
                 return u"Ann's profile was not written"_s;
             return {};
         });
@@ -120,11 +121,13 @@ private slots:
             // The programs refuse too, and say why.
             if (appendRecordBlock(annRecords, oneTest()) == TestRecordLog::WriteResult::Written)
                 return u"Bob's program appended to Ann's record file"_s;
-            if (writeProfileFile(m_data, ann))
+            const Result<bool> rewritten = writeProfileFile(m_data, ann);
+            if (rewritten.value)
                 return u"Bob's program rewrote Ann's profile"_s;
-            if (messages.texts().size() != 2 || !messages.texts().at(0).contains(u"別のアカウント"_s)
-                || !messages.texts().at(1).contains(u"別のアカウント"_s))
-                return u"messages: "_s + messages.texts().join(u" | "_s);
+            const QStringList texts = messages.texts() + textsOf(rewritten.messages);
+            if (texts.size() != 2 || !texts.at(0).contains(u"別のアカウント"_s)
+                || !texts.at(1).contains(u"別のアカウント"_s))
+                return u"messages: "_s + texts.join(u" | "_s);
             // A folder made ahead for a learner who has none yet.
             if (!QDir().mkdir(m_data + u"Carol"_s))
                 return u"Bob cannot make a folder in Data"_s;
@@ -156,9 +159,11 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         problem = runAs(m_ann, [&]() -> QString {
             ScriptedMessages messages;
-            if (recoverLeftJournals(m_data) != 0)
+            const Result<int> recovered = recoverLeftJournals(m_data);
+            if (recovered.value != 0)
                 return u"Ann's start took in Bob's journal"_s;
-            return messages.texts().isEmpty() ? QString() : u"messages: "_s + messages.texts().join(u" | "_s);
+            const QStringList texts = messages.texts() + textsOf(recovered.messages);
+            return texts.isEmpty() ? QString() : u"messages: "_s + texts.join(u" | "_s);
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY(!QFileInfo::exists(m_data + u"Verbs.dat"_s));

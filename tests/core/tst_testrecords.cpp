@@ -6,6 +6,7 @@
 #include "support/AclProbe.h"
 #include "support/DataFolder.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
@@ -138,7 +139,6 @@ private slots:
     void unstorableAnswersAreNotRecorded();
     void openFailureDiscardsTheTest_data();
     void openFailureDiscardsTheTest();
-    void answersFromTwoThreadsAreAllKept();
     void twoProgramsAppendAndReadAtOnce();
     void readersNeverWaitForAWriter();
 
@@ -308,23 +308,6 @@ void TestRecordsTest::openFailureDiscardsTheTest()
              blockFolder ? QStringList{firstName} : QStringList{});
 }
 
-void TestRecordsTest::answersFromTwoThreadsAreAllKept()
-{
-    MockClock clock(utc(0x6B274ADD));
-    TestRecordLog log;
-    log.BeginTestRecord();
-    constexpr int kPerThread = 5000;
-    std::thread other([&log] {
-        for (int i = 0; i < kPerThread; ++i)
-            log.AddTestAnswer(3, 0, i);
-    });
-    for (int i = 0; i < kPerThread; ++i)
-        log.AddTestAnswer(2, 1, kPerThread + i);
-    other.join();
-    QCOMPARE(log.count(), 2 * kPerThread);
-    QCOMPARE(log.pendingBlock().size(), (2 * kPerThread + 2) * 16);
-}
-
 void TestRecordsTest::twoProgramsAppendAndReadAtOnce()
 {
     QVERIFY(QDir().mkpath(m_dataFolder));
@@ -409,16 +392,16 @@ void TestRecordsTest::readersNeverWaitForAWriter()
 
     // Both readers close the torn block at its last answer.
     ScriptedMessages messages;
-    const std::optional<QList<RecordEntry>> entries = readViewerRecordFile(path, {});
+    const auto [entries, viewerMessages] = readViewerRecordFile(path, {});
     QVERIFY(!released);
     QVERIFY(entries);
     QCOMPARE(entries->size(), 6);
     QVERIFY(entries->at(5).isMarker());
     QCOMPARE(entries->at(5).time, std::int64_t(0x6B274B05));
     QByteArray raw;
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw), 6);
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw).value, 6);
     QVERIFY(!released);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.shown().isEmpty() && viewerMessages.isEmpty());
 }
 
 void TestRecordsTest::parsedFields_data()
@@ -465,7 +448,7 @@ void TestRecordsTest::dialogIgnoresTrailingPartialRecord()
     // The remainder is left out and the block, torn after its answer, reads closed with the
     // answer's time, as the next append will leave it.
     QByteArray raw;
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw).value, 3);
     QCOMPARE(raw, forty.first(32) + "6B274AEBFFFFFF00");
     // The viewer leaves such a file out.
     QVERIFY(!viewerReadsRecordFileOfSize(40));
@@ -525,10 +508,9 @@ void TestRecordsTest::viewerEntries()
             return u"apple"_s;
         return std::nullopt;
     };
-    ScriptedMessages messages;
-    const std::optional<QList<RecordEntry>> entries = readViewerRecordFile(path, wordOf);
+    const auto [entries, messages] = readViewerRecordFile(path, wordOf);
     QVERIFY(entries);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
     QCOMPARE(entries->size(), 4);
 
     const RecordEntry& start = entries->at(0);
@@ -549,11 +531,11 @@ void TestRecordsTest::viewerEntries()
 
 void TestRecordsTest::readersOnMissingFiles()
 {
-    ScriptedMessages messages;
     QByteArray raw("untouched");
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 0);
+    const Result<int> missingRead = TestRecordLog::ReadTestRecords(place(), true, raw);
+    QCOMPARE(missingRead.value, 0);
     QCOMPARE(raw, QByteArray("untouched"));
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(missingRead.messages.isEmpty());
 
     // With no words loaded the file is not even read.
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
@@ -563,12 +545,15 @@ void TestRecordsTest::readersOnMissingFiles()
             "6B274AEB00002A12"
             "6B274AFBFFFFFF00");
     f.close();
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), false, raw), 0);
-    QCOMPARE(TestRecordLog::ReadTestRecords(place(), true, raw), 3);
+    QCOMPARE(TestRecordLog::ReadTestRecords(place(), false, raw).value, 0);
+    const Result<int> read = TestRecordLog::ReadTestRecords(place(), true, raw);
+    QCOMPARE(read.value, 3);
+    QVERIFY(read.messages.isEmpty());
 
-    QVERIFY(!readViewerRecordFile(m_dataFolder + u"Ann/missing.dat"_s, {}));
-    QCOMPARE(messages.texts(), QStringList{kOpenFailed});
-    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+    const auto missing = readViewerRecordFile(m_dataFolder + u"Ann/missing.dat"_s, {});
+    QVERIFY(!missing.value);
+    QCOMPARE(textsOf(missing.messages), QStringList{kOpenFailed});
+    QCOMPARE(levelsOf(missing.messages), QList<MessageLevel>{MessageLevel::Error});
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 #include "core/platform/TreeFile.h"
 #include "core/records/TestRecordLog.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
@@ -134,13 +135,16 @@ private slots:
         const QString aclBefore = getfacl(m_outside + u".bashrc"_s);
 
         ScriptedMessages messages;
+        Messages said;
         if (profile) {
-            QVERIFY(!writeProfileFile(m_data, ann()));
+            const Result<bool> written = writeProfileFile(m_data, ann());
+            QVERIFY(!written.value);
+            said = written.messages;
         } else {
             const QByteArray block = markerBytes(1) + recordBytes(2, 5, 1, 2) + markerBytes(3);
             QCOMPARE(appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block), TestRecordLog::WriteResult::OpenFailed);
         }
-        QCOMPARE(messages.texts(), QStringList{kOpenFailed});
+        QCOMPARE(textsOf(said) + messages.texts(), QStringList{kOpenFailed});
         for (const QString& victim : {u".bashrc"_s, u"dict.dat"_s, u"Ann_Lee.ini"_s})
             QCOMPARE(fileBytes(m_outside + victim), kVictimText);
         QCOMPARE(QDir(m_outside).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -287,7 +291,7 @@ private slots:
     {
         ScriptedMessages messages;
         const QString path = profileFilePath(m_data, u"Ann_Lee"_s);
-        QVERIFY(writeProfileFile(m_data, ann()));
+        QVERIFY(writeProfileFile(m_data, ann()).value);
         QVERIFY(setfacl(u"u:nobody:rw"_s, path));
         const auto inodeOf = [](const QString& p) {
             struct stat info
@@ -298,10 +302,10 @@ private slots:
         const auto before = inodeOf(path);
         UserProfile changed = ann();
         changed.school = u"Minami High"_s;
-        QVERIFY(writeProfileFile(m_data, changed));
+        QVERIFY(writeProfileFile(m_data, changed).value);
         QVERIFY(inodeOf(path) != before); // replaced, not rewritten
         QVERIFY2(getfacl(path).contains(u"user:nobody:rw-"_s), qPrintable(getfacl(path)));
-        QCOMPARE(readProfileFile(path)->school, u"Minami High"_s);
+        QCOMPARE(readProfileFile(path).value->school, u"Minami High"_s);
     }
 
     // A learner who may write the profile but not the Data folder still saves it, in place.
@@ -309,7 +313,7 @@ private slots:
     {
         ScriptedMessages messages;
         const QString path = profileFilePath(m_data, u"Ann_Lee"_s);
-        QVERIFY(writeProfileFile(m_data, ann()));
+        QVERIFY(writeProfileFile(m_data, ann()).value);
         for (const QString& folder : {m_dir->path(), m_root, m_data})
             QVERIFY(
                 QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -323,15 +327,15 @@ private slots:
             QVERIFY(QFile::setPermissions(m_data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         UserProfile changed = ann();
         changed.grade = u"2"_s;
-        QVERIFY(asUnprivileged([&] { return writeProfileFile(m_data, changed); }));
-        QCOMPARE(readProfileFile(path)->grade, u"2"_s);
+        QVERIFY(asUnprivileged([&] { return writeProfileFile(m_data, changed).value; }));
+        QCOMPARE(readProfileFile(path).value->grade, u"2"_s);
         QVERIFY(asUnprivileged([&] {
             const TreeFile file = TreeFile::replace(DataTree(m_root), u"Data/Ann_Lee.ini"_s, "x");
             return file.isOpen() && file.wroteInPlace();
         }));
         // Where neither the folder nor the file may be written, the save fails as before.
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
-        QVERIFY(!asUnprivileged([&] { return writeProfileFile(m_data, changed); }));
+        QVERIFY(!asUnprivileged([&] { return writeProfileFile(m_data, changed).value; }));
         QFile::setPermissions(m_data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 

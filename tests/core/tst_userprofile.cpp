@@ -5,6 +5,7 @@
 #include "support/AclProbe.h"
 #include "support/DataFolder.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -124,23 +125,23 @@ void UserProfileTest::profileFileBytes()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
 
-    ScriptedMessages messages;
-    QVERIFY(writeProfileFile(m_dataFolder, profile));
-    QVERIFY(!messages.texts().contains(kOpenFailed));
+    const auto [written, messages] = writeProfileFile(m_dataFolder, profile);
+    QVERIFY(written);
+    QVERIFY(!textsOf(messages).contains(kOpenFailed));
     QCOMPARE(fileBytes(m_dataFolder + fileName), bytes);
 
     if (const std::optional<bool> granted = usersMayWrite(m_dataFolder + fileName))
         QVERIFY(*granted);
 
-    const std::optional<UserProfile> back = readProfileFile(profileFilePath(m_dataFolder, UserKey(profile)));
+    const std::optional<UserProfile> back = readProfileFile(profileFilePath(m_dataFolder, UserKey(profile))).value;
     QVERIFY(back);
     COMPARE_PROFILE(*back, profile);
 
     // Writing again replaces the file as a whole.
     UserProfile shorter = profile;
     shorter.school.clear();
-    QVERIFY(writeProfileFile(m_dataFolder, shorter));
-    COMPARE_PROFILE(*readProfileFile(m_dataFolder + fileName), shorter);
+    QVERIFY(writeProfileFile(m_dataFolder, shorter).value);
+    COMPARE_PROFILE(*readProfileFile(m_dataFolder + fileName).value, shorter);
 }
 
 void UserProfileTest::readingLines_data()
@@ -191,26 +192,26 @@ void UserProfileTest::unencodableTextIsNeverWritten()
     QVERIFY(!encodeProfileFile(profile));
     QVERIFY(!learnerProfileProblem(profile).isEmpty());
 
-    ScriptedMessages messages;
-    QVERIFY(!writeProfileFile(m_dataFolder, profile));
-    QCOMPARE(messages.texts(), QStringList{kOpenFailed});
+    const auto [written, messages] = writeProfileFile(m_dataFolder, profile);
+    QVERIFY(!written);
+    QCOMPARE(textsOf(messages), QStringList{kOpenFailed});
     QVERIFY(!QFileInfo::exists(profileFilePath(m_dataFolder, UserKey(profile))));
 }
 
 void UserProfileTest::writeFailure()
 {
-    ScriptedMessages messages;
     // A file where the data folder should be.
     QVERIFY(writeFile(m_dir.path() + u"/Data"_s, "x"));
-    QVERIFY(!writeProfileFile(m_dataFolder, profileOf(u"Ann"_s, {}, u"Lee"_s)));
-    QCOMPARE(messages.texts(), QStringList{kOpenFailed});
-    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+    const Result<bool> blocked = writeProfileFile(m_dataFolder, profileOf(u"Ann"_s, {}, u"Lee"_s));
+    QVERIFY(!blocked.value);
+    QCOMPARE(textsOf(blocked.messages), QStringList{kOpenFailed});
+    QCOMPARE(levelsOf(blocked.messages), QList<MessageLevel>{MessageLevel::Error});
     QFile::remove(m_dir.path() + u"/Data"_s);
 
     // A key that climbs out of the data folder is not written anywhere.
-    messages.clear();
-    QVERIFY(!writeProfileFile(m_dataFolder, profileOf(u"x"_s, {}, u"/../../escaped"_s)));
-    QCOMPARE(messages.texts(), QStringList{kOpenFailed});
+    const Result<bool> escaping = writeProfileFile(m_dataFolder, profileOf(u"x"_s, {}, u"/../../escaped"_s));
+    QVERIFY(!escaping.value);
+    QCOMPARE(textsOf(escaping.messages), QStringList{kOpenFailed});
     QVERIFY(!QFileInfo::exists(m_dir.path() + u"/escaped.ini"_s));
 }
 
@@ -311,8 +312,8 @@ void UserProfileTest::profileCheck()
         QCOMPARE(problem, message);
     // Whatever passes the check is written and read back unchanged.
     if (problem.isEmpty()) {
-        QVERIFY(writeProfileFile(m_dataFolder, profile));
-        COMPARE_PROFILE(*readProfileFile(profileFilePath(m_dataFolder, UserKey(profile))), profile);
+        QVERIFY(writeProfileFile(m_dataFolder, profile).value);
+        COMPARE_PROFILE(*readProfileFile(profileFilePath(m_dataFolder, UserKey(profile))).value, profile);
     }
 }
 
@@ -337,11 +338,11 @@ void UserProfileTest::viewerKeyFromRegbox()
 {
     QFETCH(RegboxClient::StringResult, read);
     QFETCH(QStringList, messages);
-    ScriptedMessages shown;
-    QTEST(lastUserKeyFromRegbox(read), "key");
-    QCOMPARE(shown.texts(), messages);
-    for (MessageIcon icon : shown.icons())
-        QCOMPARE(icon, MessageIcon::Warning);
+    const Result<QString> key = lastUserKeyFromRegbox(read);
+    QTEST(key.value, "key");
+    QCOMPARE(textsOf(key.messages), messages);
+    for (MessageLevel level : levelsOf(key.messages))
+        QCOMPARE(level, MessageLevel::Warning);
 }
 
 void UserProfileTest::viewerProfileFallback()
@@ -371,37 +372,41 @@ void UserProfileTest::viewerReadsLastUserNameThroughRegbox()
     QVERIFY(QDir().mkpath(m_dataFolder));
     QVERIFY(
         writeFile(m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n"));
-    ScriptedMessages messages;
     const std::unique_ptr<QSettings> opened = SettingsStore::studyProgram();
     QSettings& store = *opened;
 
     store.remove(u"User/LastUserName"_s);
     store.sync();
     UserProfile fields = profileOf(u"old"_s, u"m"_s, u"l"_s);
-    QCOMPARE(viewerReadLastUserKey(), kSentinel);
-    QVERIFY(!viewerLoadLastLearner(m_dataFolder, fields));
+    Messages messages;
+    const auto said = [&messages](auto result) {
+        messages.append(result.messages);
+        return result.value;
+    };
+    QCOMPARE(said(viewerReadLastUserKey()), kSentinel);
+    QVERIFY(!said(viewerLoadLastLearner(m_dataFolder, fields)));
     QCOMPARE(fields.firstName, QString());
 
     writeLastUserName(store, u"Ann_Lee"_s);
-    QCOMPARE(viewerReadLastUserKey(), u"Ann_Lee"_s);
-    QVERIFY(viewerLoadLastLearner(m_dataFolder, fields));
+    QCOMPARE(said(viewerReadLastUserKey()), u"Ann_Lee"_s);
+    QVERIFY(said(viewerLoadLastLearner(m_dataFolder, fields)));
     COMPARE_PROFILE(fields, profileOf(u"Ann"_s, {}, u"Lee"_s, u"S"_s));
 
     writeLastUserName(store, u"太郎_山田"_s);
-    QVERIFY(viewerLoadLastLearner(m_dataFolder, fields));
+    QVERIFY(said(viewerLoadLastLearner(m_dataFolder, fields)));
     QCOMPARE(fields.firstName, u"太郎"_s);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
 
     // Without the library the key is "": its profile is not found, so the first name is "" and
     // the other fields keep what they held.
     QTemporaryDir empty;
     RegboxClient::setSearchFolderForTesting(empty.path());
     fields = profileOf(u"old"_s, u"m"_s, u"l"_s);
-    const bool loaded = viewerLoadLastLearner(m_dataFolder, fields);
+    const bool loaded = said(viewerLoadLastLearner(m_dataFolder, fields));
     RegboxClient::setSearchFolderForTesting({});
     QVERIFY(loaded);
     COMPARE_PROFILE(fields, profileOf({}, u"m"_s, u"l"_s));
-    QCOMPARE(messages.texts(), QStringList{u"データの読み込みに失敗しました。"_s});
+    QCOMPARE(textsOf(messages), QStringList{u"データの読み込みに失敗しました。"_s});
     store.remove(u"User/LastUserName"_s);
 }
 

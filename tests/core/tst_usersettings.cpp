@@ -145,7 +145,7 @@ void UserSettingsTest::saveAndLoadUnderFirstName()
     writeProfile(m_dataFolder + u"Ann_Kato.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Kato\r\n");
     UserProfile profile;
     UserSettings settings;
-    QVERIFY(loadLearner(store, m_dataFolder, u"Ann_Kato"_s, profile, settings));
+    QVERIFY(loadLearner(store, m_dataFolder, u"Ann_Kato"_s, profile, settings).value);
     QCOMPARE(profile.lastName, u"Kato"_s);
     COMPARE_SETTINGS(settings, kCustom);
     saveUserSettings(store, u"太郎"_s, kShipped);
@@ -229,7 +229,7 @@ void UserSettingsTest::restoreLastLearner()
 
     UserProfile profile{u"old"_s, {}, u"one"_s, {}, {}, {}};
     UserSettings settings = kShipped;
-    QCOMPARE(::restoreLastLearner(store, m_dataFolder, profile, settings), result);
+    QCOMPARE(::restoreLastLearner(store, m_dataFolder, profile, settings).value, result);
     if (result == RestoreResult::Loaded) {
         QVERIFY((profile == UserProfile{u"Ann"_s, {}, u"Lee"_s, u"S"_s, {}, {}}));
         COMPARE_SETTINGS(settings, kCustom);

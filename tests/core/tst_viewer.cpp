@@ -3,6 +3,7 @@
 #include "core/authoring/DictionaryWriter.h"
 #include "core/viewer/ViewerLoad.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
@@ -131,13 +132,12 @@ void ViewerTest::noRecordFiles_data()
 void ViewerTest::noRecordFiles()
 {
     QFETCH(QString, folder);
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_root->filePath(folder), m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_root->filePath(folder), m_dictionaries);
     QVERIFY(r.isEmpty());
     QCOMPARE(r.recordFileCount, 0);
     QVERIFY(r.files.isEmpty() && r.recordEntries.isEmpty() && r.missedWords.isEmpty() && r.testEntries.isEmpty()
             && r.chartPoints.isEmpty() && r.summaries.isEmpty());
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
 }
 
 void ViewerTest::recordFilesOfGoodSizeSortedByName()
@@ -156,8 +156,7 @@ void ViewerTest::recordFilesOfGoodSizeSortedByName()
     // The extension in any case, as the dictionaries'; one dictionary name is one file, the first.
     writeRecords(u"update.DAT"_s, oneTest + oneTest);
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records.chopped(1), m_dictionaries.chopped(1));
+    const auto [r, messages] = loadViewerResults(m_records.chopped(1), m_dictionaries.chopped(1));
     QCOMPARE(namesOf(r.files), (QStringList{u"a"_s, u"b"_s, u"update"_s, u"upper"_s}));
     QCOMPARE(r.recordFileCount, 4);
     QCOMPARE(r.files[2].fileName, u"update.DAT"_s);
@@ -168,7 +167,7 @@ void ViewerTest::recordFilesOfGoodSizeSortedByName()
     QCOMPARE(r.testEntries.size(), 4 + 2);
     QCOMPARE(r.testEntries[3].dictionaryName, u"update"_s);
     QCOMPARE(r.testEntries[3].questions, 1);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
 }
 
 void ViewerTest::dictionaryWithACapitalExtension()
@@ -178,11 +177,10 @@ void ViewerTest::dictionaryWithACapitalExtension()
     writeWords(u"Upper"_s, {{3, u"three"_s}});
     QVERIFY(QFile::rename(m_dictionaries + u"Upper.dic"_s, m_dictionaries + u"Upper.DIC"_s));
     writeRecords(u"Upper.dat"_s, block(kStart, {{3, 1}}, 10));
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.recordEntries.size(), 3);
     QCOMPARE(r.recordWordText(1), u"three"_s);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
 }
 
 void ViewerTest::manyFilesEachReadTheirOwnDictionary()
@@ -196,8 +194,7 @@ void ViewerTest::manyFilesEachReadTheirOwnDictionary()
             writeWords(name, {{1, name + u"-one"_s}, {2, name + u"-two"_s}});
         writeRecords(name + u".dat"_s, block(kStart + f, {{1, 1}, {2, 0}}, 10));
     }
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.recordFileCount, kFiles);
     QCOMPARE(r.dictionaries.size(), kFiles);
     for (int f = 0; f < kFiles; ++f) {
@@ -207,7 +204,7 @@ void ViewerTest::manyFilesEachReadTheirOwnDictionary()
         QCOMPARE(r.recordWordText(file.firstRecord + 1), f == 17 ? u"# No Word!"_s : name + u"-one"_s);
         QCOMPARE(r.missedWordText(file.firstMissed + 1), f == 17 ? u"# No Word!"_s : name + u"-two"_s);
     }
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
 }
 
 void ViewerTest::wordsComeFromTheDictionaryOfTheSameName()
@@ -217,8 +214,7 @@ void ViewerTest::wordsComeFromTheDictionaryOfTheSameName()
     writeWords(u"other"_s, {{99, u"wrong dictionary"_s}});
     writeRecords(u"update.dat"_s, block(kStart, {{7, 1}, {42, 0}, {99, 1}, {0, 0}}, 60));
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.recordEntries.size(), 6);
     const QStringList expected[] = {
         {u"update"_s, u""_s, u""_s, u""_s},
@@ -237,18 +233,18 @@ void ViewerTest::wordsComeFromTheDictionaryOfTheSameName()
     QCOMPARE(r.recordDateText(0), u"12/20　12:26:21"_s); // JST
     QCOMPARE(r.recordDateText(1), u"12/20　12:26:31"_s);
     QCOMPARE(r.recordDateText(5), u"12/20　12:27:21"_s);
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
 }
 
 void ViewerTest::damagedOrMissingDictionaries_data()
 {
     QTest::addColumn<QByteArray>("image"); // empty: no dictionary file
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QList<MessageIcon>>("icons");
-    QTest::addRow("missing") << QByteArray() << QStringList() << QList<MessageIcon>();
+    QTest::addColumn<QList<MessageLevel>>("icons");
+    QTest::addRow("missing") << QByteArray() << QStringList() << QList<MessageLevel>();
     QTest::addRow("384 bytes") << QByteArray(384, 'x') << QStringList{u"データが壊れています。"_s}
-                               << QList<MessageIcon>{MessageIcon::Error};
-    QTest::addRow("wrong header") << QByteArray(2000, 'x') << QStringList() << QList<MessageIcon>();
+                               << QList<MessageLevel>{MessageLevel::Error};
+    QTest::addRow("wrong header") << QByteArray(2000, 'x') << QStringList() << QList<MessageLevel>();
 }
 
 void ViewerTest::damagedOrMissingDictionaries()
@@ -258,10 +254,9 @@ void ViewerTest::damagedOrMissingDictionaries()
         QVERIFY(writeFile(m_dictionaries + u"words.dic"_s, image));
     writeRecords(u"words.dat"_s, block(kStart, {{1, 1}, {2, 0}}, 20));
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
-    QTEST(messages.texts(), "messages");
-    QTEST(messages.icons(), "icons");
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
+    QTEST(textsOf(messages), "messages");
+    QTEST(levelsOf(messages), "icons");
     // The file is still shown, with no word resolved.
     QCOMPARE(r.recordFileCount, 1);
     QCOMPARE(r.recordWordText(1), u"# No Word!"_s);
@@ -289,11 +284,10 @@ void ViewerTest::unreadableRecordFileIsReportedInFileOrder()
         QVERIFY(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
     }
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     const QString damaged = u"データが壊れています。"_s;
-    QCOMPARE(messages.texts(), (QStringList{damaged, u"ファイルを開けませんでした。"_s, damaged}));
-    QCOMPARE(messages.icons(), QList<MessageIcon>(3, MessageIcon::Error));
+    QCOMPARE(textsOf(messages), (QStringList{damaged, u"ファイルを開けませんでした。"_s, damaged}));
+    QCOMPARE(levelsOf(messages), QList<MessageLevel>(3, MessageLevel::Error));
     QCOMPARE(namesOf(r.files), (QStringList{u"a"_s, u"c"_s}));
     QCOMPARE(r.summaries.size(), 2);
 }
@@ -324,9 +318,8 @@ void ViewerTest::onlyCompleteBlocksAreRead()
     writeRecords(u"a.dat"_s, bytes);
     writeRecords(u"b.dat"_s, block(kStart, {{8, 0}, {9, 1}}, 30));
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
-    QVERIFY(messages.shown().isEmpty());
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
+    QVERIFY(messages.isEmpty());
     // Every list keeps one part per counted file, so the second file's part is never taken for
     // the rest of the first.
     const int counted = records > 0 ? 1 : 0;
@@ -353,8 +346,7 @@ void ViewerTest::missedWordsByCountThenFirstMiss()
                                  + block(kStart + 100, {{9, 0}, {5, 0}, {8, 0}, {3, 0}, {1, 1}}, 60));
     writeRecords(u"e.dat"_s, block(kStart, {{8, 0}, {2, 1}}, 60));
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     const qint32 header = MissedWordEntry::kHeaderCount;
     const QList<QStringList> expected = {
         {u"d"_s, u""_s, u""_s, QString::number(header)},
@@ -396,8 +388,7 @@ void ViewerTest::testAccuracyAndDuration()
     const std::int64_t start = 0xFFFFFFFFll - 100;
     writeRecords(u"d.dat"_s, scoredBlock(kStart, questions, right, 75) + scoredBlock(start, questions, right, 300));
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.testEntries.size(), 2);
     for (const TestEntry& t : r.testEntries) {
         QCOMPARE(t.dictionaryName, u"d"_s);
@@ -439,8 +430,7 @@ void ViewerTest::chartPositions()
     writeRecords(u"a.dat"_s, bytes);
     writeRecords(u"b.dat"_s, scoredBlock(kStart, 2, 1, 50));
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.testEntries.size(), tests + 1);
     const int kept = std::min(tests, 1000);
     QCOMPARE(r.chartPoints.size(), kept + 1);
@@ -464,8 +454,7 @@ void ViewerTest::summariesCountUnchartedTests()
     writeRecords(u"a.dat"_s, bytes);
     writeRecords(u"b.dat"_s, scoredBlock(kStart, 4, 1, 45) + scoredBlock(kStart + 100, 6, 1, 20));
 
-    ScriptedMessages messages;
-    const ViewerResults r = loadViewerResults(m_records, m_dictionaries);
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
     QCOMPARE(r.chartPoints.size(), 1002);
     QCOMPARE(r.chartPoints[0].duration, 60);
     const QList<RecordFileSummary> expected = {{u"a"_s, 4000, 30}, {u"b"_s, 45, 6}};

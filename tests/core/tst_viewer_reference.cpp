@@ -454,7 +454,7 @@ void ViewerReferenceTest::generatedSetsGiveTheReferenceLists()
                              words, DictionaryStorage::Plain),
                     DictionaryWriteError::None);
             }
-            const ViewerResults loaded = loadViewerResults(records, dictionaries);
+            const ViewerResults loaded = loadViewerResults(records, dictionaries).value;
             QVERIFY2(sameEntries(displayedRecords(loaded), shown, why), (where + ": " + why.toUtf8()).constData());
             QVERIFY2(displayedMissed(loaded) == missed && loaded.testEntries == fast.testEntries
                          && loaded.chartPoints == fast.chartPoints && loaded.summaries == fast.summaries
@@ -518,17 +518,14 @@ void ViewerReferenceTest::dictionaryReadsLikeTheLoader()
     for (int i = 0; i < 600; ++i) {
         const QByteArray image = generatedDictionaryImage(random);
         QVERIFY(!image.isNull());
-        ScriptedMessages loaderMessages;
         WordList words;
         QString title;
-        readDictionary(image, words, title, DictionaryReading::Viewer);
+        const Messages loaderMessages = readDictionary(image, words, title, DictionaryReading::Viewer).messages;
         const ViewerDictionary expected(words);
-        const QStringList loaderTexts = loaderMessages.texts();
-        loaderMessages.clear();
-        const ViewerDictionary actual = ViewerDictionary::fromImage(image);
+        const auto [actual, viewerMessages] = ViewerDictionary::fromImage(image);
 
         const QByteArray where = "image " + QByteArray::number(i);
-        QVERIFY2(loaderMessages.texts() == loaderTexts, where.constData());
+        QVERIFY2(viewerMessages == loaderMessages, where.constData());
         QVERIFY2(actual.size() == expected.size(), where.constData());
         for (int position = 1; position <= words.count(); ++position) {
             const std::int32_t number = words.at(position).number;

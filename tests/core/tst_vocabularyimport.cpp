@@ -4,7 +4,6 @@
 #include "core/authoring/VocabularyImport.h"
 #include "core/dictionary/DictionaryReader.h"
 #include "core/dictionary/WordList.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -63,10 +62,9 @@ std::pair<int, int> loadBack(const QList<TableRow>& rows, const QString& title)
     if (formatDictionaryBody(entries, body) != DictionaryWriteError::None
         || makeDictionaryImage(title, body, DictionaryStorage::Plain, image) != DictionaryWriteError::None)
         return {-1, 0};
-    ScriptedMessages messages;
     WordList words;
     QString readTitle;
-    const int result = readDictionary(image, words, readTitle);
+    const int result = readDictionary(image, words, readTitle).value;
     return {result, words.count()};
 }
 

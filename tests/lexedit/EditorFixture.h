@@ -69,7 +69,7 @@ struct EditorFixture
     // Loads path as the study program does; the result code, the words into words.
     static int studyLoad(const QString& path, WordList& words, QString& title)
     {
-        return loadDictionary(path, words, title, DictionaryReading::Study);
+        return loadDictionary(path, words, title, DictionaryReading::Study).value;
     }
 
     QTemporaryDir dir;

@@ -63,6 +63,7 @@ private slots:
     void savesEncodedAndOpensItAgain();
     void opensOtherTrainersLists_data();
     void opensOtherTrainersLists();
+    void damagedDictionaryIsNamedBeforeItIsRefused();
     void languageTextsChooseTheKvtmlLanguages();
     void refusesWhatTheLoaderRefuses_data();
     void refusesWhatTheLoaderRefuses();
@@ -232,6 +233,18 @@ void LexeditFlowTest::opensOtherTrainersLists()
     // Too few words to save: the problem list says so at once.
     QVERIFY(f.view().problemList()->count() > 0);
     QVERIFY(f.view().problemList()->item(0)->text().contains(u"8 件以上"_s));
+}
+
+void LexeditFlowTest::damagedDictionaryIsNamedBeforeItIsRefused()
+{
+    EditorFixture f;
+    // A header without body: the loader's own message first, then the editor's.
+    const QString path = f.writeFile(u"Broken.dic"_s, QByteArray("\xFF\xFE", 2) + QByteArray(382, 'x'));
+    QVERIFY(!f.window->openPath(path));
+    QCOMPARE(f.messages.texts(), (QStringList{u"データが壊れています。"_s,
+                                     u"辞書を開けませんでした。ファイルが辞書ではないか、壊れています。\n%1"_s.arg(
+                                         QDir::toNativeSeparators(path))}));
+    QCOMPARE(f.messages.icons(), QList<MessageIcon>(2, MessageIcon::Error));
 }
 
 void LexeditFlowTest::languageTextsChooseTheKvtmlLanguages()

@@ -494,7 +494,7 @@ void TestLearners::firstNameOfAnotherLearner()
     for (const QStringList& learner : {QStringList{u"太郎"_s, {}, u"山田"_s}, QStringList{u"花子"_s, {}, u"佐藤"_s},
              QStringList{u"Ann"_s, {}, u"Lee"_s}}) {
         const UserProfile p = profileOf(learner);
-        QVERIFY(writeProfileFile(data, p));
+        QVERIFY(writeProfileFile(data, p).value);
         before.insert(UserKey(p), fileBytes(profileFilePath(data, UserKey(p))));
     }
     const bool update = !current.isEmpty();

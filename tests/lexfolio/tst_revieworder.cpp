@@ -191,8 +191,9 @@ private slots:
         QCOMPARE(statusText(), u"復習が必要な単語：0語　まだ出題されていない単語：7語"_s);
 
         // The viewer reads the file with the new block.
-        const auto entries = readViewerRecordFile(
-            recordPath(u"Ann"_s), [](std::int32_t n) -> std::optional<QString> { return u"w%1"_s.arg(n); });
+        const auto entries = readViewerRecordFile(recordPath(u"Ann"_s), [](std::int32_t n) -> std::optional<QString> {
+            return u"w%1"_s.arg(n);
+        }).value;
         QVERIFY(entries);
         QCOMPARE(entries->size(), 11);
         QCOMPARE(entries->at(8).wordText(), u"w7"_s);

@@ -145,8 +145,7 @@ void BlockSceneTest::recentAnswersNewestFirstWithoutMarkers()
     for (int k = 21; k <= 40; ++k)
         second.append({k, true});
     tree.records({}, u"D"_s, ViewerTree::block(1000, first) + ViewerTree::block(9000, second));
-    ScriptedMessages messages;
-    const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
+    const auto [results, messages] = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
     QCOMPARE(results.recordFileCount, 1);
 
     const QList<BlockStep> steps = blockSteps(results, 0, context(BlockDevice::Screen));
@@ -172,8 +171,7 @@ void BlockSceneTest::mostMissedAfterTheHeader()
     tree.records({}, u"D"_s,
         ViewerTree::block(1000, {{7, false}, {5, false}, {5, false}, {2, false}})
             + ViewerTree::block(2000, {{5, false}, {7, false}, {2, false}, {3, true}}));
-    ScriptedMessages messages;
-    const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
+    const auto [results, messages] = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
     const QList<BlockStep> steps = blockSteps(results, 0, context(BlockDevice::Printer));
     QCOMPARE(textsAt(steps, 5800 + 970), (QStringList{u"w5"_s, u"w7"_s, u"w2"_s}));
     // Counts right-aligned at 340, 100 twips a character.
@@ -187,8 +185,7 @@ void BlockSceneTest::dotsOnScreenAndPaper()
     // One test: 4 questions, 3 right, 601 seconds. Another file: all right, then none right.
     tree.records({}, u"A"_s, ViewerTree::block(1000, {{1, true}, {2, true}, {3, true}, {4, false}}, 601));
     tree.records({}, u"B"_s, ViewerTree::block(1000, {{1, true}}) + ViewerTree::block(5000, {{1, false}}));
-    ScriptedMessages messages;
-    const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
+    const auto [results, messages] = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
     QCOMPARE(results.recordFileCount, 2);
 
     const QList<BlockStep> screen = blockSteps(results, 0, context(BlockDevice::Screen));
@@ -233,8 +230,7 @@ void BlockSceneTest::dotsStayInsideTheirCharts()
     const QByteArray setBack = markerBytes(50000) + recordBytes(50005, 1, 1, 2) + markerBytes(50000 - 3600);
     const QByteArray longest = markerBytes(100000) + recordBytes(100005, 2, 0, 2) + markerBytes(100000 + 5000);
     tree.records({}, u"D"_s, ViewerTree::block(1000, {{1, true}, {2, false}}, 100) + setBack + longest);
-    ScriptedMessages messages;
-    const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
+    const auto [results, messages] = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
     QCOMPARE(results.testEntries.size(), 3);
     QVERIFY(results.testEntries.at(1).duration < 0);
 
@@ -279,8 +275,7 @@ void BlockSceneTest::elementsOfEachDevice()
     QFETCH(int, device);
     ViewerTree tree;
     tree.records({}, u"update"_s, ViewerTree::block(1000, {{1, true}}));
-    ScriptedMessages messages;
-    const ViewerResults results = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
+    const auto [results, messages] = loadViewerResults(tree.paths().dataFolder, tree.paths().dictionaryFolder);
     const QList<BlockStep> steps = blockSteps(results, 0, context(BlockDevice(device)));
 
     QCOMPARE(textStep(steps, u"update のデータ"_s)->a, QPoint(200, 200));
@@ -297,7 +292,7 @@ void BlockSceneTest::elementsOfEachDevice()
     QTEST(textStep(steps, u"１回あたりのテスト時間と問題数"_s)->a, "timeTitle");
     // A missing dictionary: the answer still has its row, as "# No Word!".
     QVERIFY(textStep(steps, u"# No Word!"_s));
-    QVERIFY(messages.shown().isEmpty());
+    QVERIFY(messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BlockSceneTest)

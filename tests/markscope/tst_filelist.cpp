@@ -123,9 +123,8 @@ void FileListTest::rowsJudgeEachFile()
     QCOMPARE(list->topLevelItem(3)->text(1), written.toString(u"yyyy/MM/dd HH:mm:ss"_s));
 
     // Sound is exactly what the view shows, block after block in the rows' order.
-    ScriptedMessages messages;
     QStringList shown;
-    for (const ViewerFileRange& f : loadViewerResults(folder, folder).files)
+    for (const ViewerFileRange& f : loadViewerResults(folder, folder).value.files)
         shown.append(f.fileName);
     QCOMPARE(shown, sound);
 }

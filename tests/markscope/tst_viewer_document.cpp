@@ -9,6 +9,7 @@
 #include "support/ViewerTree.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -65,6 +66,7 @@ private slots:
     void neverWaitsForAStalledWriter();
     void documentFileIsRefused();
     void fileListShowsTheRecordFolder();
+    void readingMessagesAreShownAsTheFilesLoad();
 };
 
 void ViewerDocumentTest::startReadsTheLastLearnersRecords()
@@ -253,6 +255,32 @@ void ViewerDocumentTest::fileListShowsTheRecordFolder()
     doc.showFileList(nullptr);
     QCOMPARE(dialogs.dialogTitles(), QStringList{u"テストデータのファイル"_s});
     QCOMPARE(rows, QStringList{u"A.dat"_s});
+}
+
+void ViewerDocumentTest::readingMessagesAreShownAsTheFilesLoad()
+{
+    ViewerTree tree;
+    tree.dictionary(u"B"_s, 3);
+    tree.records({}, u"A"_s, ViewerTree::block(1000, {{1, true}}));
+    tree.records({}, u"B"_s, ViewerTree::block(1000, {{1, true}}));
+    tree.records({}, u"C"_s, ViewerTree::block(1000, {{1, false}}));
+    // Two dictionaries without body: each is named damaged once, as its file is read.
+    for (const QString& name : {u"A"_s, u"C"_s}) {
+        QFile f(tree.paths().dictionaryFolder + name + u".dic"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(QByteArray(384, 'x')), 384);
+    }
+    setLastUserName({});
+
+    ScriptedMessages messages;
+    CMarkscopeDoc doc;
+    doc.setPathsForTesting(tree.paths());
+    QVERIFY(doc.OnNewDocument());
+    QCOMPARE(messages.texts(), QStringList(2, u"データが壊れています。"_s));
+    QCOMPARE(messages.icons(), QList<MessageIcon>(2, MessageIcon::Error));
+    QCOMPARE(dictionaries(doc), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+    QCOMPARE(doc.results().recordWordText(doc.results().files.at(0).firstRecord + 1), u"# No Word!"_s);
+    QCOMPARE(doc.results().recordWordText(doc.results().files.at(1).firstRecord + 1), u"w1"_s);
 }
 
 QTEST_MAIN(ViewerDocumentTest)

@@ -47,7 +47,7 @@ stray=$(find "$root" -name '*.png' -path '*/icons/*' ! -path "$root/usr/share/ic
 # Dependencies from the libraries, and the install script.
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libqt6widgets6*) ;; *) fail "Depends lacks the Qt libraries: $depends" ;; esac
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q postinst || fail "no postinst"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep postinst >/dev/null || fail "no postinst"
 # Purge keeps the learners' tree and says where it stays; a plain removal says nothing.
 dpkg-deb -e "$deb" "$work/control"
 [ -x "$work/control/postrm" ] || fail "no postrm"
@@ -82,7 +82,7 @@ for d in "$work/srv/Tessel" "$work/srv/Tessel/Lexfolio/Data"; do
     [ "$(stat -c %G "$d")" = users ] || fail "$d not of group users"
     [ -g "$d" ] || fail "$d not setgid"
     [ -k "$d" ] || fail "$d has no sticky bit"
-    getfacl -p "$d" 2>/dev/null | grep -q '^default:group:users:rwx' || fail "$d has no default ACL for users"
+    getfacl -p "$d" 2>/dev/null | grep '^default:group:users:rwx' >/dev/null || fail "$d has no default ACL for users"
   fi
 done
 
@@ -106,6 +106,6 @@ kill -0 "$pid" 2>/dev/null || { cat "$work/program.log"; fail "the unpacked prog
 kill "$pid"; wait "$pid" 2>/dev/null || true
 # The rights on the tree come through Regbox, loaded from the program's own folder.
 if getent group users >/dev/null; then
-  getfacl -p "$public/Tessel" 2>/dev/null | grep -q '^group:users:rwx' || fail "Regbox did not grant the tree's rights"
+  getfacl -p "$public/Tessel" 2>/dev/null | grep '^group:users:rwx' >/dev/null || fail "Regbox did not grant the tree's rights"
 fi
 echo "1 passed, 0 failed"

@@ -10,6 +10,7 @@
 #include "core/records/TestRecordLog.h"
 #include "core/viewer/ViewerLoad.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
@@ -211,6 +212,12 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
             return u"messages: "_s + messages.texts().join(u" | "_s);
         return {};
     };
+    // The readers hand their messages back; nothing else may show one meanwhile.
+    const auto expectReturned = [&](const Messages& got) -> QString {
+        if (textsOf(got) != damaged)
+            return u"returned messages: "_s + textsOf(got).join(u" | "_s);
+        return expectMessages({});
+    };
     QStringList problems;
     const auto report = [&] {
         return buildClassReport(m_data, m_dictionaries, {}, [&](const QString& p) { problems.append(p); });
@@ -221,34 +228,38 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         QSettings store(m_dir.filePath(u"settings.ini"_s), QSettings::IniFormat);
         UserProfile profile;
         UserSettings settings;
-        if (loadLearner(store, m_data, u"Ann_Lee"_s, profile, settings))
+        const Result<bool> loaded = loadLearner(store, m_data, u"Ann_Lee"_s, profile, settings);
+        if (loaded.value)
             return u"the planted profile was loaded"_s;
-        return expectMessages(damaged);
+        return expectReturned(loaded.messages);
     }
     case Place::ViewerProfile: {
         UserProfile fields;
-        viewerLoadProfile(m_data, u"Ann_Lee"_s, fields);
+        const Messages read = viewerLoadProfile(m_data, u"Ann_Lee"_s, fields);
         if (fields.firstName != u"Ann"_s || !fields.lastName.isEmpty())
             return u"not the first-name fallback: "_s + fields.firstName + u' ' + fields.lastName;
-        return expectMessages(damaged);
+        return expectReturned(read);
     }
     case Place::ReportProfile: {
-        // A FIFO is not listed as a profile at all; the others are named as skipped.
-        if (!report().isEmpty() || problems.size() != (kind == Planted::Fifo ? 0 : 1))
+        // A FIFO is not listed as a profile at all; the others are named as skipped, a damaged
+        // one after the reader's own message.
+        if (!report().isEmpty() || problems.size() != (kind == Planted::Fifo ? 0 : 1) + damaged.size()
+            || problems.mid(0, damaged.size()) != damaged)
             return u"problems: "_s + problems.join(u" | "_s);
-        return expectMessages(damaged);
+        return expectMessages({});
     }
     case Place::ResultsDialogRecords: {
         QByteArray records;
-        if (TestRecordLog::ReadTestRecords({m_data, u"Ann"_s, u"Verbs"_s}, true, records) != 0)
+        const Result<int> read = TestRecordLog::ReadTestRecords({m_data, u"Ann"_s, u"Verbs"_s}, true, records);
+        if (read.value != 0)
             return u"records were read"_s;
-        return expectMessages(damaged);
+        return expectReturned(read.messages);
     }
     case Place::ViewerRecords: {
-        const ViewerResults results = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
+        const auto [results, viewerMessages] = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
         if (results.recordFileCount != 0)
             return u"the planted record file was counted"_s;
-        return expectMessages(damaged);
+        return expectReturned(viewerMessages);
     }
     case Place::ReportRecords: {
         if (!report().isEmpty())
@@ -259,18 +270,21 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         return expectMessages({});
     }
     case Place::ViewerDictionary: {
-        const ViewerResults results = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
+        const auto [results, viewerMessages] = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
         if (results.recordFileCount != 1 || results.recordEntries.size() != 4
             || results.recordWordText(1) != u"# No Word!"_s)
             return u"the record file was not read without its dictionary"_s;
-        return expectMessages(damaged);
+        return expectReturned(viewerMessages);
     }
     case Place::ReportDictionary: {
         const QList<DictionaryReport> reports = report();
         if (reports.size() != 1 || reports.front().learners.front().answers != 2
             || reports.front().learners.front().mostMissed != QStringList{u"# No Word!"_s})
             return u"the learner was not reported without the dictionary"_s;
-        return expectMessages(damaged);
+        // The dictionary's message is one of the report's problems.
+        if (problems != damaged)
+            return u"problems: "_s + problems.join(u" | "_s);
+        return expectMessages({});
     }
     }
     return u"unknown place"_s;

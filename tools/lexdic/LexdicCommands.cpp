@@ -13,7 +13,6 @@
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
 #include "core/platform/DiskSync.h"
-#include "core/platform/MessageService.h"
 #include "core/records/RecordFormat.h"
 
 #include <QBuffer>
@@ -37,46 +36,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Prints each message the loader shows as one line, its line breaks written as table escapes.
-class PrintedMessages final : public MessageService
+// The loader's messages, each as one line of table escapes (its line breaks escaped).
+QStringList messageLines(const Messages& messages)
 {
-public:
-    explicit PrintedMessages(QIODevice& stream)
-        : m_stream(stream)
-    {
-        MessageService::install(this);
-    }
-    ~PrintedMessages() override { MessageService::install(nullptr); }
-    PrintedMessages(const PrintedMessages&) = delete;
-    PrintedMessages& operator=(const PrintedMessages&) = delete;
+    QStringList lines;
+    for (const Message& m : messages)
+        lines.append(DictionaryTable::escapeCell(m.text));
+    return lines;
+}
 
-    MessageAnswer show(const MessageRequest& request) override
-    {
-        m_stream.write((DictionaryTable::escapeCell(request.text) + u'\n').toUtf8());
-        return MessageAnswer::Ok;
-    }
-
-private:
-    QIODevice& m_stream;
-};
-
-// Keeps the messages of a load that the user is not meant to see unless it fails.
-class CollectedMessages final : public MessageService
+void printMessages(QIODevice& stream, const Messages& messages)
 {
-public:
-    CollectedMessages() { MessageService::install(this); }
-    ~CollectedMessages() override { MessageService::install(nullptr); }
-    CollectedMessages(const CollectedMessages&) = delete;
-    CollectedMessages& operator=(const CollectedMessages&) = delete;
-
-    MessageAnswer show(const MessageRequest& request) override
-    {
-        texts.append(DictionaryTable::escapeCell(request.text));
-        return MessageAnswer::Ok;
-    }
-
-    QStringList texts;
-};
+    for (const QString& text : messageLines(messages))
+        stream.write((text + u'\n').toUtf8());
+}
 
 struct ParsedArguments
 {
@@ -511,22 +484,22 @@ int LexdicCommands::writeDictionaryFile(const QString& tablePath, const std::fun
     // Load what is about to be put in place, so that a file the loader would refuse, or read back
     // differently, never is.
     {
-        CollectedMessages messages;
         WordList loaded;
         QString readTitle;
-        const int result = loadDictionary(output.fileName(), loaded, readTitle);
+        const Status loadedBack = loadDictionary(output.fileName(), loaded, readTitle);
+        const int result = loadedBack.value;
+        const QStringList messages = messageLines(loadedBack.messages);
         WordsDigest got;
         for (int i = 1; i <= loaded.count(); ++i)
             got.add(loaded.copyAt(i));
         const bool same = result == 0 && readTitle == title && loaded.count() == words && got == expected;
         if (!same)
-            return fail(
-                InternalError, QCoreApplication::translate("lexdic",
-                                   "build: the dictionary made from %1 does not load back as written "
-                                   "(result %2%3); nothing was written")
-                                   .arg(tablePath)
-                                   .arg(result)
-                                   .arg(messages.texts.isEmpty() ? QString() : u": "_s + messages.texts.join(u"; "_s)));
+            return fail(InternalError, QCoreApplication::translate("lexdic",
+                                           "build: the dictionary made from %1 does not load back as written "
+                                           "(result %2%3); nothing was written")
+                                           .arg(tablePath)
+                                           .arg(result)
+                                           .arg(messages.isEmpty() ? QString() : u": "_s + messages.join(u"; "_s)));
     }
 
     if (!placeOver(output, outputPath))
@@ -545,11 +518,9 @@ int LexdicCommands::loadForTool(const QString& path, WordList& words, QString* l
     if (!QFileInfo(path).isFile())
         return fail(NoInput, QCoreApplication::translate("lexdic", "%1: no such dictionary").arg(path));
     QString title;
-    int result = 0;
-    {
-        PrintedMessages messages(m_err);
-        result = loadDictionary(path, words, title);
-    }
+    const Status loaded = loadDictionary(path, words, title);
+    printMessages(m_err, loaded.messages);
+    const int result = loaded.value;
     if (result != 0)
         return fail(result, QCoreApplication::translate("lexdic", "%1: the loader refused the dictionary (result %2)")
                                 .arg(path)
@@ -622,11 +593,9 @@ int LexdicCommands::check(const QStringList& arguments)
 
     WordList words;
     QString title;
-    int result = 0;
-    {
-        PrintedMessages messages(m_out);
-        result = loadDictionary(path, words, title);
-    }
+    const Status loaded = loadDictionary(path, words, title);
+    printMessages(m_out, loaded.messages);
+    const int result = loaded.value;
     write(m_out, u"result: %1\n"_s.arg(result).toUtf8());
     return result;
 }

@@ -96,7 +96,9 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
 
     for (const QString& profileName : std::as_const(profiles)) {
         bool damaged = false;
-        const std::optional<UserProfile> profile = readProfileFile(data + profileName, &damaged);
+        const auto [profile, profileMessages] = readProfileFile(data + profileName, &damaged);
+        for (const Message& m : profileMessages)
+            problem(m.text);
         if (!profile) {
             problem(
                 damaged
@@ -143,7 +145,10 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             }
             auto cached = dictionaries.find(dictionary);
             if (cached == dictionaries.end()) {
-                cached = dictionaries.insert(dictionary, ViewerDictionary::load(dictionaryFolder, dictionary));
+                Result<ViewerDictionary> loaded = ViewerDictionary::load(dictionaryFolder, dictionary);
+                for (const Message& m : std::as_const(loaded.messages))
+                    problem(m.text);
+                cached = dictionaries.insert(dictionary, std::move(loaded.value));
                 titles.insert(dictionary,
                     readDictionaryTitle(withSlash(dictionaryFolder) + dictionary + u".dic"_s).value_or(QString()));
             }

@@ -52,8 +52,8 @@ struct ClassReportOptions
 // dictionaryFolder. One report per dictionary with at least one learner, sorted by name. Problems
 // (a profile that cannot be read or whose first name cannot name a folder, a record file that
 // cannot be read, is of bad length or holds no complete test) go to problem, each naming the file
-// and why it was skipped; dictionary messages of the viewer's reading arrive through the message
-// service.
+// and why it was skipped; so do the messages of reading a profile or a dictionary, where they
+// arise.
 QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QString& dictionaryFolder,
     const ClassReportOptions& options, const std::function<void(const QString&)>& problem);
 

@@ -131,7 +131,8 @@ QStringList mostMissedWords(const WrongAnswerCounts& counts, const ViewerDiction
 
 MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArray& out, QString& note)
 {
-    const std::optional<UserProfile> profile = readProfileFile(profileFilePath(request.dataFolder, request.learnerKey));
+    const std::optional<UserProfile> profile =
+        readProfileFile(profileFilePath(request.dataFolder, request.learnerKey)).value;
     const std::optional<QString> recordFolder = profile ? learnerRecordFolder(request.dataFolder, profile->firstName)
                                                         : std::nullopt;
     if (!recordFolder)
@@ -139,7 +140,7 @@ MemoryListingResult memoryListing(const MemoryListingRequest& request, QByteArra
     WordList words;
     QString title;
     if (request.dictionaryName.contains(u'/')
-        || loadDictionary(request.dictionaryFolder + request.dictionaryName + u".dic"_s, words, title) != 0)
+        || loadDictionary(request.dictionaryFolder + request.dictionaryName + u".dic"_s, words, title).value != 0)
         return MemoryListingResult::NoDictionary;
 
     const QString recordPath = *recordFolder + request.dictionaryName + u".dat"_s;

@@ -4,7 +4,6 @@
 #include "lexreport/ReportPdf.h"
 
 #include "core/platform/DataTree.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/ToolTranslation.h"
 #include "core/text/FolderPath.h"
 
@@ -21,17 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum ExitCode { Ok = 0, UsageError = 64, CannotCreate = 73 };
-
-// Messages of the viewer's reading go to stderr; nothing waits for a person.
-class StderrMessages final : public MessageService
-{
-public:
-    MessageAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "lexreport: %s\n", qPrintable(request.text));
-        return MessageAnswer::Ok;
-    }
-};
 
 const char kUsage[] = QT_TRANSLATE_NOOP("lexreport",
     "Usage: lexreport [--tree DATAROOT] [--grade GRADE] [--class CLASS] [--csv FILE] [--pdf FILE]\n"
@@ -101,11 +89,9 @@ int main(int argc, char* argv[])
         tree = DataPaths::make(commonDocumentsFolder(), programFolder()).dataRoot;
     tree = withSlash(tree);
 
-    StderrMessages messages;
-    MessageService::install(&messages);
+    // Every problem of the reading, the readers' own messages among them, is one line on stderr.
     const QList<DictionaryReport> reports = buildClassReport(tree + u"Data/"_s, tree + u"Dictionary/"_s, options,
         [](const QString& problem) { std::fprintf(stderr, "lexreport: %s\n", qPrintable(problem)); });
-    MessageService::install(nullptr);
 
     const QByteArray csv = classReportCsv(reports);
     if (!csvPath.isEmpty()) {

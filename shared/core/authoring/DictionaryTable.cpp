@@ -8,6 +8,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 QString TableError::toString(const QString& tableName) const
@@ -23,6 +26,55 @@ const QStringList& DictionaryTable::columnNames()
         u"partOfSpeech"_s, u"spareText"_s, u"frequency"_s, u"section"_s, u"occurrence"_s, u"example"_s,
         u"exampleTranslation"_s, u"readingKind"_s};
     return names;
+}
+
+int DictionaryTable::columnNamed(const QString& cell)
+{
+    const QString name = cell.trimmed();
+    const QStringList& names = columnNames();
+    for (int column = 0; column < names.size(); ++column)
+        if (name.compare(names.at(column), Qt::CaseInsensitive) == 0)
+            return column;
+    return -1;
+}
+
+std::optional<std::int32_t> DictionaryTable::numberCell(QStringView cell)
+{
+    cell = cell.trimmed();
+    if (cell.isEmpty())
+        return 0;
+    bool negative = false;
+    if (cell.front() == u'+' || cell.front() == u'-') {
+        negative = cell.front() == u'-';
+        cell = cell.sliced(1);
+    }
+    if (cell.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (QChar c : cell) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+QString DictionaryTable::normaliseLineEnds(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u"\n"_s, u"\r\n"_s);
+    return text;
+}
+
+bool DictionaryTable::allCellsEmpty(const QStringList& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [](const QString& cell) { return cell.trimmed().isEmpty(); });
 }
 
 DictionaryTable::Format DictionaryTable::formatOf(const QString& path)

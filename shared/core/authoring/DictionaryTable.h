@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
 #include <optional>
 
 class QIODevice;
@@ -82,6 +85,16 @@ public:
 
     // The column names, in column order, as the header line spells them.
     static const QStringList& columnNames();
+    // The column a header cell names, ignoring case and surrounding blanks; -1 for none.
+    static int columnNamed(const QString& cell);
+    // A numeric cell: empty gives 0, otherwise a decimal integer with optional sign and
+    // surrounding blanks within 32 bits; nullopt for anything else.
+    static std::optional<std::int32_t> numberCell(QStringView cell);
+    // The loader's line ends for example texts: CR LF pairs to LF, then every LF to CR LF; a lone
+    // CR stays.
+    static QString normaliseLineEnds(QString text);
+    // Whether every cell is empty or blank, as the rows spreadsheets leave between groups are.
+    static bool allCellsEmpty(const QStringList& cells);
     // .csv (any letter case) is CSV; everything else is read as TSV.
     static Format formatOf(const QString& path);
 

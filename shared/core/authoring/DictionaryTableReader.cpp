@@ -182,54 +182,15 @@ std::optional<TableError> splitCsv(const QString& text, int firstLine, QList<Raw
     return std::nullopt;
 }
 
-std::optional<std::int32_t> parseNumber(QStringView cell)
-{
-    cell = cell.trimmed();
-    if (cell.isEmpty())
-        return 0;
-    bool negative = false;
-    if (cell.front() == u'+' || cell.front() == u'-') {
-        negative = cell.front() == u'-';
-        cell = cell.sliced(1);
-    }
-    if (cell.isEmpty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (QChar c : cell) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-// The loader's normalisation: CR LF pairs to LF, then every LF to CR LF; a lone CR stays.
-QString normaliseLineEnds(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u"\n"_s, u"\r\n"_s);
-    return text;
-}
-
 bool isHeader(const RawRecord& record)
 {
-    const QString first = record.cells.front().trimmed();
-    for (const QString& name : DictionaryTable::columnNames())
-        if (first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return DictionaryTable::columnNamed(record.cells.front()) >= 0;
 }
 
 std::optional<TableError> toEntry(const RawRecord& record, WordEntry& e)
 {
     const auto number = [&](int column, std::int32_t& field) -> std::optional<TableError> {
-        const std::optional<std::int32_t> value = parseNumber(record.cells.at(column));
+        const std::optional<std::int32_t> value = DictionaryTable::numberCell(record.cells.at(column));
         if (!value)
             return errorAt(record.line, QCoreApplication::translate("lexdic", "%1 must be a whole number, not \"%2\"")
                                             .arg(columnLabel(column), record.cells.at(column)));
@@ -248,14 +209,9 @@ std::optional<TableError> toEntry(const RawRecord& record, WordEntry& e)
     e.spareText = record.cells.at(ColSpareText);
     e.section = record.cells.at(ColSection);
     e.occurrence = record.cells.at(ColOccurrence);
-    e.example = normaliseLineEnds(record.cells.at(ColExample));
-    e.exampleTranslation = normaliseLineEnds(record.cells.at(ColExampleTranslation));
+    e.example = DictionaryTable::normaliseLineEnds(record.cells.at(ColExample));
+    e.exampleTranslation = DictionaryTable::normaliseLineEnds(record.cells.at(ColExampleTranslation));
     return std::nullopt;
-}
-
-bool allCellsEmpty(const QStringList& cells)
-{
-    return std::all_of(cells.begin(), cells.end(), [](const QString& cell) { return cell.trimmed().isEmpty(); });
 }
 
 // The column a header cell of a teacher's own sheet names, or -1.
@@ -268,11 +224,7 @@ int namedColumn(const QString& header)
     for (const auto& [alias, column] : aliases)
         if (name.compare(QStringView(alias), Qt::CaseInsensitive) == 0)
             return column;
-    const QStringList& names = DictionaryTable::columnNames();
-    for (int column = 0; column < names.size(); ++column)
-        if (name.compare(names.at(column), Qt::CaseInsensitive) == 0)
-            return column;
-    return -1;
+    return DictionaryTable::columnNamed(name);
 }
 
 } // namespace
@@ -426,7 +378,7 @@ bool DictionaryTableReader::next(TableRow& row)
                 continue;
             }
         }
-        if (allCellsEmpty(record.cells)) {
+        if (DictionaryTable::allCellsEmpty(record.cells)) {
             m_skipped.append({record.line, QCoreApplication::translate("lexdic", "the row is blank; skipped")});
             continue;
         }

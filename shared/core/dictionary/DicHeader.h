@@ -31,11 +31,11 @@ struct DicHeader
     static constexpr qsizetype kDecodedSizeDigits = 12;
     // Readers reserve decodedSize + DecodedSlack bytes for the decoded image.
     static constexpr qsizetype kDecodedSlack = 2048;
-    // Dictionaries hold thousands of records, a few MiB decoded; a larger decodedSize can only be
-    // damage, and is refused before anything is reserved.
-    static constexpr std::uint64_t kMaxDecodedSize = 256u * 1024u * 1024u;
     // A dictionary file larger than this is damage, not a word collection; nothing of it is read.
     static constexpr qint64 kMaxFileSize = qint64{512} * 1024 * 1024;
+    // The same bound for the decoded image, so that an encoded dictionary whose plain form would
+    // be read is never refused; a larger decodedSize is damage, refused before anything is reserved.
+    static constexpr std::uint64_t kMaxDecodedSize = static_cast<std::uint64_t>(kMaxFileSize);
 
     enum class Check {
         Ok,

@@ -2,9 +2,9 @@
 
 #include "core/dictionary/CodexaLibrary.h"
 #include "core/dictionary/DicHeader.h"
-#include "core/platform/MessageService.h"
+#include "core/dictionary/DictionaryRecords.h"
+#include "core/platform/SystemMessages.h"
 #include "core/platform/TreeReader.h"
-#include "core/text/LeadingNumber.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -22,85 +22,27 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 using namespace Qt::StringLiterals;
+using dictionaryRecords::Columns;
+using dictionaryRecords::findUnit;
+using dictionaryRecords::takeRecord;
+using dictionaryRecords::toInt;
 
 namespace {
 
 constexpr int kMinimumRecords = 8;
 
-constexpr char16_t kTab = u'\t';
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
-void showCannotOpen()
+void fewerThanEight(Messages& messages)
 {
-    showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);
+    messages.append({MessageLevel::Warning, u"データが８件未満です。\n読み込みを行いませんでした。"_s});
 }
 
-void showDamaged()
+void decodingFailed(Messages& messages)
 {
-    showMessage(u"データが壊れています。"_s, MessageIcon::Error);
-}
-
-void showFewerThanEight()
-{
-    showMessage(u"データが８件未満です。\n読み込みを行いませんでした。"_s, MessageIcon::Warning);
-}
-
-void showDecodingFailed()
-{
-    showMessage(u"データの暗号解読に失敗しました。"_s, MessageIcon::Warning);
-}
-
-void showExportMissing()
-{
-    showMessage(u"エクスポート関数が見つかりません。"_s, MessageIcon::Warning);
-}
-
-// Columns 1 to 12 end at the next TAB, or at the end of the body.
-// The first c in [p, end), or end. Eight units at a time where the processor allows, since a
-// body is mostly the walk from one separator to the next; columns are short, so no setup.
-const char16_t* findUnit(const char16_t* p, const char16_t* end, char16_t c)
-{
-#if defined(__SSE2__)
-    const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
-    while (end - p >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, needle)));
-        if (mask != 0)
-            return p + std::countr_zero(mask) / 2;
-        p += 8;
-    }
-#endif
-    return std::find(p, end, c);
-}
-
-// The thirteen columns of one record.
-using Columns = std::array<std::u16string_view, 13>;
-
-// Takes the record at p into columns: columns 1 to 12 end at the next TAB, column 13 at the next
-// CR, whose next unit (the LF) is skipped unseen; a column the body's end cuts is what is left.
-// When more of the body is to come (atEnd false) a record that runs to end is not taken: p stays.
-bool takeRecord(const char16_t*& p, const char16_t* end, bool atEnd, Columns& columns)
-{
-    const char16_t* q = p;
-    for (std::size_t c = 0; c < 12; ++c) {
-        const char16_t* stop = findUnit(q, end, kTab);
-        if (stop == end && !atEnd)
-            return false;
-        columns[c] = std::u16string_view(q, static_cast<std::size_t>(stop - q));
-        q = stop == end ? end : stop + 1;
-    }
-    const char16_t* stop = findUnit(q, end, kCr);
-    if (end - stop < 2 && !atEnd)
-        return false;
-    columns[12] = std::u16string_view(q, static_cast<std::size_t>(stop - q));
-    p = end - stop > 2 ? stop + 2 : end;
-    return true;
+    messages.append({MessageLevel::Warning, u"データの暗号解読に失敗しました。"_s});
 }
 
 // Every CR LF and every lone LF becomes CR LF; a lone CR stays. Only a changed text is copied,
@@ -143,22 +85,6 @@ std::u16string_view wordKeyOf(std::u16string_view word, QString& key)
     key = makeWordKey(
         QString::fromRawData(reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size())));
     return std::u16string_view(reinterpret_cast<const char16_t*>(key.constData()), key.size());
-}
-
-// Numeric columns read as the runtime's wide conversion reads them.
-std::int32_t toInt(std::u16string_view column)
-{
-    // Nearly every column is a few plain digits, which cannot overflow; anything else (blanks,
-    // a sign, other scripts' digits, more digits) goes through the full conversion.
-    if (!column.empty() && column.size() <= 9) {
-        std::int32_t value = 0;
-        std::size_t i = 0;
-        for (; i < column.size() && column[i] >= u'0' && column[i] <= u'9'; ++i)
-            value = value * 10 + (column[i] - u'0');
-        if (i == column.size())
-            return value;
-    }
-    return runtimeInteger(QStringView(column.data(), static_cast<qsizetype>(column.size())));
 }
 
 // The content size a zstd frame header records: nullopt when the bytes are no zstd frame (an
@@ -244,7 +170,7 @@ int parseRecords(const char16_t*& p, const char16_t* end, bool atEnd, WordList& 
 }
 
 // Parses a body of `units` UTF-16 code units held whole in memory, in the host's byte order.
-int parseUnits(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading)
+int parseUnits(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading, Messages& messages)
 {
     if (units <= 0)
         return 0;
@@ -252,7 +178,7 @@ int parseUnits(const char16_t* body, qsizetype units, WordList& words, Dictionar
     const char16_t* const end = body + units;
     qsizetype count = 0;
     if (const char16_t* q = p; !countRecords(q, end, true, count)) {
-        showDamaged();
+        messages.append(systemMessages::damaged());
         return 2;
     }
     words.reserveLoaded(static_cast<int>(count), static_cast<std::size_t>(units));
@@ -262,14 +188,14 @@ int parseUnits(const char16_t* body, qsizetype units, WordList& words, Dictionar
 }
 
 // The same for a body in the file's byte order (little-endian), at an even address.
-int parseFileUnits(const char* body, qsizetype units, WordList& words, DictionaryReading reading)
+int parseFileUnits(const char* body, qsizetype units, WordList& words, DictionaryReading reading, Messages& messages)
 {
     if constexpr (std::endian::native == std::endian::big) {
         std::vector<char16_t> turned(static_cast<std::size_t>(units));
         qFromLittleEndian<char16_t>(body, units, turned.data());
-        return parseUnits(turned.data(), units, words, reading);
+        return parseUnits(turned.data(), units, words, reading, messages);
     }
-    return parseUnits(reinterpret_cast<const char16_t*>(body), units, words, reading);
+    return parseUnits(reinterpret_cast<const char16_t*>(body), units, words, reading, messages);
 }
 
 // A block of whole code units holding at least `bytes` bytes.
@@ -279,36 +205,39 @@ QString newBlock(qsizetype bytes)
 }
 
 // An encoded body: decoded straight into the block the entries keep.
-int readEncodedBody(const DicHeader& header, const QByteArray& image, WordList& words, DictionaryReading reading)
+int readEncodedBody(
+    const DicHeader& header, const QByteArray& image, WordList& words, DictionaryReading reading, Messages& messages)
 {
     if (header.decodedSize > DicHeader::kMaxDecodedSize) {
-        showDamaged();
+        messages.append(systemMessages::damaged());
         return 2;
     }
     const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack;
     QString block = newBlock(capacity);
     bool damaged = false;
-    const qsizetype length = decodeBody(
+    Result<qsizetype> decoded = decodeBody(
         image.constData(), image.size(), reinterpret_cast<char*>(block.data()), capacity, &damaged);
+    messages.append(std::move(decoded.messages));
+    const qsizetype length = decoded.value;
     if (damaged)
         return 2;
     if (length <= DicHeader::kSize)
         return 0;
     const qsizetype bodyBytes = length - DicHeader::kSize;
     return parseFileUnits(
-        reinterpret_cast<const char*>(block.constData()) + DicHeader::kSize, bodyBytes / 2, words, reading);
+        reinterpret_cast<const char*>(block.constData()) + DicHeader::kSize, bodyBytes / 2, words, reading, messages);
 }
 
 // The shared end of every load: the minimum of records, and an empty list after a failure.
-int finishLoad(int result, WordList& words, DictionaryReading reading)
+Status finishLoad(int result, WordList& words, DictionaryReading reading, Messages& messages)
 {
     if (reading == DictionaryReading::Study && words.count() < kMinimumRecords) {
-        showFewerThanEight();
+        fewerThanEight(messages);
         result = 3;
     }
     if (result != 0)
         words.clearWords();
-    return result;
+    return Status(result, std::move(messages));
 }
 
 #if defined(Q_OS_UNIX)
@@ -353,7 +282,7 @@ template <typename Take> int walkBody(TreeReader& reader, qint64 bodyBytes, Take
 
 // Parses the plain body of a file through walkBody. A body that could hold more records than a
 // test record can name is counted first, so that it is refused before an entry is made.
-int loadPlainBody(TreeReader& reader, qint64 bodyBytes, WordList& words, DictionaryReading reading)
+int loadPlainBody(TreeReader& reader, qint64 bodyBytes, WordList& words, DictionaryReading reading, Messages& messages)
 {
     const qint64 bodyUnits = bodyBytes / 2;
     if ((bodyUnits + kShortestRecord - 1) / kShortestRecord > kMaxRecordCount) {
@@ -362,7 +291,7 @@ int loadPlainBody(TreeReader& reader, qint64 bodyBytes, WordList& words, Diction
             return countRecords(p, end, atEnd, count) ? 0 : 2;
         });
         if (counted == 2)
-            showDamaged();
+            messages.append(systemMessages::damaged());
         if (counted != 0)
             return counted;
     }
@@ -391,30 +320,30 @@ int loadPlainBody(TreeReader& reader, qint64 bodyBytes, WordList& words, Diction
 
 } // namespace
 
-int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle,
-                   DictionaryReading reading)
+Status loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle, DictionaryReading reading)
 {
     words.clearWords();
-    const auto cannotOpen = [&] {
+    Messages messages;
+    const auto unopened = [&] {
         if (reading == DictionaryReading::Study)
-            showCannotOpen();
-        return 1;
+            messages.append(systemMessages::cannotOpen());
+        return Status(1, std::move(messages));
     };
 #if defined(Q_OS_UNIX)
     // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
     // only a regular file within the bound is read.
     TreeReader reader(path, kMaxFileSize);
     if (reader.status() == TreeReader::Status::TooLarge) {
-        showDamaged();
-        return finishLoad(2, words, reading);
+        messages.append(systemMessages::damaged());
+        return finishLoad(2, words, reading, messages);
     }
     if (!reader.isOpen())
-        return cannotOpen();
+        return unopened();
     const qint64 size = reader.size();
     QByteArray head(static_cast<qsizetype>(std::min<qint64>(size, DicHeader::kSize + 2)), Qt::Uninitialized);
     const qint64 headRead = reader.readFully(head.data(), head.size());
     if (headRead < 0)
-        return cannotOpen();
+        return unopened();
     head.truncate(static_cast<qsizetype>(headRead));
     const auto check = DicHeader::check(head);
     if (check != DicHeader::Check::Ok || size <= head.size())
@@ -427,7 +356,7 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
         image.resize(static_cast<qsizetype>(size));
         const qint64 rest = reader.readFully(image.data() + head.size(), size - head.size());
         if (rest < 0)
-            return cannotOpen();
+            return unopened();
         image.truncate(head.size() + static_cast<qsizetype>(rest));
         return readDictionary(std::move(image), words, dictionaryTitle, reading);
     }
@@ -435,17 +364,20 @@ int loadDictionary(const QString& path, WordList& words, QString& dictionaryTitl
     // A plain body is read and parsed piece by piece: only the words' packed texts stay, and the
     // body is never held whole beside them.
     dictionaryTitle = header.title;
-    const int result = loadPlainBody(reader, size - DicHeader::kSize, words, reading);
-    if (result < 0)
-        return cannotOpen();
-    return finishLoad(result, words, reading);
+    const int result = loadPlainBody(reader, size - DicHeader::kSize, words, reading, messages);
+    if (result < 0) {
+        // A read error partway leaves nothing of what was read before it.
+        words.clearWords();
+        return unopened();
+    }
+    return finishLoad(result, words, reading, messages);
 #else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return cannotOpen();
+        return unopened();
     if (file.size() > MaxFileSize) {
-        showDamaged();
-        return finishLoad(2, words, reading);
+        messages.append(systemMessages::damaged());
+        return finishLoad(2, words, reading, messages);
     }
     QByteArray image = file.read(MaxFileSize + 1);
     file.close();
@@ -466,14 +398,14 @@ std::optional<QString> readDictionaryTitle(const QString& path)
     return DicHeader::read(head).title;
 }
 
-int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
-                   DictionaryReading reading)
+Status readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle, DictionaryReading reading)
 {
     words.clearWords();
+    Messages messages;
     int result = 0;
     switch (DicHeader::check(image)) {
     case DicHeader::Check::TooShort:
-        showDamaged();
+        messages.append(systemMessages::damaged());
         result = 2;
         break;
     case DicHeader::Check::NoByteOrderMark:
@@ -483,37 +415,40 @@ int readDictionary(QByteArray image, WordList& words, QString& dictionaryTitle,
         const DicHeader header = DicHeader::read(image);
         dictionaryTitle = header.title;
         if (header.encoded) {
-            result = readEncodedBody(header, image, words, reading);
+            result = readEncodedBody(header, image, words, reading, messages);
         } else {
             // Parsed where it lies: the words keep packed copies of their texts.
             const qsizetype bodyBytes = image.size() - DicHeader::kSize;
-            result = parseFileUnits(image.constData() + DicHeader::kSize, bodyBytes / 2, words, reading);
+            result = parseFileUnits(image.constData() + DicHeader::kSize, bodyBytes / 2, words, reading, messages);
         }
         break;
     }
     }
     image = QByteArray();
-    return finishLoad(result, words, reading);
+    return finishLoad(result, words, reading, messages);
 }
 
-int parseBody(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading)
+Status parseBody(const char16_t* body, qsizetype units, WordList& words, DictionaryReading reading)
 {
     if (!body || units <= 0)
         return 0;
-    return parseUnits(body, units, words, reading);
+    Messages messages;
+    const int result = parseUnits(body, units, words, reading, messages);
+    return Status(result, std::move(messages));
 }
 
-qsizetype decodeBody(
+Result<qsizetype> decodeBody(
     const char* fileImage, qsizetype fileLength, char* decodedImage, qsizetype decodedCapacity, bool* damaged)
 {
+    Messages messages;
     if (damaged)
         *damaged = false;
     if (!fileImage || !decodedImage || fileLength <= DicHeader::kSize || decodedCapacity < DicHeader::kSize)
         return 0;
     CodexaLibrary codexa;
     if (!codexa.isLoaded()) {
-        showDecodingFailed();
-        return 0;
+        decodingFailed(messages);
+        return {0, std::move(messages)};
     }
 
     const char* in = fileImage + DicHeader::kSize;
@@ -532,10 +467,10 @@ qsizetype decodeBody(
     if (!bounded && decompress) {
         const std::optional<std::uint64_t> contentSize = zstdContentSize(in, inLength);
         if (contentSize && *contentSize > outCapacity) {
-            showDamaged();
+            messages.append(systemMessages::damaged());
             if (damaged)
                 *damaged = true;
-            return 0;
+            return {0, std::move(messages)};
         }
     }
     if (bounded || decompress) {
@@ -546,15 +481,15 @@ qsizetype decodeBody(
         if (decoded)
             decodedLength = DicHeader::kSize + static_cast<qsizetype>(written);
     } else {
-        showExportMissing();
+        messages.append(systemMessages::exportMissing());
     }
 
     const auto exchange = codexa.exchange4bit();
     if (!exchange)
-        showExportMissing();
+        messages.append(systemMessages::exportMissing());
     else if (decoded)
         exchange(out, written);
-    return decodedLength;
+    return {decodedLength, std::move(messages)};
 }
 
 int listDictionaries(const QString& dictionaryFolder, QStringList& names)

@@ -186,40 +186,44 @@ QString learnerDisplayName(const UserProfile& learner)
                         : learner.lastName + u' ' + learner.firstName;
 }
 
-QString learnerKeyClash(const QString& dataFolder, const UserProfile& profile)
+Result<QString> learnerKeyClash(const QString& dataFolder, const UserProfile& profile)
 {
     if (profile.firstName.isEmpty() || profile.lastName.isEmpty())
-        return {};
+        return QString();
     const QString key = UserKey(profile);
-    const std::optional<UserProfile> existing = readProfileFile(profileFilePath(dataFolder, key));
+    auto [existing, messages] = readProfileFile(profileFilePath(dataFolder, key));
     if (!existing)
-        return {};
+        return {QString(), std::move(messages)};
     // The same three names are the same learner, registered again or updated.
     if (existing->firstName == profile.firstName && existing->middleName == profile.middleName
         && existing->lastName == profile.lastName)
-        return {};
+        return {QString(), std::move(messages)};
     const QString other = UserKey(existing->firstName, existing->middleName, existing->lastName).replace(u'_', u' ');
     return u"この名前は、登録済みの別のユーザー「%1」と同じ登録名「%2」になるため登録できません。"
            u"氏名、MiddleName、姓名のいずれかを変えてください。"_s.arg(other, key);
 }
 
-QString learnerFirstNameClash(const QString& dataFolder, const UserProfile& profile, const QString& ownKey)
+Result<QString> learnerFirstNameClash(const QString& dataFolder, const UserProfile& profile, const QString& ownKey)
 {
     if (profile.firstName.isEmpty())
-        return {};
+        return QString();
     const QString key = UserKey(profile);
     const QStringList files = QDir(dataFolder).entryList({u"*.ini"_s}, QDir::Files, QDir::Name);
+    Messages messages;
     for (const QString& file : files) {
         const QString fileKey = file.chopped(4);
         if (fileKey == key || (!ownKey.isEmpty() && fileKey == ownKey))
             continue;
-        const std::optional<UserProfile> other = readProfileFile(dataFolder + file);
+        Result<std::optional<UserProfile>> read = readProfileFile(dataFolder + file);
+        messages.append(std::move(read.messages));
+        const std::optional<UserProfile>& other = read.value;
         if (!other || other->firstName.compare(profile.firstName, Qt::CaseInsensitive) != 0)
             continue;
-        return u"氏名「%1」は、登録済みの別のユーザー「%2」と同じです。成績の記録と設定は氏名ごとに"
-               u"保存されるため、同じ氏名では二人の記録が混ざってしまいます。"
-               u"「%3」のように、区別できる氏名を入力してください。"_s.arg(
-                   profile.firstName, learnerDisplayName(*other), profile.firstName + u'2');
+        return {u"氏名「%1」は、登録済みの別のユーザー「%2」と同じです。成績の記録と設定は氏名ごとに"
+                u"保存されるため、同じ氏名では二人の記録が混ざってしまいます。"
+                u"「%3」のように、区別できる氏名を入力してください。"_s.arg(
+                    profile.firstName, learnerDisplayName(*other), profile.firstName + u'2'),
+            std::move(messages)};
     }
-    return {};
+    return {QString(), std::move(messages)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/learners/UserProfile.h"
+#include "core/platform/Result.h"
 
 #include <QString>
 
@@ -49,12 +50,14 @@ QString learnerDisplayName(const UserProfile& learner);
 
 // The message when the profile's UserKey is already the key of another learner's profile file
 // in dataFolder (names that join to the same key: "A_B" + "C" and "A" + "B" + "C"), or empty.
-// The learner with the same three names is not another learner.
-QString learnerKeyClash(const QString& dataFolder, const UserProfile& profile);
+// The learner with the same three names is not another learner. Both checks give the messages of
+// reading the other profiles beside.
+Result<QString> learnerKeyClash(const QString& dataFolder, const UserProfile& profile);
 
 // The message when the profile's first name is already the first name of another learner's
 // profile file in dataFolder, or empty. Records and settings are kept per first name, so two
 // learners of one first name would share them. First names are compared without regard to case,
 // as Windows compares folder names. The learner with the same three names is not another
 // learner, nor is the profile ownKey names (the learner being updated).
-QString learnerFirstNameClash(const QString& dataFolder, const UserProfile& profile, const QString& ownKey = {});
+Result<QString> learnerFirstNameClash(
+    const QString& dataFolder, const UserProfile& profile, const QString& ownKey = {});

@@ -2,9 +2,9 @@
 
 #include "core/learners/LearnerName.h"
 #include "core/learners/UserSettings.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
+#include "core/platform/SystemMessages.h"
 #include "core/platform/TreeFile.h"
 #include "core/platform/TreeReader.h"
 
@@ -121,20 +121,20 @@ QString profileFilePath(const QString& dataFolder, const QString& userKey)
     return dataFolder + userKey + u".ini"_s;
 }
 
-std::optional<UserProfile> readProfileFile(const QString& path, bool* damaged)
+Result<std::optional<UserProfile>> readProfileFile(const QString& path, bool* damaged)
 {
     TreeReader::Status status = TreeReader::Status::CannotOpen;
     const std::optional<QByteArray> bytes = TreeReader::readFile(path, kMaxProfileFileSize, &status);
     if (damaged)
         *damaged = status == TreeReader::Status::TooLarge;
     if (status == TreeReader::Status::TooLarge)
-        showMessage(u"データが壊れています。"_s, MessageIcon::Error);
+        return {std::nullopt, {systemMessages::damaged()}};
     if (!bytes)
-        return std::nullopt;
-    return decodeProfileFile(*bytes);
+        return std::optional<UserProfile>();
+    return std::optional(decodeProfileFile(*bytes));
 }
 
-bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)
+Result<bool> writeProfileFile(const QString& dataFolder, const UserProfile& profile)
 {
     const QString key = UserKey(profile);
     const std::optional<QByteArray> bytes = encodeProfileFile(profile);
@@ -148,37 +148,32 @@ bool writeProfileFile(const QString& dataFolder, const UserProfile& profile)
     }
     if (!file.isOpen() && file.error() == EPERM) {
         // A tree of several accounts: the profile is another account's.
-        showMessage(
-            u"ユーザーのファイル「%1」は別のアカウントのものなので、書き換えられません。"_s.arg(key + u".ini"_s),
-            MessageIcon::Error);
-        return false;
+        return {false,
+            {{MessageLevel::Error,
+                u"ユーザーのファイル「%1」は別のアカウントのものなので、書き換えられません。"_s.arg(key + u".ini"_s)}}};
     }
-    if (!file.isOpen()) {
-        showMessage(u"ファイルを開けませんでした。"_s, MessageIcon::Error);
-        return false;
-    }
+    if (!file.isOpen())
+        return {false, {systemMessages::cannotOpen()}};
     file.grantUsersAccess();
     return true;
 }
 
-QString viewerReadLastUserKey()
+Result<QString> viewerReadLastUserKey()
 {
     return lastUserKeyFromRegbox(
         RegboxClient::readString(kCurrentUserRoot, SettingsStore::userRegistryPath(),
                                  QString::fromUtf16(SettingsStore::kLastUserName)));
 }
 
-QString lastUserKeyFromRegbox(const RegboxClient::StringResult& r)
+Result<QString> lastUserKeyFromRegbox(const RegboxClient::StringResult& r)
 {
     switch (r.status) {
     // The wrapper answers 0 after these, like a success, and the buffer stays empty: the key is
     // "", whose profile lookup fails, so the first name becomes "" (the Data folder itself).
     case RegboxClient::Status::LibraryMissing:
-        showMessage(u"データの読み込みに失敗しました。"_s, MessageIcon::Warning);
-        return QString();
+        return {QString(), {systemMessages::libraryMissing()}};
     case RegboxClient::Status::ExportMissing:
-        showMessage(u"エクスポート関数が見つかりません。"_s, MessageIcon::Warning);
-        return QString();
+        return {QString(), {systemMessages::exportMissing()}};
     case RegboxClient::Status::Ok:
         break;
     }
@@ -187,23 +182,25 @@ QString lastUserKeyFromRegbox(const RegboxClient::StringResult& r)
     return r.value;
 }
 
-void viewerLoadProfile(const QString& dataFolder, const QString& userKey, UserProfile& fields)
+Messages viewerLoadProfile(const QString& dataFolder, const QString& userKey, UserProfile& fields)
 {
-    if (const std::optional<UserProfile> read = readProfileFile(profileFilePath(dataFolder, userKey))) {
-        fields = *read;
-        return;
+    Result<std::optional<UserProfile>> read = readProfileFile(profileFilePath(dataFolder, userKey));
+    if (read.value) {
+        fields = *read.value;
+        return std::move(read.messages);
     }
     const qsizetype underscore = userKey.indexOf(u'_');
     fields.firstName = underscore < 0 ? userKey : userKey.left(underscore);
+    return std::move(read.messages);
 }
 
-bool viewerLoadLastLearner(const QString& dataFolder, UserProfile& fields)
+Result<bool> viewerLoadLastLearner(const QString& dataFolder, UserProfile& fields)
 {
-    const QString key = viewerReadLastUserKey();
-    if (key == QString::fromUtf16(kNoLearnerSentinel)) {
+    Result<QString> key = viewerReadLastUserKey();
+    if (key.value == QString::fromUtf16(kNoLearnerSentinel)) {
         fields.firstName.clear();
-        return false;
+        return {false, std::move(key.messages)};
     }
-    viewerLoadProfile(dataFolder, key, fields);
-    return true;
+    key.messages.append(viewerLoadProfile(dataFolder, key.value, fields));
+    return {true, std::move(key.messages)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/RegboxClient.h"
+#include "core/platform/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -51,26 +52,28 @@ QString profileFilePath(const QString& dataFolder, const QString& userKey);
 inline constexpr qint64 kMaxProfileFileSize = 4096;
 
 // Reads a profile file; nullopt when it can't be opened or is no regular file, and when it is over
-// kMaxProfileFileSize, which shows "データが壊れています。" (error icon) and sets *damaged.
-std::optional<UserProfile> readProfileFile(const QString& path, bool* damaged = nullptr);
+// kMaxProfileFileSize, which gives "データが壊れています。" (error) and sets *damaged.
+Result<std::optional<UserProfile>> readProfileFile(const QString& path, bool* damaged = nullptr);
 
 // Writing the current learner's profile file (creating the data folder where missing).
-// On failure shows "ファイルを開けませんでした。" with the error icon and grants nothing; on
-// success grants Users access. The caller updates its views when this returns true.
-bool writeProfileFile(const QString& dataFolder, const UserProfile& profile);
+// On failure false with "ファイルを開けませんでした。" (error; for another account's file in a
+// shared tree, the message that says so), and nothing is granted; on success grants Users
+// access. The caller updates its views when this returns true.
+Result<bool> writeProfileFile(const QString& dataFolder, const UserProfile& profile);
 
 // ---- The results viewer's reading of the last learner ----
 
 // The key a Regbox read of "LastUserName" stands for: the value when the read succeeded, the
-// sentinel when the export reported an error. A missing library or export shows its message and
-// gives "" (the wrapper's 0 with an empty buffer).
-QString lastUserKeyFromRegbox(const RegboxClient::StringResult& read);
+// sentinel when the export reported an error. A missing library or export gives its message and
+// "" (the wrapper's 0 with an empty buffer).
+Result<QString> lastUserKeyFromRegbox(const RegboxClient::StringResult& read);
 // The key of the last learner as the viewer reads it through Regbox (HKEY_CURRENT_USER,
 // "Software\Tessel\Lexfolio\User", "LastUserName").
-QString viewerReadLastUserKey();
+Result<QString> viewerReadLastUserKey();
 // Fills fields from the key's profile file; without the file only the first name is set, to
-// the part of the key before the first "_" (the whole key when it holds none).
-void viewerLoadProfile(const QString& dataFolder, const QString& userKey, UserProfile& fields);
+// the part of the key before the first "_" (the whole key when it holds none). Returns the
+// reading's messages.
+Messages viewerLoadProfile(const QString& dataFolder, const QString& userKey, UserProfile& fields);
 // The viewer's start: the last learner's key, then its profile. With no learner the first
 // name is emptied, nothing is read and false is returned.
-bool viewerLoadLastLearner(const QString& dataFolder, UserProfile& fields);
+Result<bool> viewerLoadLastLearner(const QString& dataFolder, UserProfile& fields);

@@ -1,7 +1,6 @@
 #include "core/learners/UserSettings.h"
 
 #include "core/learners/LearnerName.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/SettingsStore.h"
 
 #include <QDir>
@@ -184,28 +183,26 @@ void writeLastUserName(QSettings& store, const QString& userKey)
     store.sync();
 }
 
-bool loadLearner(QSettings& store, const QString& dataFolder, const QString& userKey,
-                 UserProfile& profile, UserSettings& settings)
+Result<bool> loadLearner(
+    QSettings& store, const QString& dataFolder, const QString& userKey, UserProfile& profile, UserSettings& settings)
 {
     const QString path = profileFilePath(dataFolder, userKey);
-    const std::optional<UserProfile> read = readProfileFile(path);
+    auto [read, messages] = readProfileFile(path);
     if (!read)
-        return false;
-    if (profileIsDamaged(*read)) {
-        showMessage(damagedProfileMessage(path), MessageIcon::Error);
-        return false;
-    }
+        return {false, std::move(messages)};
+    if (profileIsDamaged(*read))
+        return {false, {{MessageLevel::Error, damagedProfileMessage(path)}}};
     profile = *read;
     settings = loadUserSettings(store, profile.firstName);
     return true;
 }
 
-RestoreResult restoreLastLearner(QSettings& store, const QString& dataFolder, UserProfile& profile,
-                                 UserSettings& settings)
+Result<RestoreResult> restoreLastLearner(
+    QSettings& store, const QString& dataFolder, UserProfile& profile, UserSettings& settings)
 {
     const QString key = readLastUserName(store);
     if (key == QString::fromUtf16(kNoLearnerSentinel))
         return RestoreResult::NeedsRegistration;
-    return loadLearner(store, dataFolder, key, profile, settings) ? RestoreResult::Loaded
-                                                                   : RestoreResult::NeedsRegistration;
+    Result<bool> loaded = loadLearner(store, dataFolder, key, profile, settings);
+    return {loaded.value ? RestoreResult::Loaded : RestoreResult::NeedsRegistration, std::move(loaded.messages)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/learners/UserProfile.h"
+#include "core/platform/Result.h"
 
 #include <QString>
 
@@ -70,9 +71,10 @@ void writeLastUserName(QSettings& store, const QString& userKey);
 
 // Reads the learner's profile file and the settings of its first name. Returns false, with
 // nothing changed, when the file can't be opened or is damaged (profileIsDamaged: said with
-// damagedProfileMessage): the caller then registers a new learner. "LastUserName" is not written.
-bool loadLearner(QSettings& store, const QString& dataFolder, const QString& userKey,
-                 UserProfile& profile, UserSettings& settings);
+// damagedProfileMessage, an error): the caller then registers a new learner. "LastUserName" is
+// not written.
+Result<bool> loadLearner(
+    QSettings& store, const QString& dataFolder, const QString& userKey, UserProfile& profile, UserSettings& settings);
 
 // "データが壊れています。" with the profile file's path (none when empty).
 QString damagedProfileMessage(const QString& path);
@@ -82,5 +84,5 @@ enum class RestoreResult {
     NeedsRegistration,  // no last learner, or its profile can't be read
 };
 // At the document's creation: the last learner from "LastUserName" and its profile.
-RestoreResult restoreLastLearner(QSettings& store, const QString& dataFolder, UserProfile& profile,
-                                 UserSettings& settings);
+Result<RestoreResult> restoreLastLearner(
+    QSettings& store, const QString& dataFolder, UserProfile& profile, UserSettings& settings);

@@ -80,3 +80,9 @@ MessageAnswer showMessage(const QString& caption, const QString& text, MessageIc
     tellOpenListeners(false);
     return answer;
 }
+
+void showMessages(const Messages& messages)
+{
+    for (const Message& m : messages)
+        showMessage(m.text, m.level == MessageLevel::Warning ? MessageIcon::Warning : MessageIcon::Error);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Result.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,3 +46,6 @@ MessageAnswer showMessage(const QString& text, MessageIcon icon,
 // The same with a caption of its own.
 MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
                           MessageButtons buttons = MessageButtons::Ok);
+// Shows a call's messages one after the other, each as the standard message box with the icon of
+// its level.
+void showMessages(const Messages& messages);

@@ -1,6 +1,6 @@
 #include "core/records/RecordEntry.h"
 
-#include "core/platform/MessageService.h"
+#include "core/platform/SystemMessages.h"
 #include "core/records/RecordFileLock.h"
 #include "core/records/RecordFormat.h"
 
@@ -8,12 +8,6 @@
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
-
-} // namespace
 
 QString RecordEntry::dateText() const
 {
@@ -80,14 +74,13 @@ QList<RecordEntry> buildRecordEntries(QByteArrayView raw, const QString& diction
     return entries;
 }
 
-std::optional<QList<RecordEntry>> readViewerRecordFile(
+Result<std::optional<QList<RecordEntry>>> readViewerRecordFile(
     const QString& path, const std::function<std::optional<QString>(std::int32_t)>& wordOf)
 {
     const std::optional<QByteArray> bytes = readRecordFile(path);
-    if (!bytes) {
-        showMessage(kOpenFailed, MessageIcon::Error);
-        return std::nullopt;
-    }
+    if (!bytes)
+        return {std::nullopt, {systemMessages::cannotOpen()}};
     // A block torn by a killed writer reads as the next append will leave it.
-    return buildRecordEntries(withClosedTail(*bytes), dictionaryNameOfRecordFile(QFileInfo(path).fileName()), wordOf);
+    return std::optional(
+        buildRecordEntries(withClosedTail(*bytes), dictionaryNameOfRecordFile(QFileInfo(path).fileName()), wordOf));
 }

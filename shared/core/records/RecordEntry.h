@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/Result.h"
 #include "core/records/RecordFormat.h"
 
 #include <QByteArrayView>
@@ -41,6 +42,7 @@ QString dictionaryNameOfRecordFile(const QString& fileName);
 // wordOf gives the first word with the number in the dictionary, nullopt when absent.
 QList<RecordEntry> buildRecordEntries(QByteArrayView raw, const QString& dictionaryName,
                                       const std::function<std::optional<QString>(std::int32_t)>& wordOf);
-// Reads one record file for the viewer; shows "ファイルを開けませんでした。" when it can't be opened.
-std::optional<QList<RecordEntry>> readViewerRecordFile(
+// Reads one record file for the viewer; nullopt with "ファイルを開けませんでした。" when it can't be
+// opened.
+Result<std::optional<QList<RecordEntry>>> readViewerRecordFile(
     const QString& path, const std::function<std::optional<QString>(std::int32_t)>& wordOf);

@@ -3,6 +3,7 @@
 #include "core/learners/LearnerName.h"
 #include "core/platform/Clock.h"
 #include "core/platform/MessageService.h"
+#include "core/platform/SystemMessages.h"
 #include "core/records/RecordFileLock.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <list>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -223,36 +225,28 @@ void tellWriteFailure(const AppendOutcome& outcome)
 
 TestRecordLog::~TestRecordLog()
 {
-    std::vector<Unwritten> queue;
-    {
-        // A journal still open belongs to a test whose answers never reached the record file: it
-        // stays for the next start.
-        const std::lock_guard lock(m_mutex);
-        closeJournalLocked();
-        queue = std::move(m_unwritten);
-        m_unwritten.clear();
-    }
-    if (!queue.empty())
-        flush(std::move(queue), true);
+    // A journal still open belongs to a test whose answers never reached the record file: it
+    // stays for the next start.
+    closeJournal();
+    if (!m_unwritten.empty())
+        flush(std::exchange(m_unwritten, {}), true);
 }
 
 void TestRecordLog::BeginTestRecord()
 {
-    const std::lock_guard lock(m_mutex);
-    closeJournalLocked();
+    closeJournal();
     m_start = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
 }
 
 void TestRecordLog::BeginTestRecord(const TestRecordPlace& journalPlace)
 {
-    const std::lock_guard lock(m_mutex);
-    closeJournalLocked();
+    closeJournal();
     m_start = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
     m_journalPlace = journalPlace;
     m_journalWanted = placeIsSafe(journalPlace);
 }
 
-bool TestRecordLog::openJournalLocked()
+bool TestRecordLog::openJournal()
 {
     // Journals left by killed runs go to the record file before this run takes a name; one that
     // can't go there yet is kept, and this run takes the next free number.
@@ -287,9 +281,9 @@ bool TestRecordLog::openJournalLocked()
     return false;
 }
 
-bool TestRecordLog::syncJournalLocked()
+bool TestRecordLog::syncJournal()
 {
-    if (!m_journal.isOpen() && !openJournalLocked())
+    if (!m_journal.isOpen() && !openJournal())
         return false;
     // What an earlier failed write left out goes now, with the newest answer.
     QByteArray missing;
@@ -312,54 +306,40 @@ bool TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::i
 {
     if (wordNumber < 0 || wordNumber > kMaxWordNumber || kind < 0 || kind > 0xF)
         return false;
-    bool tell = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_answers.push_back(TestRecord{Clock::current().seconds(), wordNumber, result != 0 ? 1 : 0, kind});
-        if (m_journalWanted && !syncJournalLocked() && !m_journalFailureTold) {
-            m_journalFailureTold = true;
-            tell = true;
-        }
-    }
+    m_answers.push_back(TestRecord{Clock::current().seconds(), wordNumber, result != 0 ? 1 : 0, kind});
     // The answers are still in memory; the learner is told once a test.
-    if (tell)
+    if (m_journalWanted && !syncJournal() && !m_journalFailureTold) {
+        m_journalFailureTold = true;
         showMessage(kJournalFailed, MessageIcon::Error);
+    }
     return true;
 }
 
-TestRecordLog::Unwritten TestRecordLog::takeTestLocked(const TestRecordPlace& place)
+TestRecordLog::Unwritten TestRecordLog::takeTest(const TestRecordPlace& place)
 {
     Unwritten test;
     test.place = place;
-    test.block = blockLocked();
+    test.block = currentBlock();
     // The journal goes in the same step as its block reaches a record file.
     if (m_journal.isOpen()) {
         test.journal = std::move(m_journal);
         test.journalAt = m_journalAt;
         test.journalRecords = m_journalRecords;
     }
-    closeJournalLocked();
+    closeJournal();
     return test;
 }
 
 TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& place)
 {
-    std::vector<Unwritten> queue;
-    bool pending = false;
-    {
-        // The block is taken and the list cleared in one step, so that an answer arriving
-        // from the timer side meanwhile is neither lost nor written twice.
-        const std::lock_guard lock(m_mutex);
-        m_end = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
-        queue = std::move(m_unwritten);
-        m_unwritten.clear();
-        if (!m_answers.empty()) {
-            queue.push_back(takeTestLocked(place));
-            m_answers.clear();
-            pending = true;
-        } else {
-            closeJournalLocked();
-        }
+    m_end = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
+    std::vector<Unwritten> queue = std::exchange(m_unwritten, {});
+    const bool pending = !m_answers.empty();
+    if (pending) {
+        queue.push_back(takeTest(place));
+        m_answers.clear();
+    } else {
+        closeJournal();
     }
     if (queue.empty())
         return WriteResult::NothingPending;
@@ -369,15 +349,10 @@ TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& p
 
 TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace& place)
 {
-    std::vector<Unwritten> queue;
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_answers.empty())
-            return WriteResult::NothingPending;
-        queue = std::move(m_unwritten);
-        m_unwritten.clear();
-        queue.push_back(takeTestLocked(place));
-    }
+    if (m_answers.empty())
+        return WriteResult::NothingPending;
+    std::vector<Unwritten> queue = std::exchange(m_unwritten, {});
+    queue.push_back(takeTest(place));
     return flush(std::move(queue), false);
 }
 
@@ -418,7 +393,6 @@ TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bo
         kept.push_back(std::move(test));
     }
     if (!kept.empty()) {
-        const std::lock_guard lock(m_mutex);
         for (Unwritten& test : m_unwritten)
             kept.push_back(std::move(test));
         m_unwritten = std::move(kept);
@@ -430,7 +404,7 @@ TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bo
     return result;
 }
 
-void TestRecordLog::closeJournalLocked()
+void TestRecordLog::closeJournal()
 {
     // Closing the descriptor drops its lock.
     m_journal.close();
@@ -441,21 +415,20 @@ void TestRecordLog::closeJournalLocked()
 
 void TestRecordLog::ClearTestRecords()
 {
-    const std::lock_guard lock(m_mutex);
     m_answers.clear();
     if (m_journal.isOpen())
         TreeFile::remove(m_journalAt.tree, m_journalAt.relative);
-    closeJournalLocked();
+    closeJournal();
 }
 
-int TestRecordLog::ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out)
+Result<int> TestRecordLog::ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out)
 {
     if (!wordsLoaded)
         return 0;
     RecordFileStatus status = RecordFileStatus::CannotOpen;
     const std::optional<QByteArray> bytes = readRecordFile(place.filePath(), &status);
     if (status == RecordFileStatus::TooLarge)
-        showMessage(u"データが壊れています。"_s, MessageIcon::Error);
+        return {0, {systemMessages::damaged()}};
     if (!bytes)
         return 0;
     // A block torn by a killed writer reads as the next append will leave it.
@@ -465,35 +438,30 @@ int TestRecordLog::ReadTestRecords(const TestRecordPlace& place, bool wordsLoade
 
 int TestRecordLog::count() const
 {
-    const std::lock_guard lock(m_mutex);
     return static_cast<int>(m_answers.size());
 }
 
 TestRecord TestRecordLog::startMarker() const
 {
-    const std::lock_guard lock(m_mutex);
     return m_start;
 }
 
 TestRecord TestRecordLog::endMarker() const
 {
-    const std::lock_guard lock(m_mutex);
     return m_end;
 }
 
 std::vector<TestRecord> TestRecordLog::pendingAnswers() const
 {
-    const std::lock_guard lock(m_mutex);
     return m_answers;
 }
 
 QByteArray TestRecordLog::pendingBlock() const
 {
-    const std::lock_guard lock(m_mutex);
-    return blockLocked();
+    return currentBlock();
 }
 
-QByteArray TestRecordLog::blockLocked() const
+QByteArray TestRecordLog::currentBlock() const
 {
     QByteArray block;
     block.reserve(static_cast<qsizetype>((m_answers.size() + 2) * kRecordSize));
@@ -506,7 +474,6 @@ QByteArray TestRecordLog::blockLocked() const
 
 int TestRecordLog::unwrittenBlocks() const
 {
-    const std::lock_guard lock(m_mutex);
     return static_cast<int>(m_unwritten.size());
 }
 
@@ -553,7 +520,7 @@ QByteArray blockFromJournal(QByteArrayView journal)
     return block;
 }
 
-int recoverLeftJournals(const QString& dataFolder)
+Result<int> recoverLeftJournals(const QString& dataFolder)
 {
     int recovered = 0;
     bool writeFailed = false;
@@ -583,6 +550,6 @@ int recoverLeftJournals(const QString& dataFolder)
     // Another account's journal that this one may not write is no news to this learner; a full
     // disk is.
     if (writeFailed)
-        showMessage(kWriteFailed, MessageIcon::Error);
+        return {recovered, {{MessageLevel::Error, kWriteFailed}}};
     return recovered;
 }

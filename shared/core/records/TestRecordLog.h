@@ -1,17 +1,16 @@
 #pragma once
 
+#include "core/platform/Result.h"
 #include "core/platform/TreeFile.h"
 #include "core/records/RecordFormat.h"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <QByteArray>
 #include <vector>
 
-// The study document's pending answers of the running test and the learner's record files.
-// AddTestAnswer may run on the timer side and the user-interface side at once; every member
-// function takes the same lock, and no message is shown while it is held.
+// The study document's pending answers of the running test and the learner's record files. Every
+// caller is on the user-interface thread (the question timer runs there too).
 //
 // A test begun with a place keeps a journal beside its record file (<dictionary>.journal): the
 // start marker and each answer are appended to it as they are recorded, so that a killed program
@@ -60,8 +59,8 @@ public:
     void ClearTestRecords();
     // The dialog's reading: 0 with no words loaded or when the file can't be opened, otherwise
     // the number of whole records, with the file's bytes in out; a file too large to be a record
-    // file shows "データが壊れています。" and gives 0.
-    static int ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out);
+    // file gives 0 with "データが壊れています。" (error).
+    static Result<int> ReadTestRecords(const TestRecordPlace& place, bool wordsLoaded, QByteArray& out);
 
     int count() const;
     bool hasPendingAnswers() const { return count() > 0; }
@@ -84,14 +83,13 @@ private:
         int journalRecords = 0;
     };
 
-    QByteArray blockLocked() const;
-    Unwritten takeTestLocked(const TestRecordPlace& place);
+    QByteArray currentBlock() const;
+    Unwritten takeTest(const TestRecordPlace& place);
     WriteResult flush(std::vector<Unwritten> queue, bool lastChance);
-    bool openJournalLocked();
-    bool syncJournalLocked();
-    void closeJournalLocked();
+    bool openJournal();
+    bool syncJournal();
+    void closeJournal();
 
-    mutable std::mutex m_mutex;
     TestRecord m_start{0, kMarkerNumber, 0, 0};
     TestRecord m_end{0, kMarkerNumber, 0, 0};
     std::vector<TestRecord> m_answers; // in the order judged; back() is the last node
@@ -118,8 +116,8 @@ QString journalFileName(const QString& dictionaryName, int number = 1);
 std::optional<QString> journalDictionary(const QString& fileName);
 // Appends every left-behind journal in dataFolder and its learner folders to its record file as a
 // closed block and deletes it; journals of running tests are left alone. Returns how many blocks
-// were recovered. A write that fails (a full disk) is told once; its journals stay.
-int recoverLeftJournals(const QString& dataFolder);
+// were recovered. A write that fails (a full disk) gives its message once; its journals stay.
+Result<int> recoverLeftJournals(const QString& dataFolder);
 // The closed block a journal's bytes stand for: its start marker (or the first answer's time),
 // its whole answer records, an end marker with the time of the last answer. Empty without answers.
 QByteArray blockFromJournal(QByteArrayView journal);

@@ -3,14 +3,14 @@
 #include "core/dictionary/DicHeader.h"
 #include "core/dictionary/DictionaryFileName.h"
 #include "core/dictionary/DictionaryReader.h"
+#include "core/dictionary/DictionaryRecords.h"
 #include "core/dictionary/WordList.h"
-#include "core/platform/MessageService.h"
+#include "core/platform/SystemMessages.h"
 #include "core/platform/TreeReader.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,69 +21,6 @@ using namespace Qt::StringLiterals;
 // (loadDictionary) would make a dozen texts per word only to drop them, which costs more than all
 // the rest of a large load; so the body is walked here with the loader's own record grammar and
 // only number and word are taken. The header checks, messages and decoding are the loader's.
-namespace {
-
-constexpr char16_t kTab = u'\t';
-constexpr char16_t kCr = u'\r';
-constexpr int kColumns = 13;
-
-void showDamaged()
-{
-    showMessage(u"データが壊れています。"_s, MessageIcon::Error);
-}
-
-// Columns 1 to 12 end at the next TAB, or at the end of the body.
-std::u16string_view takeColumn(const char16_t*& p, const char16_t* end)
-{
-    const char16_t* stop = std::find(p, end, kTab);
-    const std::u16string_view column(p, static_cast<std::size_t>(stop - p));
-    p = stop == end ? end : stop + 1;
-    return column;
-}
-
-// Column 13 ends at the next CR; the unit after it (the LF) is skipped unseen.
-void skipLastColumn(const char16_t*& p, const char16_t* end)
-{
-    const char16_t* stop = std::find(p, end, kCr);
-    p = end - stop > 2 ? stop + 2 : end;
-}
-
-int digitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= 0x80 && QChar::isDigit(c))
-        return QChar::digitValue(c);
-    return -1;
-}
-
-// The runtime's wide-character conversion to int, as the loader reads the number column.
-std::int32_t toInt(std::u16string_view column)
-{
-    std::size_t i = 0;
-    while (i < column.size() && QChar::isSpace(column[i]))
-        ++i;
-    bool negative = false;
-    if (i < column.size() && (column[i] == u'+' || column[i] == u'-')) {
-        negative = column[i] == u'-';
-        ++i;
-    }
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
-    for (; i < column.size(); ++i) {
-        const int digit = digitValue(column[i]);
-        if (digit < 0)
-            break;
-        value = std::min(value * 10 + digit, kLimit);
-    }
-    if (negative)
-        value = -value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-} // namespace
-
 ViewerDictionary::ViewerDictionary(const WordList& words)
 {
     m_words.reserve(words.count());
@@ -106,18 +43,20 @@ QString fileOf(const QString& dictionaryFolder, const QString& name)
 
 } // namespace
 
-ViewerDictionary ViewerDictionary::load(const QString& dictionaryFolder, const QString& name)
+Result<ViewerDictionary> ViewerDictionary::load(const QString& dictionaryFolder, const QString& name)
 {
-    return fromBody(loadBody(dictionaryFolder, name));
+    Result<QByteArray> body = loadBody(dictionaryFolder, name);
+    return {fromBody(body.value), std::move(body.messages)};
 }
 
-QByteArray ViewerDictionary::loadBody(const QString& dictionaryFolder, const QString& name)
+Result<QByteArray> ViewerDictionary::loadBody(const QString& dictionaryFolder, const QString& name)
 {
     TreeReader file(fileOf(dictionaryFolder, name), DicHeader::kMaxFileSize);
-    if (file.status() == TreeReader::Status::TooLarge)
-        showDamaged();
+    if (file.status() == TreeReader::Status::TooLarge) {
+        return {QByteArray(), {systemMessages::damaged()}};
+    }
     if (!file.isOpen())
-        return {};
+        return QByteArray();
     // The header first: a plain body is then read on its own, never beside a whole image.
     QByteArray head = file.read(DicHeader::kSize + 2);
     if (DicHeader::check(head) != DicHeader::Check::Ok || DicHeader::read(head).encoded)
@@ -132,17 +71,19 @@ QByteArray ViewerDictionary::loadBody(const QString& dictionaryFolder, const QSt
     return body;
 }
 
-ViewerDictionary ViewerDictionary::fromImage(QByteArrayView image)
+Result<ViewerDictionary> ViewerDictionary::fromImage(QByteArrayView image)
 {
-    return fromBody(plainBody(image));
+    Result<QByteArray> body = plainBody(image);
+    return {fromBody(body.value), std::move(body.messages)};
 }
 
-QByteArray ViewerDictionary::plainBody(QByteArrayView image)
+Result<QByteArray> ViewerDictionary::plainBody(QByteArrayView image)
 {
+    Messages messages;
     switch (DicHeader::check(image)) {
     case DicHeader::Check::TooShort:
-        showDamaged();
-        return {};
+        messages.append(systemMessages::damaged());
+        return {QByteArray(), std::move(messages)};
     case DicHeader::Check::NoByteOrderMark:
     case DicHeader::Check::WrongMagic:
         return {};
@@ -153,15 +94,15 @@ QByteArray ViewerDictionary::plainBody(QByteArrayView image)
     if (!header.encoded)
         return image.sliced(DicHeader::kSize).toByteArray();
     if (header.decodedSize > DicHeader::kMaxDecodedSize) {
-        showDamaged();
-        return {};
+        messages.append(systemMessages::damaged());
+        return {QByteArray(), std::move(messages)};
     }
     const qsizetype capacity = static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack;
     const auto decoded = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
-    const qsizetype length = decodeBody(image.data(), image.size(), decoded.get(), capacity);
-    if (length <= DicHeader::kSize)
-        return {};
-    return QByteArray(decoded.get() + DicHeader::kSize, length - DicHeader::kSize);
+    Result<qsizetype> length = decodeBody(image.data(), image.size(), decoded.get(), capacity);
+    if (length.value <= DicHeader::kSize)
+        return {QByteArray(), std::move(length.messages)};
+    return {QByteArray(decoded.get() + DicHeader::kSize, length.value - DicHeader::kSize), std::move(length.messages)};
 }
 
 ViewerDictionary ViewerDictionary::fromBody(QByteArrayView body)
@@ -193,12 +134,13 @@ void ViewerDictionary::addBody(const char* bytes, qsizetype length)
     // Dictionaries are mostly one record per line of about a hundred units, words of a dozen.
     m_words.reserve(m_words.size() + units / 64 + 1);
     m_text.reserve(m_text.size() + units / 8 + 1);
+    using namespace dictionaryRecords;
     while (p < end) {
         const std::int32_t number = toInt(takeColumn(p, end));
         const std::u16string_view word = takeColumn(p, end);
         for (int column = 3; column < kColumns; ++column)
             takeColumn(p, end);
-        skipLastColumn(p, end);
+        takeLastColumn(p, end);
         // The units as stored, as the study loader keeps them: a decoding conversion would
         // drop a leading U+FEFF and byte-swap a word that begins with U+FFFE.
         addWord(number, reinterpret_cast<const QChar*>(word.data()), static_cast<qsizetype>(word.size()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <QByteArray>
@@ -19,18 +21,18 @@ public:
 
     // Reads dictionaryFolder + name + ".dic" the relaxed way (DictionaryReading::Viewer): a
     // missing file or a wrong header silently resolves no word; "データが壊れています。" and the
-    // decoding messages go through the message service.
-    static ViewerDictionary load(const QString& dictionaryFolder, const QString& name);
+    // decoding messages come back with it.
+    static Result<ViewerDictionary> load(const QString& dictionaryFolder, const QString& name);
     // The same from a file image in memory (what loadDictionary with DictionaryReading::Viewer
     // keeps of it, read without making whole word entries).
-    static ViewerDictionary fromImage(QByteArrayView image);
+    static Result<ViewerDictionary> fromImage(QByteArrayView image);
 
     // The two halves of load, for loading many on several threads:
     // the plain body of the file (header checks, decoding and all messages; empty when no word
-    // resolves), on the thread that may show messages;
-    static QByteArray loadBody(const QString& dictionaryFolder, const QString& name);
-    static QByteArray plainBody(QByteArrayView image);
-    // the words of a plain body (UTF-16LE records), on any thread; shows nothing.
+    // resolves);
+    static Result<QByteArray> loadBody(const QString& dictionaryFolder, const QString& name);
+    static Result<QByteArray> plainBody(QByteArrayView image);
+    // the words of a plain body (UTF-16LE records); it has no messages.
     static ViewerDictionary fromBody(QByteArrayView body);
 
     void add(std::int32_t number, const QString& word); // kept only if the number is new

@@ -1,7 +1,7 @@
 #include "core/viewer/ViewerLoad.h"
 
-#include "core/platform/MessageService.h"
 #include "core/platform/ProcessorCount.h"
+#include "core/platform/SystemMessages.h"
 #include "core/records/RecordFileLock.h"
 #include "core/text/FolderPath.h"
 #include "core/viewer/ViewerDateFormatter.h"
@@ -25,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
-const QString kDamaged = u"データが壊れています。"_s;
 // Texts of one load mostly share their data; equal data needs no comparison of characters.
 bool sameText(const QString& a, const QString& b)
 {
@@ -325,13 +323,13 @@ void finishViewerResults(ViewerResults& results)
     assignRanges(results.chartPoints, results.files, &ViewerFileRange::firstPoint, &ViewerFileRange::pointCount);
 }
 
-ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder)
+Result<ViewerResults> loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder)
 {
-    // Everything that may show a message runs here, file after file, so that messages come in
-    // file order on the caller's thread. The dictionaries' bodies are taken apart on a few threads
-    // as they are read; only a few bodies wait at a time, so that a learner with many large
-    // dictionaries never holds all of them at once.
+    // The files are read here, file after file, and their messages kept in that order. The
+    // dictionaries' bodies are taken apart on a few threads as they are read; only a few bodies
+    // wait at a time, so that a learner with many large dictionaries never holds all of them at once.
     ViewerResults results;
+    Messages messages;
     std::mutex lock;
     std::condition_variable changed;
     std::deque<QByteArray> bodies; // by file; emptied as each is taken
@@ -366,11 +364,14 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
 
     chooseRecordFiles(
         recordFolder,
-        [](const QString&, RecordFileStatus status) {
-            showMessage(status == RecordFileStatus::TooLarge ? kDamaged : kOpenFailed, MessageIcon::Error);
+        [&](const QString&, RecordFileStatus status) {
+            messages.append(
+                status == RecordFileStatus::TooLarge ? systemMessages::damaged() : systemMessages::cannotOpen());
         },
         [&](ShownFile&& shown) {
-            QByteArray body = ViewerDictionary::loadBody(dictionaryFolder, shown.dictionaryName);
+            Result<QByteArray> loaded = ViewerDictionary::loadBody(dictionaryFolder, shown.dictionaryName);
+            messages.append(std::move(loaded.messages));
+            QByteArray body = std::move(loaded.value);
             addFile(results, shown.name, shown.dictionaryName, results.recordEntries.size(), shown.complete,
                 ViewerDictionary());
             appendRecords(results.recordEntries, shown.records, shown.complete);
@@ -394,5 +395,5 @@ ViewerResults loadViewerResults(const QString& recordFolder, const QString& dict
         results.dictionaries[i] = std::move(parsed[static_cast<std::size_t>(i)]);
 
     finishViewerResults(results);
-    return results;
+    return {std::move(results), std::move(messages)};
 }

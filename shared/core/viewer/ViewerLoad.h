@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/Result.h"
 #include "core/records/RecordFormat.h"
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerResults.h"
@@ -13,24 +14,23 @@
 #include <utility>
 #include <vector>
 
-// The results viewer's computations, free of widgets and of any state but the message service,
-// so that the viewer document and tools that read many learners share them.
+// The results viewer's computations, free of widgets and of any state, so that the viewer
+// document and tools that read many learners share them.
 
 // Reads every record file of recordFolder with the dictionary of the same name from
 // dictionaryFolder and computes all lists. Record files are the "*.dat" files (the extension in
 // any case, as dictionaries' ".dic") whose size is a non-zero multiple of 16, taken in the order
-// of their names, any number of them. Messages, through the message service:
+// of their names, any number of them. Messages, with the results:
 // "ファイルを開けませんでした。" (error) for a record file that can't be opened (it is skipped and
 // not counted), "データが壊れています。" (error) for one over kMaxRecordFileSize (the same),
 // and the dictionary messages of ViewerDictionary::load. A record file without a
 // complete block at its start is skipped silently, like a file of bad length, and its dictionary
 // is not read; so is a file whose dictionary name an earlier file had ("A.DAT" before "A.dat").
 // Of a file that ends in an incomplete block only its complete blocks are read.
-// Either folder may end with '/' or not. Messages are shown on the calling thread in file order;
-// the dictionaries are taken apart on a few threads of its own, joined before it returns. It keeps no
-// state between calls, so it may also run on a worker thread when the installed message service
-// may be called from there.
-ViewerResults loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder);
+// Either folder may end with '/' or not. Messages come in file order; the dictionaries are taken
+// apart on a few threads of its own, joined before it returns. It keeps no state between calls,
+// so it may also run on a worker thread.
+Result<ViewerResults> loadViewerResults(const QString& recordFolder, const QString& dictionaryFolder);
 
 // Whether a file name is a record file's: "*.dat", the extension in any case.
 bool isRecordFileName(const QString& fileName);
@@ -38,7 +38,7 @@ bool isRecordFileName(const QString& fileName);
 // std::sort on QString).
 QStringList findRecordFiles(const QString& recordFolder);
 // The names of the record files of a folder that loadViewerResults shows, by the same rule (so
-// that the file list can call every other one damaged); it reads them all and shows nothing.
+// that the file list can call every other one damaged); it reads them all and has no messages.
 QStringList shownRecordFiles(const QString& recordFolder);
 
 // How many records, from the start, form complete blocks: start marker, answers, end marker,

@@ -3,29 +3,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
 #include <cerrno>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#endif
-
-#ifdef Q_OS_WIN
-
-ProcessWaitResult waitForProcessEnd(std::int64_t pid, int timeoutMs)
-{
-    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (!h)
-        return ProcessWaitResult::NotRunning;
-    const DWORD r = WaitForSingleObject(h, static_cast<DWORD>(timeoutMs));
-    CloseHandle(h);
-    return r == WAIT_TIMEOUT ? ProcessWaitResult::TimedOut : ProcessWaitResult::Ended;
-}
-
-#else
 
 namespace {
 
@@ -74,5 +56,3 @@ ProcessWaitResult waitForProcessEnd(std::int64_t pid, int timeoutMs)
         return ProcessWaitResult::NotRunning;
     return pollUntilGone(p, timeoutMs);
 }
-
-#endif
