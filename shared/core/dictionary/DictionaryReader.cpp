@@ -7,7 +7,6 @@
 #include "core/platform/TreeReader.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -240,7 +239,6 @@ Status finishLoad(int result, WordList& words, DictionaryReading reading, Messag
     return Status(result, std::move(messages));
 }
 
-#if defined(Q_OS_UNIX)
 // Hands the plain body after the header to take(p, end, atEnd) in pieces of whole code units,
 // each beginning with what take left of the one before (p is left at what it did not take); a
 // record longer than a piece gets a larger one. take's first nonzero result ends the walk.
@@ -316,8 +314,6 @@ int loadPlainBody(TreeReader& reader, qint64 bodyBytes, WordList& words, Diction
     return result;
 }
 
-#endif
-
 } // namespace
 
 Status loadDictionary(const QString& path, WordList& words, QString& dictionaryTitle, DictionaryReading reading)
@@ -329,7 +325,6 @@ Status loadDictionary(const QString& path, WordList& words, QString& dictionaryT
             messages.append(systemMessages::cannotOpen());
         return Status(1, std::move(messages));
     };
-#if defined(Q_OS_UNIX)
     // Without blocking, so that a FIFO or a device in the folder cannot hold the program; and
     // only a regular file within the bound is read.
     TreeReader reader(path, kMaxFileSize);
@@ -371,18 +366,6 @@ Status loadDictionary(const QString& path, WordList& words, QString& dictionaryT
         return unopened();
     }
     return finishLoad(result, words, reading, messages);
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unopened();
-    if (file.size() > MaxFileSize) {
-        messages.append(systemMessages::damaged());
-        return finishLoad(2, words, reading, messages);
-    }
-    QByteArray image = file.read(MaxFileSize + 1);
-    file.close();
-    return readDictionary(std::move(image), words, dictionaryTitle, reading);
-#endif
 }
 
 std::optional<QString> readDictionaryTitle(const QString& path)
