@@ -51,7 +51,8 @@ case "$BUILD/" in
 esac
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j4 --target Lexfolio Markscope lexdic Codexa >/dev/null
+# Regbox too: the viewer reads its learner through it, and without it stops at once at a failure message.
+cmake --build "$BUILD" -j4 --target Lexfolio Markscope lexdic Codexa Regbox >/dev/null
 
 WORK=$(mktemp -d)
 Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x900x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
