@@ -62,7 +62,8 @@ CLexfolioDoc::~CLexfolioDoc()
     // A test still running at program end is ended here, as stopping it would: the end marker
     // carries the time of closing, and the answers reach the record file.
     if (m_records.hasPendingAnswers())
-        m_records.EndTestRecord(recordPlace());
+        showMessages(m_records.EndTestRecord(recordPlace()).messages);
+    showMessages(m_records.close());
 }
 
 TestRecordPlace CLexfolioDoc::recordPlace() const
@@ -72,9 +73,10 @@ TestRecordPlace CLexfolioDoc::recordPlace() const
 
 TestRecordLog::WriteResult CLexfolioDoc::writePendingAnswers()
 {
-    const auto result = m_records.WriteTestRecords(recordPlace());
+    const Result<TestRecordLog::WriteResult> result = m_records.WriteTestRecords(recordPlace());
+    showMessages(result.messages);
     m_records.ClearTestRecords();
-    return result;
+    return result.value;
 }
 
 void CLexfolioDoc::BeginTestRecord()
@@ -84,7 +86,7 @@ void CLexfolioDoc::BeginTestRecord()
 
 void CLexfolioDoc::AddTestAnswer(QuestionKind kind, int result, std::int32_t wordNumber)
 {
-    m_records.AddTestAnswer(static_cast<std::int32_t>(kind), result, wordNumber);
+    showMessages(m_records.AddTestAnswer(static_cast<std::int32_t>(kind), result, wordNumber).messages);
 }
 
 CLexfolioDoc::ReviewSummary CLexfolioDoc::orderForReview()
@@ -97,7 +99,7 @@ CLexfolioDoc::ReviewSummary CLexfolioDoc::orderForReview()
 
 void CLexfolioDoc::EndTestRecord()
 {
-    m_records.EndTestRecord(recordPlace());
+    showMessages(m_records.EndTestRecord(recordPlace()).messages);
 }
 
 int CLexfolioDoc::listDictionaries()

@@ -4,6 +4,7 @@
 #include "core/records/TestRecordLog.h"
 #include "support/Files.h"
 #include "support/RecordBytes.h"
+#include "support/MessageTexts.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ private slots:
         QCOMPARE(entries->size(), mended.size() / kRecordSize);
 
         const QByteArray next = block(0x300, 1, 40);
-        QCOMPARE(appendRecordBlock(place, next), TestRecordLog::WriteResult::Written);
+        QCOMPARE(appendRecordBlock(place, next).value, TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(place.filePath()), mended + next);
     }
 
@@ -160,7 +161,7 @@ private slots:
     // disk kept in order, and the earlier block unchanged.
     void writerKilledDuringALargeBlock()
     {
-        ScriptedMessages messages;
+        Messages told;
         const TestRecordPlace place{m_data, u"Ann"_s, u"Big"_s};
         constexpr int kAnswers = 1 << 19; // 8 MiB
         const QByteArray big = block(0x1000, kAnswers);
@@ -169,7 +170,9 @@ private slots:
         int torn = 0;
         for (int round = 0; round < 40; ++round) {
             QFile::remove(place.filePath());
-            QCOMPARE(appendRecordBlock(place, earlier), TestRecordLog::WriteResult::Written);
+            const Result<TestRecordLog::WriteResult> first = appendRecordBlock(place, earlier);
+            QCOMPARE(first.value, TestRecordLog::WriteResult::Written);
+            told += first.messages;
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
             if (child == 0) {
@@ -183,7 +186,9 @@ private slots:
             const qint64 left = QFileInfo(place.filePath()).size();
             if (left != earlier.size() && left != earlier.size() + big.size())
                 ++torn;
-            QCOMPARE(appendRecordBlock(place, next), TestRecordLog::WriteResult::Written);
+            const Result<TestRecordLog::WriteResult> after = appendRecordBlock(place, next);
+            QCOMPARE(after.value, TestRecordLog::WriteResult::Written);
+            told += after.messages;
             const QByteArray bytes = fileBytes(place.filePath());
             QVERIFY2(blockProblem(bytes).isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(blockProblem(bytes))));
             QVERIFY(bytes.startsWith(earlier));
@@ -199,7 +204,7 @@ private slots:
             QCOMPARE(middle.right(kRecordSize), marker(last.front().time));
         }
         qInfo("%d of 40 kills tore the block", torn);
-        QVERIFY(!messages.texts().contains(u"ファイルを開けませんでした。"_s));
+        QVERIFY(!textsOf(told).contains(u"ファイルを開けませんでした。"_s));
     }
 
     // A study program killed after its block reached the record file but before its journal went:
@@ -211,7 +216,7 @@ private slots:
         const TestRecordPlace place{m_data, u"Ann"_s, u"Words"_s};
         const QString journal = m_data + u"Ann/Words.journal"_s;
         const QByteArray earlier = block(0x10, 2);
-        QCOMPARE(appendRecordBlock(place, earlier), TestRecordLog::WriteResult::Written);
+        QCOMPARE(appendRecordBlock(place, earlier).value, TestRecordLog::WriteResult::Written);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {

@@ -87,7 +87,7 @@ private slots:
         const TestRecordPlace annRecords{m_data, u"Ann"_s, u"Verbs"_s};
         QString problem = runAs(m_ann, [&]() -> QString {
             ScriptedMessages messages;
-            if (appendRecordBlock(annRecords, oneTest()) != TestRecordLog::WriteResult::Written)
+            if (appendRecordBlock(annRecords, oneTest()).value != TestRecordLog::WriteResult::Written)
                 return u"Ann's record was not written"_s;
             if (!writeProfileFile(m_data, ann).value)
                 return u"Ann's profile was not written"_s;
@@ -119,12 +119,13 @@ private slots:
                 == 0)
                 return u"Bob may rename Ann's folder"_s;
             // The programs refuse too, and say why.
-            if (appendRecordBlock(annRecords, oneTest()) == TestRecordLog::WriteResult::Written)
+            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock(annRecords, oneTest());
+            if (appended.value == TestRecordLog::WriteResult::Written)
                 return u"Bob's program appended to Ann's record file"_s;
             const Result<bool> rewritten = writeProfileFile(m_data, ann);
             if (rewritten.value)
                 return u"Bob's program rewrote Ann's profile"_s;
-            const QStringList texts = messages.texts() + textsOf(rewritten.messages);
+            const QStringList texts = messages.texts() + textsOf(appended.messages) + textsOf(rewritten.messages);
             if (texts.size() != 2 || !texts.at(0).contains(u"別のアカウント"_s)
                 || !texts.at(1).contains(u"別のアカウント"_s))
                 return u"messages: "_s + texts.join(u" | "_s);
@@ -138,10 +139,13 @@ private slots:
 
         problem = runAs(m_ann, [&]() -> QString {
             ScriptedMessages messages;
-            if (appendRecordBlock({m_data, u"Carol"_s, u"Verbs"_s}, oneTest()) == TestRecordLog::WriteResult::Written)
+            const Result<TestRecordLog::WriteResult> appended
+                = appendRecordBlock({m_data, u"Carol"_s, u"Verbs"_s}, oneTest());
+            if (appended.value == TestRecordLog::WriteResult::Written)
                 return u"written into a folder of another account"_s;
-            if (messages.texts().size() != 1 || !messages.texts().front().contains(m_data + u"Carol/"_s))
-                return u"messages: "_s + messages.texts().join(u" | "_s);
+            const QStringList texts = messages.texts() + textsOf(appended.messages);
+            if (texts.size() != 1 || !texts.front().contains(m_data + u"Carol/"_s))
+                return u"messages: "_s + texts.join(u" | "_s);
             return {};
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));

@@ -142,7 +142,9 @@ private slots:
             said = written.messages;
         } else {
             const QByteArray block = markerBytes(1) + recordBytes(2, 5, 1, 2) + markerBytes(3);
-            QCOMPARE(appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block), TestRecordLog::WriteResult::OpenFailed);
+            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block);
+            QCOMPARE(appended.value, TestRecordLog::WriteResult::OpenFailed);
+            said = appended.messages;
         }
         QCOMPARE(textsOf(said) + messages.texts(), QStringList{kOpenFailed});
         for (const QString& victim : {u".bashrc"_s, u"dict.dat"_s, u"Ann_Lee.ini"_s})

@@ -2,7 +2,6 @@
 
 #include "core/learners/LearnerName.h"
 #include "core/platform/Clock.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/SystemMessages.h"
 #include "core/records/RecordFileLock.h"
 
@@ -208,28 +207,35 @@ AppendOutcome appendWithJournals(
     return outcome;
 }
 
-void tellWriteFailure(const AppendOutcome& outcome)
+Messages writeFailureMessages(const AppendOutcome& outcome)
 {
     const TestRecordLog::WriteResult result = outcome.result;
     if (result == TestRecordLog::WriteResult::OpenFailed && !outcome.otherAccountFolder.isEmpty())
-        showMessage(u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
-                    u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(outcome.otherAccountFolder),
-            MessageIcon::Error);
-    else if (result == TestRecordLog::WriteResult::OpenFailed)
-        showMessage(kOpenFailed, MessageIcon::Error);
-    else if (result == TestRecordLog::WriteResult::WriteFailed)
-        showMessage(kWriteFailed, MessageIcon::Error);
+        return {{MessageLevel::Error,
+                 u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
+                 u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(outcome.otherAccountFolder)}};
+    if (result == TestRecordLog::WriteResult::OpenFailed)
+        return {{MessageLevel::Error, kOpenFailed}};
+    if (result == TestRecordLog::WriteResult::WriteFailed)
+        return {{MessageLevel::Error, kWriteFailed}};
+    return {};
 }
 
 } // namespace
 
 TestRecordLog::~TestRecordLog()
 {
+    close();
+}
+
+Messages TestRecordLog::close()
+{
     // A journal still open belongs to a test whose answers never reached the record file: it
     // stays for the next start.
     closeJournal();
-    if (!m_unwritten.empty())
-        flush(std::exchange(m_unwritten, {}), true);
+    if (m_unwritten.empty())
+        return {};
+    return flush(std::exchange(m_unwritten, {}), true).messages;
 }
 
 void TestRecordLog::BeginTestRecord()
@@ -302,7 +308,7 @@ bool TestRecordLog::syncJournal()
     return true;
 }
 
-bool TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber)
+Result<bool> TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber)
 {
     if (wordNumber < 0 || wordNumber > kMaxWordNumber || kind < 0 || kind > 0xF)
         return false;
@@ -310,7 +316,7 @@ bool TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::i
     // The answers are still in memory; the learner is told once a test.
     if (m_journalWanted && !syncJournal() && !m_journalFailureTold) {
         m_journalFailureTold = true;
-        showMessage(kJournalFailed, MessageIcon::Error);
+        return {true, {{MessageLevel::Error, kJournalFailed}}};
     }
     return true;
 }
@@ -330,7 +336,7 @@ TestRecordLog::Unwritten TestRecordLog::takeTest(const TestRecordPlace& place)
     return test;
 }
 
-TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& place)
+Result<TestRecordLog::WriteResult> TestRecordLog::EndTestRecord(const TestRecordPlace& place)
 {
     m_end = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
     std::vector<Unwritten> queue = std::exchange(m_unwritten, {});
@@ -343,11 +349,13 @@ TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& p
     }
     if (queue.empty())
         return WriteResult::NothingPending;
-    const WriteResult result = flush(std::move(queue), false);
-    return pending ? result : WriteResult::NothingPending;
+    Result<WriteResult> result = flush(std::move(queue), false);
+    if (!pending)
+        result.value = WriteResult::NothingPending;
+    return result;
 }
 
-TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace& place)
+Result<TestRecordLog::WriteResult> TestRecordLog::WriteTestRecords(const TestRecordPlace& place)
 {
     if (m_answers.empty())
         return WriteResult::NothingPending;
@@ -356,7 +364,7 @@ TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace
     return flush(std::move(queue), false);
 }
 
-TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bool lastChance)
+Result<TestRecordLog::WriteResult> TestRecordLog::flush(std::vector<Unwritten> queue, bool lastChance)
 {
     WriteResult result = WriteResult::Written;
     AppendOutcome failure;
@@ -398,10 +406,8 @@ TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bo
         m_unwritten = std::move(kept);
     }
     if (lost)
-        showMessage(kAnswersLost, MessageIcon::Error);
-    else
-        tellWriteFailure(failure);
-    return result;
+        return {result, {{MessageLevel::Error, kAnswersLost}}};
+    return {result, writeFailureMessages(failure)};
 }
 
 void TestRecordLog::closeJournal()
@@ -477,12 +483,10 @@ int TestRecordLog::unwrittenBlocks() const
     return static_cast<int>(m_unwritten.size());
 }
 
-TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet)
+Result<TestRecordLog::WriteResult> appendRecordBlock(const TestRecordPlace& place, const QByteArray& block)
 {
     const AppendOutcome outcome = appendWithJournals(place, block, {});
-    if (!quiet)
-        tellWriteFailure(outcome);
-    return outcome.result;
+    return {outcome.result, writeFailureMessages(outcome)};
 }
 
 QString journalFileName(const QString& dictionaryName, int number)
