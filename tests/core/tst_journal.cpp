@@ -218,7 +218,8 @@ private slots:
 
         ScriptedMessages messages;
         QCOMPARE(recoverLeftJournals(m_data).value, 0);
-        QCOMPARE(appendRecordBlock(place(), marker(1) + rec(2, 3) + marker(3)).value, TestRecordLog::WriteResult::Written);
+        QCOMPARE(
+            appendRecordBlock(place(), marker(1) + rec(2, 3) + marker(3)).value, TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(journal()).size(), 32);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);

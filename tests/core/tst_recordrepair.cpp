@@ -3,8 +3,8 @@
 #include "core/records/RecordStream.h"
 #include "core/records/TestRecordLog.h"
 #include "support/Files.h"
-#include "support/RecordBytes.h"
 #include "support/MessageTexts.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>

@@ -139,8 +139,8 @@ private slots:
 
         problem = runAs(m_ann, [&]() -> QString {
             ScriptedMessages messages;
-            const Result<TestRecordLog::WriteResult> appended
-                = appendRecordBlock({m_data, u"Carol"_s, u"Verbs"_s}, oneTest());
+            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock(
+                {m_data, u"Carol"_s, u"Verbs"_s}, oneTest());
             if (appended.value == TestRecordLog::WriteResult::Written)
                 return u"written into a folder of another account"_s;
             const QStringList texts = messages.texts() + textsOf(appended.messages);

@@ -53,7 +53,7 @@ struct Answer
 
 // Runs one test through the log as the study document does.
 Result<TestRecordLog::WriteResult> runTest(TestRecordLog& log, MockClock& clock, std::int64_t start,
-                                           const QList<Answer>& answers, int endAfter, const TestRecordPlace& place)
+    const QList<Answer>& answers, int endAfter, const TestRecordPlace& place)
 {
     clock.set(utc(start));
     log.BeginTestRecord();
@@ -211,7 +211,7 @@ void TestRecordsTest::testWithoutAnswersLeavesNoTrace()
 
     // Neither does a test whose only question could not be stored.
     QCOMPARE(runTest(log, clock, 0x6B274ADD, {{1, -5, 1, 2}}, 10, place()).value,
-             TestRecordLog::WriteResult::NothingPending);
+        TestRecordLog::WriteResult::NothingPending);
     QVERIFY(!QFileInfo::exists(m_dataFolder));
 }
 
@@ -222,12 +222,13 @@ void TestRecordsTest::blocksAppendPerDictionary()
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
     QCOMPARE(runTest(log, clock, 0x6B000000, {{1, 1, 1, 2}}, 2, place()).value, TestRecordLog::WriteResult::Written);
     QCOMPARE(runTest(log, clock, 0x6C000000, {{1, 2, 0, 3}, {2, 3, 1, 3}}, 3, place()).value,
-             TestRecordLog::WriteResult::Written);
+        TestRecordLog::WriteResult::Written);
     QCOMPARE(runTest(log, clock, 0x6D000000, {{1, 4, 1, 1}}, 2, place(u"Ann"_s, u"Other"_s)).value,
-             TestRecordLog::WriteResult::Written);
+        TestRecordLog::WriteResult::Written);
     // Another learner of the same first name shares the folder; no first name means the
     // data folder itself.
-    QCOMPARE(runTest(log, clock, 0x6E000000, {{1, 5, 1, 1}}, 2, place(u""_s)).value, TestRecordLog::WriteResult::Written);
+    QCOMPARE(
+        runTest(log, clock, 0x6E000000, {{1, 5, 1, 1}}, 2, place(u""_s)).value, TestRecordLog::WriteResult::Written);
 
     QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s),
              QByteArray("6B000000FFFFFF00" "6B00000100000112" "6B000002FFFFFF00"
@@ -297,8 +298,8 @@ void TestRecordsTest::openFailureDiscardsTheTest()
 
     MockClock clock(utc(0x6B274ADD));
     TestRecordLog log;
-    const Result<TestRecordLog::WriteResult> refused
-        = runTest(log, clock, 0x6B274ADD, {{1, 1, 1, 2}}, 2, place(firstName, dictionary));
+    const Result<TestRecordLog::WriteResult> refused = runTest(
+        log, clock, 0x6B274ADD, {{1, 1, 1, 2}}, 2, place(firstName, dictionary));
     QCOMPARE(refused.value, TestRecordLog::WriteResult::OpenFailed);
     QCOMPARE(textsOf(refused.messages), QStringList{kOpenFailed});
     QCOMPARE(levelsOf(refused.messages), QList<MessageLevel>{MessageLevel::Error});

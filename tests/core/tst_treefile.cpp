@@ -142,7 +142,8 @@ private slots:
             said = written.messages;
         } else {
             const QByteArray block = markerBytes(1) + recordBytes(2, 5, 1, 2) + markerBytes(3);
-            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block);
+            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock(
+                {m_data, u"Taro"_s, u"dict"_s}, block);
             QCOMPARE(appended.value, TestRecordLog::WriteResult::OpenFailed);
             said = appended.messages;
         }

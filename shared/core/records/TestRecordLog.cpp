@@ -212,8 +212,8 @@ Messages writeFailureMessages(const AppendOutcome& outcome)
     const TestRecordLog::WriteResult result = outcome.result;
     if (result == TestRecordLog::WriteResult::OpenFailed && !outcome.otherAccountFolder.isEmpty())
         return {{MessageLevel::Error,
-                 u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
-                 u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(outcome.otherAccountFolder)}};
+            u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
+            u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(outcome.otherAccountFolder)}};
     if (result == TestRecordLog::WriteResult::OpenFailed)
         return {{MessageLevel::Error, kOpenFailed}};
     if (result == TestRecordLog::WriteResult::WriteFailed)
