@@ -35,6 +35,7 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
     m_paths = DataPaths::make(commonDocuments.isEmpty() ? commonDocumentsFolder() : commonDocuments,
                               startFolder.isEmpty() ? programFolder() : startFolder);
     const EnsureFoldersResult made = ensureDataFolders(m_paths.companyFolder);
+    showMessages(made.messages);
     if (!made.refusedFolder.isEmpty())
         showMessage(refusedTreeMessage(made.refusedFolder), MessageIcon::Error);
     if (made.dictionaryFolderCreated)
@@ -216,14 +217,16 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importDictionaries(QWidge
         }
         const QString target = m_paths.dictionaryFolder + targetName(fileName, extension);
         setReadOnly(source, false);
-        CopyResult copied = copyFileNoReplace(source, target, kDictionaryRights);
-        if (copied == CopyResult::Failed) {
+        Result<CopyResult> copied = copyFileNoReplace(source, target, kDictionaryRights);
+        showMessages(copied.messages);
+        if (copied.value == CopyResult::Failed) {
             // Perhaps the rights were missing: give Users the folder and the source, then try once more.
-            grantFolderAccess(m_paths.dictionaryFolder);
-            grantUsersAccess(source);
+            showMessages(grantFolderAccess(m_paths.dictionaryFolder).messages);
+            showMessages(grantUsersAccess(source).messages);
             copied = copyFileNoReplace(source, target, kDictionaryRights);
+            showMessages(copied.messages);
         }
-        switch (copied) {
+        switch (copied.value) {
         case CopyResult::Copied:
             removeFile(source);
             ++tally.succeeded;
@@ -264,7 +267,7 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importWallpapers(QWidget*
         setReadOnly(source, false);
         // A rename replaces a read-only wallpaper as it is, so the old one keeps its attribute
         // should the move fail.
-        if (moveFileReplacing(source, target, kWallpaperRights)) {
+        if (moveFileReplacing(source, target, kWallpaperRights).value) {
             ++tally.succeeded;
         } else {
             ++tally.failed;

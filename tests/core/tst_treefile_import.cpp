@@ -127,11 +127,11 @@ private slots:
         const ImportRights rights{.readOnly = true, .grantUsers = true};
         bool wrote = false;
         if (operation == u"copy"_s) {
-            const CopyResult result = copyFileNoReplace(source, target, rights);
+            const CopyResult result = copyFileNoReplace(source, target, rights).value;
             // A link at the name takes the name like any file; a linked folder is refused.
             QCOMPARE(result, atName ? CopyResult::TargetExists : CopyResult::Failed);
         } else if (operation == u"move"_s) {
-            wrote = moveFileReplacing(source, target, rights);
+            wrote = moveFileReplacing(source, target, rights).value;
             // A link at the name is itself replaced; a linked folder is refused.
             QCOMPARE(wrote, atName);
         } else {
@@ -162,7 +162,7 @@ private slots:
         const QString folder = m_root + u"Dictionary"_s;
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(QFile::link(m_outside.chopped(1), folder));
-        QCOMPARE(grantFolderAccess(folder + u'/'), 0);
+        QCOMPARE(grantFolderAccess(folder + u'/').value, 0);
         if (const std::optional<bool> granted = usersMayWrite(m_outside))
             QVERIFY(!*granted);
     }
@@ -184,7 +184,7 @@ private slots:
         const QString source = m_sources + u"Birds.dic"_s;
         QVERIFY(writeFile(source, "birds"));
         QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        QCOMPARE(copyFileNoReplace(source, m_root + u"Dictionary/Birds.dic"_s, {.readOnly = true}), CopyResult::Copied);
+        QCOMPARE(copyFileNoReplace(source, m_root + u"Dictionary/Birds.dic"_s, {.readOnly = true}).value, CopyResult::Copied);
         QCOMPARE(modeOf(m_root + u"Dictionary/Birds.dic"_s), 0440);
     }
 };

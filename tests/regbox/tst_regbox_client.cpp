@@ -1,4 +1,5 @@
 #include "core/platform/RegboxClient.h"
+#include "support/MessageTexts.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -170,24 +171,24 @@ void TestRegboxClient::grantUsersAccess()
     QFETCH(QString, folder);
     QFETCH(QStringList, texts);
     QFETCH(bool, granted);
-    ScriptedMessages messages;
     RegboxClient::setSearchFolderForTesting(folder);
     QTemporaryDir company;
     QVERIFY(company.isValid());
 
-    QCOMPARE(::grantUsersAccess(company.path()), 0);
+    const Status grant = ::grantUsersAccess(company.path());
+    QCOMPARE(grant.value, 0);
 
-    QCOMPARE(messages.texts(), texts);
-    QCOMPARE(messages.icons(), QList<MessageIcon>(texts.size(), MessageIcon::Warning));
+    QCOMPARE(textsOf(grant.messages), texts);
+    QCOMPARE(levelsOf(grant.messages), QList<MessageLevel>(texts.size(), MessageLevel::Warning));
     QCOMPARE(usersEntries(company.path()),
              granted ? QStringList{u"group:users:rwx"_s} : QStringList());
 }
 
 void TestRegboxClient::grantUsersAccessPassesTheResultOn()
 {
-    ScriptedMessages messages;
-    QCOMPARE(::grantUsersAccess(m_files.filePath(u"missing"_s)), 22);
-    QVERIFY(messages.shown().isEmpty());
+    const Status grant = ::grantUsersAccess(m_files.filePath(u"missing"_s));
+    QCOMPARE(grant.value, 22);
+    QVERIFY(grant.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRegboxClient)

@@ -126,6 +126,7 @@ struct AppendOutcome
     int takenIn = 0; // left journals whose blocks were appended
     // In a tree of several accounts: the record folder (or file) that is another account's.
     QString otherAccountFolder;
+    Messages granted; // the grant's warning for a missing library or export
 };
 
 // The append itself: the tail repaired, place's left journals taken in (the caller's own journal,
@@ -203,7 +204,7 @@ AppendOutcome appendWithJournals(
             dropLeftJournal(place, left);
     }
     if (wrote)
-        file.grantUsersAccess();
+        outcome.granted = file.grantUsersAccess().messages;
     return outcome;
 }
 
@@ -252,12 +253,12 @@ void TestRecordLog::BeginTestRecord(const TestRecordPlace& journalPlace)
     m_journalWanted = placeIsSafe(journalPlace);
 }
 
-bool TestRecordLog::openJournal()
+bool TestRecordLog::openJournal(Messages& told)
 {
     // Journals left by killed runs go to the record file before this run takes a name; one that
     // can't go there yet is kept, and this run takes the next free number.
     if (leftJournalsWithAnswers(m_journalPlace))
-        appendWithJournals(m_journalPlace, {}, std::nullopt);
+        told += appendWithJournals(m_journalPlace, {}, std::nullopt).granted;
     for (int number = 1; number <= kMaxJournals; ++number) {
         const QString name = journalFileName(m_journalPlace.dictionaryName, number);
         const TreeFile::Location at = journalLocation(m_journalPlace, name);
@@ -287,9 +288,9 @@ bool TestRecordLog::openJournal()
     return false;
 }
 
-bool TestRecordLog::syncJournal()
+bool TestRecordLog::syncJournal(Messages& told)
 {
-    if (!m_journal.isOpen() && !openJournal())
+    if (!m_journal.isOpen() && !openJournal(told))
         return false;
     // What an earlier failed write left out goes now, with the newest answer.
     QByteArray missing;
@@ -313,12 +314,13 @@ Result<bool> TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result
     if (wordNumber < 0 || wordNumber > kMaxWordNumber || kind < 0 || kind > 0xF)
         return false;
     m_answers.push_back(TestRecord{Clock::current().seconds(), wordNumber, result != 0 ? 1 : 0, kind});
+    Messages told;
     // The answers are still in memory; the learner is told once a test.
-    if (m_journalWanted && !syncJournal() && !m_journalFailureTold) {
+    if (m_journalWanted && !syncJournal(told) && !m_journalFailureTold) {
         m_journalFailureTold = true;
-        return {true, {{MessageLevel::Error, kJournalFailed}}};
+        told.append({MessageLevel::Error, kJournalFailed});
     }
-    return true;
+    return {true, std::move(told)};
 }
 
 TestRecordLog::Unwritten TestRecordLog::takeTest(const TestRecordPlace& place)
@@ -368,12 +370,14 @@ Result<TestRecordLog::WriteResult> TestRecordLog::flush(std::vector<Unwritten> q
 {
     WriteResult result = WriteResult::Written;
     AppendOutcome failure;
+    Messages told;
     bool lost = false;
     std::vector<Unwritten> kept;
     for (Unwritten& test : queue) {
         const AppendOutcome outcome = appendWithJournals(
             test.place, test.block, test.journal.isOpen() ? std::optional(test.journalAt) : std::nullopt);
         result = outcome.result;
+        told += outcome.granted;
         if (result == WriteResult::Written)
             continue;
         if (failure.result != WriteResult::OpenFailed)
@@ -406,8 +410,10 @@ Result<TestRecordLog::WriteResult> TestRecordLog::flush(std::vector<Unwritten> q
         m_unwritten = std::move(kept);
     }
     if (lost)
-        return {result, {{MessageLevel::Error, kAnswersLost}}};
-    return {result, writeFailureMessages(failure)};
+        told.append({MessageLevel::Error, kAnswersLost});
+    else
+        told += writeFailureMessages(failure);
+    return {result, std::move(told)};
 }
 
 void TestRecordLog::closeJournal()
@@ -486,7 +492,7 @@ int TestRecordLog::unwrittenBlocks() const
 Result<TestRecordLog::WriteResult> appendRecordBlock(const TestRecordPlace& place, const QByteArray& block)
 {
     const AppendOutcome outcome = appendWithJournals(place, block, {});
-    return {outcome.result, writeFailureMessages(outcome)};
+    return {outcome.result, outcome.granted + writeFailureMessages(outcome)};
 }
 
 QString journalFileName(const QString& dictionaryName, int number)
@@ -528,6 +534,7 @@ Result<int> recoverLeftJournals(const QString& dataFolder)
 {
     int recovered = 0;
     bool writeFailed = false;
+    Messages told;
     const auto recoverIn = [&](const QString& folder, const QString& firstName) {
         QStringList dictionaries;
         for (const QString& name : QDir(folder).entryList({u"*.journal*"_s}, QDir::Files | QDir::Hidden)) {
@@ -540,6 +547,7 @@ Result<int> recoverLeftJournals(const QString& dataFolder)
             if (!placeIsSafe(place) || !leftJournalsWithAnswers(place))
                 continue;
             const AppendOutcome outcome = appendWithJournals(place, {}, std::nullopt);
+            told += outcome.granted;
             recovered += outcome.takenIn;
             writeFailed = writeFailed || outcome.result == TestRecordLog::WriteResult::WriteFailed;
         }
@@ -554,6 +562,6 @@ Result<int> recoverLeftJournals(const QString& dataFolder)
     // Another account's journal that this one may not write is no news to this learner; a full
     // disk is.
     if (writeFailed)
-        return {recovered, {{MessageLevel::Error, kWriteFailed}}};
-    return recovered;
+        told.append({MessageLevel::Error, kWriteFailed});
+    return {recovered, std::move(told)};
 }

@@ -90,8 +90,9 @@ private:
     QByteArray currentBlock() const;
     Unwritten takeTest(const TestRecordPlace& place);
     Result<WriteResult> flush(std::vector<Unwritten> queue, bool lastChance);
-    bool openJournal();
-    bool syncJournal();
+    // Both add the messages of taking left journals in to told.
+    bool openJournal(Messages& told);
+    bool syncJournal(Messages& told);
     void closeJournal();
 
     TestRecord m_start{0, kMarkerNumber, 0, 0};
