@@ -183,7 +183,8 @@ private slots:
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("dictionary") != 10)
                 return u"no source"_s;
             file.close();
-            return copyFileNoReplace(source, target, rights).value == CopyResult::Copied ? QString() : u"not imported"_s;
+            return copyFileNoReplace(source, target, rights).value == CopyResult::Copied ? QString()
+                                                                                         : u"not imported"_s;
         };
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::permissions(m_dir->path()) | QFile::WriteOther));
         QString problem = runAs(m_ann, import);

@@ -184,7 +184,8 @@ private slots:
         const QString source = m_sources + u"Birds.dic"_s;
         QVERIFY(writeFile(source, "birds"));
         QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        QCOMPARE(copyFileNoReplace(source, m_root + u"Dictionary/Birds.dic"_s, {.readOnly = true}).value, CopyResult::Copied);
+        QCOMPARE(copyFileNoReplace(source, m_root + u"Dictionary/Birds.dic"_s, {.readOnly = true}).value,
+            CopyResult::Copied);
         QCOMPARE(modeOf(m_root + u"Dictionary/Birds.dic"_s), 0440);
     }
 };

@@ -290,8 +290,8 @@ private slots:
                 racers.emplace_back([&, i] {
                     while (!go)
                         std::this_thread::yield();
-                    results[static_cast<std::size_t>(i)] = copyFileNoReplace(
-                        sources[static_cast<std::size_t>(i)], target).value;
+                    results[static_cast<std::size_t>(i)] =
+                        copyFileNoReplace(sources[static_cast<std::size_t>(i)], target).value;
                 });
             }
             go = true;

@@ -1,7 +1,7 @@
 #include "core/platform/RegboxClient.h"
 
-#include "core/platform/SystemMessages.h"
 #include "core/platform/ProgramLibrary.h"
+#include "core/platform/SystemMessages.h"
 
 #include <QFileInfo>
 #include <QLibrary>
