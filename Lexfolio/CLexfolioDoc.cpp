@@ -5,13 +5,13 @@
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
 #include "core/platform/FileImport.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/TreeFile.h"
 #include "core/study/RecordMemoryCache.h"
 #include "core/study/ReviewOrder.h"
 #include "gui/DialogService.h"
+#include "gui/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>

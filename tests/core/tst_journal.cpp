@@ -5,7 +5,6 @@
 #include "support/MessageTexts.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +104,6 @@ private slots:
     // record file, which holds exactly what it always held.
     void journalFollowsTheAnswers()
     {
-        ScriptedMessages messages;
         TestRecordLog log;
         log.BeginTestRecord(place());
         QVERIFY(!QFileInfo::exists(journal())); // nothing to keep before the first answer
@@ -151,7 +149,6 @@ private slots:
         QVERIFY(QFileInfo::exists(journal()));
         QVERIFY(!QFileInfo::exists(place().filePath()));
 
-        ScriptedMessages messages;
         QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QCOMPARE(fileBytes(place().filePath()), marker(kStart) + rec(kStart + 4, 11, 1, 2) + rec(kStart + 8, 12, 0, 2)
                                                     + rec(kStart + 12, 13, 1, 2) + marker(kStart + 12));
@@ -175,7 +172,6 @@ private slots:
     {
         QFETCH(QByteArray, left);
         QFETCH(QByteArray, recovered);
-        ScriptedMessages messages;
         QVERIFY(QDir().mkpath(place().folderPath()));
         QVERIFY(writeFile(journal(), left));
 
@@ -216,7 +212,6 @@ private slots:
         ::close(ready[0]);
         ::close(ready[1]);
 
-        ScriptedMessages messages;
         QCOMPARE(recoverLeftJournals(m_data).value, 0);
         QCOMPARE(
             appendRecordBlock(place(), marker(1) + rec(2, 3) + marker(3)).value, TestRecordLog::WriteResult::Written);
@@ -279,14 +274,13 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, left);
         QFETCH(QByteArray, recovered);
-        ScriptedMessages messages;
         QVERIFY(QDir().mkpath(place().folderPath()));
         QVERIFY(writeFile(place().filePath(), file));
         QVERIFY(writeFile(journal(), left));
         const Messages said = recoverLeftJournals(m_data).messages;
         QCOMPARE(fileBytes(place().filePath()), recovered);
         QVERIFY(!QFileInfo::exists(journal()));
-        QVERIFY(messages.texts().isEmpty() && said.isEmpty());
+        QVERIFY(said.isEmpty());
     }
 
     // A full disk is told at once, and no answer is lost: the journal holds what it took, memory
@@ -435,7 +429,6 @@ private slots:
     // each is recovered once its program is gone.
     void secondProgramJournalsOnItsOwn()
     {
-        ScriptedMessages messages;
         const pid_t first = runTestInChild(place(), 100, 2, false);
         QVERIFY(first > 0);
         const pid_t second = runTestInChild(place(), 200, 3, true);
@@ -450,14 +443,13 @@ private slots:
         QCOMPARE(recovered.value, 1);
         QCOMPARE(fileBytes(place().filePath()).size(), 9 * kRecordSize);
         QCOMPARE(QDir(place().folderPath()).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
-        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
+        QVERIFY(recovered.messages.isEmpty());
     }
 
     // A journal's name taken by something that is no journal of ours (a folder, a link) passes to
     // the next number; the test is journalled all the same.
     void takenNameGoesToTheNextNumber()
     {
-        ScriptedMessages messages;
         QVERIFY(QDir().mkpath(journal()));
         QVERIFY(QFile::link(m_dir->filePath(u"elsewhere"_s), journal() + u".2"_s));
         TestRecordLog log;
@@ -468,7 +460,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(journal() + u".3"_s));
         QVERIFY(QFileInfo(journal()).isDir());
         QVERIFY(!QFileInfo::exists(m_dir->filePath(u"elsewhere"_s)));
-        QVERIFY(messages.texts().isEmpty());
     }
 
     void journalNamesTellTheirDictionary_data()

@@ -5,7 +5,6 @@
 #include "support/Files.h"
 #include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -212,7 +211,6 @@ private slots:
     // stays counted once.
     void killAfterTheAppendCountsTheTestOnce()
     {
-        ScriptedMessages messages;
         const TestRecordPlace place{m_data, u"Ann"_s, u"Words"_s};
         const QString journal = m_data + u"Ann/Words.journal"_s;
         const QByteArray earlier = block(0x10, 2);
@@ -244,14 +242,13 @@ private slots:
         QCOMPARE(recovered.value, 0);
         QCOMPARE(fileBytes(place.filePath()), appended);
         QVERIFY(!QFileInfo::exists(journal));
-        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
+        QVERIFY(recovered.messages.isEmpty());
     }
 
     // Study programs killed at random moments of ending a test: after the next start the record
     // file holds the test exactly once, with all its answers.
     void randomKillsNeverCountATestTwice()
     {
-        ScriptedMessages messages;
         const TestRecordPlace place{m_data, u"Ann"_s, u"Words"_s};
         // How long ending a test takes here, so that the kills fall all over it.
         QElapsedTimer timer;
@@ -303,7 +300,6 @@ private slots:
             QCOMPARE(QDir(m_data + u"Ann"_s).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
         }
         qInfo("%d of 150 runs killed while ending the test", killed);
-        QVERIFY(messages.texts().isEmpty());
     }
 
 private:

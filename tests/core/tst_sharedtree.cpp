@@ -7,7 +7,6 @@
 #include "support/MessageTexts.h"
 #include "support/OtherAccount.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +85,6 @@ private slots:
         const UserProfile ann{u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s};
         const TestRecordPlace annRecords{m_data, u"Ann"_s, u"Verbs"_s};
         QString problem = runAs(m_ann, [&]() -> QString {
-            ScriptedMessages messages;
             if (appendRecordBlock(annRecords, oneTest()).value != TestRecordLog::WriteResult::Written)
                 return u"Ann's record was not written"_s;
             if (!writeProfileFile(m_data, ann).value)
@@ -101,7 +99,6 @@ private slots:
         QCOMPARE(ownerOf(profile), m_ann.uid);
 
         problem = runAs(m_bob, [&]() -> QString {
-            ScriptedMessages messages;
             // The group reads (the teacher, the report)…
             if (!canOpen(record, O_RDONLY) || !canOpen(profile, O_RDONLY))
                 return u"Bob cannot read Ann's files"_s;
@@ -125,7 +122,7 @@ private slots:
             const Result<bool> rewritten = writeProfileFile(m_data, ann);
             if (rewritten.value)
                 return u"Bob's program rewrote Ann's profile"_s;
-            const QStringList texts = messages.texts() + textsOf(appended.messages) + textsOf(rewritten.messages);
+            const QStringList texts = textsOf(appended.messages) + textsOf(rewritten.messages);
             if (texts.size() != 2 || !texts.at(0).contains(u"別のアカウント"_s)
                 || !texts.at(1).contains(u"別のアカウント"_s))
                 return u"messages: "_s + texts.join(u" | "_s);
@@ -138,12 +135,11 @@ private slots:
         QCOMPARE(QFile(record).size(), oneTest().size());
 
         problem = runAs(m_ann, [&]() -> QString {
-            ScriptedMessages messages;
             const Result<TestRecordLog::WriteResult> appended = appendRecordBlock(
                 {m_data, u"Carol"_s, u"Verbs"_s}, oneTest());
             if (appended.value == TestRecordLog::WriteResult::Written)
                 return u"written into a folder of another account"_s;
-            const QStringList texts = messages.texts() + textsOf(appended.messages);
+            const QStringList texts = textsOf(appended.messages);
             if (texts.size() != 1 || !texts.front().contains(m_data + u"Carol/"_s))
                 return u"messages: "_s + texts.join(u" | "_s);
             return {};
@@ -162,11 +158,10 @@ private slots:
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         problem = runAs(m_ann, [&]() -> QString {
-            ScriptedMessages messages;
             const Result<int> recovered = recoverLeftJournals(m_data);
             if (recovered.value != 0)
                 return u"Ann's start took in Bob's journal"_s;
-            const QStringList texts = messages.texts() + textsOf(recovered.messages);
+            const QStringList texts = textsOf(recovered.messages);
             return texts.isEmpty() ? QString() : u"messages: "_s + texts.join(u" | "_s);
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));

@@ -9,7 +9,6 @@
 #include "support/MessageTexts.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -392,7 +391,6 @@ void TestRecordsTest::readersNeverWaitForAWriter()
     QCOMPARE(*bytes, whole + half);
 
     // Both readers close the torn block at its last answer.
-    ScriptedMessages messages;
     const auto [entries, viewerMessages] = readViewerRecordFile(path, {});
     QVERIFY(!released);
     QVERIFY(entries);
@@ -402,7 +400,7 @@ void TestRecordsTest::readersNeverWaitForAWriter()
     QByteArray raw;
     QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw).value, 6);
     QVERIFY(!released);
-    QVERIFY(messages.shown().isEmpty() && viewerMessages.isEmpty());
+    QVERIFY(viewerMessages.isEmpty());
 }
 
 void TestRecordsTest::parsedFields_data()

@@ -3,7 +3,6 @@
 #include "core/platform/TreeFile.h"
 #include "support/AclProbe.h"
 #include "support/Files.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +35,6 @@ class TreeFileImportTest : public QObject
     Q_OBJECT
 
     std::optional<QTemporaryDir> m_dir;
-    std::optional<ScriptedMessages> m_messages;
     QString m_root; // the tree: Dictionary/, Pic/
     QString m_outside; // someone's home folder
     QString m_sources; // the user's downloads
@@ -53,7 +51,6 @@ private slots:
     {
         m_dir.emplace();
         QVERIFY(m_dir->isValid());
-        m_messages.emplace();
         m_root = m_dir->path() + u"/Lexfolio/"_s;
         m_outside = m_dir->path() + u"/home/"_s;
         m_sources = m_dir->path() + u"/Downloads/"_s;
@@ -67,7 +64,6 @@ private slots:
     void cleanup()
     {
         TreeFile::setBeforeOpenHookForTesting({});
-        m_messages.reset();
         m_dir.reset();
     }
 

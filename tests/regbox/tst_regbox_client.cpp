@@ -1,6 +1,5 @@
 #include "core/platform/RegboxClient.h"
 #include "support/MessageTexts.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +84,6 @@ void TestRegboxClient::cleanup()
 
 void TestRegboxClient::callsTheLibraryInTheProgramsFolder()
 {
-    ScriptedMessages messages;
     using Status = RegboxClient::Status;
 
     const auto write = RegboxClient::writeString(3, kUserKey, u"LastUserName"_s, u"鈴木_花子"_s);
@@ -114,7 +112,6 @@ void TestRegboxClient::callsTheLibraryInTheProgramsFolder()
 
     // Loaded per call only, and silent: callers say what they want about failures.
     QVERIFY(!isLoaded(programsLibrary()));
-    QVERIFY(messages.shown().isEmpty());
 }
 
 void TestRegboxClient::findsTheLibraryBeforeTheApplicationExists()
@@ -140,7 +137,6 @@ void TestRegboxClient::missingLibraryOrExport()
 {
     QFETCH(QString, folder);
     QFETCH(RegboxClient::Status, status);
-    ScriptedMessages messages;
     RegboxClient::setSearchFolderForTesting(folder);
 
     const auto read = RegboxClient::readString(3, kUserKey, u"LastUserName"_s);
@@ -150,7 +146,6 @@ void TestRegboxClient::missingLibraryOrExport()
     QCOMPARE(RegboxClient::deleteEntry(3, 1, kUserKey, u"LastUserName"_s).status, status);
     QCOMPARE(RegboxClient::addAccessRights(m_files.path(), u"Users"_s, 2, 0xE0000000).status, status);
     QVERIFY(QSettings(u"Tessel"_s, u"Lexfolio"_s).allKeys().isEmpty());
-    QVERIFY(messages.shown().isEmpty());
 }
 
 void TestRegboxClient::grantUsersAccess_data()
