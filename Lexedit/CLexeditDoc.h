@@ -2,7 +2,7 @@
 
 #include "core/authoring/DictionaryWriter.h"
 #include "core/platform/DataTree.h"
-#include "core/platform/MessageService.h"
+#include "gui/MessageService.h"
 #include "Lexedit/DictionaryCheck.h"
 #include "Lexedit/WordTableModel.h"
 

@@ -1,7 +1,7 @@
 #include "Lexfolio/CDlgUserRec.h"
 
 #include "core/learners/LearnerName.h"
-#include "core/platform/MessageService.h"
+#include "gui/MessageService.h"
 
 #include <QImage>
 #include <QLabel>

@@ -5,13 +5,13 @@
 #include "core/platform/Clock.h"
 #include "core/platform/CrtRandom.h"
 #include "core/platform/FileImport.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/RegboxClient.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/TreeFile.h"
 #include "core/study/RecordMemoryCache.h"
 #include "core/study/ReviewOrder.h"
 #include "gui/DialogService.h"
+#include "gui/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +35,7 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
     m_paths = DataPaths::make(commonDocuments.isEmpty() ? commonDocumentsFolder() : commonDocuments,
                               startFolder.isEmpty() ? programFolder() : startFolder);
     const EnsureFoldersResult made = ensureDataFolders(m_paths.companyFolder);
+    showMessages(made.messages);
     if (!made.refusedFolder.isEmpty())
         showMessage(refusedTreeMessage(made.refusedFolder), MessageIcon::Error);
     if (made.dictionaryFolderCreated)
@@ -62,7 +63,8 @@ CLexfolioDoc::~CLexfolioDoc()
     // A test still running at program end is ended here, as stopping it would: the end marker
     // carries the time of closing, and the answers reach the record file.
     if (m_records.hasPendingAnswers())
-        m_records.EndTestRecord(recordPlace());
+        showMessages(m_records.EndTestRecord(recordPlace()).messages);
+    showMessages(m_records.close());
 }
 
 TestRecordPlace CLexfolioDoc::recordPlace() const
@@ -72,9 +74,10 @@ TestRecordPlace CLexfolioDoc::recordPlace() const
 
 TestRecordLog::WriteResult CLexfolioDoc::writePendingAnswers()
 {
-    const auto result = m_records.WriteTestRecords(recordPlace());
+    const Result<TestRecordLog::WriteResult> result = m_records.WriteTestRecords(recordPlace());
+    showMessages(result.messages);
     m_records.ClearTestRecords();
-    return result;
+    return result.value;
 }
 
 void CLexfolioDoc::BeginTestRecord()
@@ -84,7 +87,7 @@ void CLexfolioDoc::BeginTestRecord()
 
 void CLexfolioDoc::AddTestAnswer(QuestionKind kind, int result, std::int32_t wordNumber)
 {
-    m_records.AddTestAnswer(static_cast<std::int32_t>(kind), result, wordNumber);
+    showMessages(m_records.AddTestAnswer(static_cast<std::int32_t>(kind), result, wordNumber).messages);
 }
 
 CLexfolioDoc::ReviewSummary CLexfolioDoc::orderForReview()
@@ -97,7 +100,7 @@ CLexfolioDoc::ReviewSummary CLexfolioDoc::orderForReview()
 
 void CLexfolioDoc::EndTestRecord()
 {
-    m_records.EndTestRecord(recordPlace());
+    showMessages(m_records.EndTestRecord(recordPlace()).messages);
 }
 
 int CLexfolioDoc::listDictionaries()
@@ -214,14 +217,16 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importDictionaries(QWidge
         }
         const QString target = m_paths.dictionaryFolder + targetName(fileName, extension);
         setReadOnly(source, false);
-        CopyResult copied = copyFileNoReplace(source, target, kDictionaryRights);
-        if (copied == CopyResult::Failed) {
+        Result<CopyResult> copied = copyFileNoReplace(source, target, kDictionaryRights);
+        showMessages(copied.messages);
+        if (copied.value == CopyResult::Failed) {
             // Perhaps the rights were missing: give Users the folder and the source, then try once more.
-            grantFolderAccess(m_paths.dictionaryFolder);
-            grantUsersAccess(source);
+            showMessages(grantFolderAccess(m_paths.dictionaryFolder).messages);
+            showMessages(grantUsersAccess(source).messages);
             copied = copyFileNoReplace(source, target, kDictionaryRights);
+            showMessages(copied.messages);
         }
-        switch (copied) {
+        switch (copied.value) {
         case CopyResult::Copied:
             removeFile(source);
             ++tally.succeeded;
@@ -262,7 +267,7 @@ std::optional<CLexfolioDoc::ImportTally> CLexfolioDoc::importWallpapers(QWidget*
         setReadOnly(source, false);
         // A rename replaces a read-only wallpaper as it is, so the old one keeps its attribute
         // should the move fail.
-        if (moveFileReplacing(source, target, kWallpaperRights)) {
+        if (moveFileReplacing(source, target, kWallpaperRights).value) {
             ++tally.succeeded;
         } else {
             ++tally.failed;

@@ -1,8 +1,8 @@
 #include "Lexfolio/CmyFindDlg.h"
 
-#include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
 #include "gui/HeaderWidths.h"
+#include "gui/MessageService.h"
 #include "Lexfolio/SearchResultsModel.h"
 
 #include <QBitmap>

@@ -1,7 +1,7 @@
 #include "Lexfolio/JudgementSound.h"
 
 #include "core/learners/UserSettings.h"
-#include "core/platform/MessageService.h"
+#include "gui/MessageService.h"
 #include "Lexfolio/QtSoundOutput.h"
 
 #include <QAudioDevice>

@@ -2,10 +2,10 @@
 
 #include "core/learners/LearnerName.h"
 #include "core/learners/UserSettings.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/SettingsStore.h"
 #include "gui/CDlgUserChoice.h"
 #include "gui/DialogService.h"
+#include "gui/MessageService.h"
 #include "Lexfolio/CDlgUserRec.h"
 #include "Lexfolio/CLexfolioDoc.h"
 

@@ -1,6 +1,6 @@
 #include "Lexfolio/StartViewer.h"
 
-#include "core/platform/MessageService.h"
+#include "gui/MessageService.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #include "Markscope/CMarkscopeDoc.h"
 
 #include "core/learners/LearnerName.h"
-#include "core/platform/MessageService.h"
 #include "core/viewer/ViewerLoad.h"
 #include "gui/CDlgUserChoice.h"
+#include "gui/MessageService.h"
 #include "Markscope/CDlgFile.h"
 
 using namespace Qt::StringLiterals;

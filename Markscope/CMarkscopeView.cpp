@@ -1,9 +1,9 @@
 #include "Markscope/CMarkscopeView.h"
 
 #include "core/platform/Clock.h"
-#include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
 #include "gui/FrameBase.h"
+#include "gui/MessageService.h"
 #include "Markscope/BlockPainter.h"
 #include "Markscope/CMarkscopeDoc.h"
 #include "Markscope/MarkscopeCommands.h"

@@ -1,9 +1,9 @@
 #include "gui/CDlgUserChoice.h"
 
-#include "core/platform/MessageService.h"
 #include "gui/DialogService.h"
 #include "gui/GridLineDelegate.h"
 #include "gui/HeaderWidths.h"
+#include "gui/MessageService.h"
 
 #include <QDir>
 #include <QHeaderView>

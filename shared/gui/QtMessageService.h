@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/MessageService.h"
+#include "gui/MessageService.h"
 
 // The programs' message service: a QMessageBox with the caption, icon, text and buttons of the
 // request, centred on the active window, the first button as default. The box is run through

@@ -2,7 +2,6 @@
 #include "core/platform/TreeFile.h"
 #include "support/AclProbe.h"
 #include "support/OtherAccount.h"
-#include "support/ScriptedMessages.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -64,7 +63,6 @@ private slots:
     // one that gets the Users entry.
     void firstMachineWideStartGrantsCompanyFolder()
     {
-        ScriptedMessages messages;
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString root = dir.path() + u'/';

@@ -5,7 +5,6 @@
 #include "support/MessageTexts.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +104,6 @@ private slots:
     // record file, which holds exactly what it always held.
     void journalFollowsTheAnswers()
     {
-        ScriptedMessages messages;
         TestRecordLog log;
         log.BeginTestRecord(place());
         QVERIFY(!QFileInfo::exists(journal())); // nothing to keep before the first answer
@@ -119,7 +117,7 @@ private slots:
         log.AddTestAnswer(3, 0, 7);
         QCOMPARE(fileBytes(journal()), marker(kStart) + rec(kStart + 3, 42, 1, 2) + rec(kStart + 5, 7, 0, 3));
         m_clock->advanceMs(1000);
-        QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
+        QCOMPARE(log.EndTestRecord(place()).value, TestRecordLog::WriteResult::Written);
         QVERIFY(!QFileInfo::exists(journal()));
         QCOMPARE(fileBytes(place().filePath()),
             marker(kStart) + rec(kStart + 3, 42, 1, 2) + rec(kStart + 5, 7, 0, 3) + marker(kStart + 6));
@@ -128,7 +126,7 @@ private slots:
         TestRecordLog empty;
         const TestRecordPlace other{m_data, u"Ben"_s, u"Words"_s};
         empty.BeginTestRecord(other);
-        QCOMPARE(empty.EndTestRecord(other), TestRecordLog::WriteResult::NothingPending);
+        QCOMPARE(empty.EndTestRecord(other).value, TestRecordLog::WriteResult::NothingPending);
         QVERIFY(!QFileInfo::exists(m_data + u"Ben"_s));
     }
 
@@ -151,7 +149,6 @@ private slots:
         QVERIFY(QFileInfo::exists(journal()));
         QVERIFY(!QFileInfo::exists(place().filePath()));
 
-        ScriptedMessages messages;
         QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QCOMPARE(fileBytes(place().filePath()), marker(kStart) + rec(kStart + 4, 11, 1, 2) + rec(kStart + 8, 12, 0, 2)
                                                     + rec(kStart + 12, 13, 1, 2) + marker(kStart + 12));
@@ -175,7 +172,6 @@ private slots:
     {
         QFETCH(QByteArray, left);
         QFETCH(QByteArray, recovered);
-        ScriptedMessages messages;
         QVERIFY(QDir().mkpath(place().folderPath()));
         QVERIFY(writeFile(journal(), left));
 
@@ -183,7 +179,7 @@ private slots:
         log.BeginTestRecord(place());
         log.AddTestAnswer(1, 1, 5);
         QVERIFY(fileBytes(journal()).startsWith(marker(kStart))); // the new run's own journal
-        QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
+        QCOMPARE(log.EndTestRecord(place()).value, TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(place().filePath()), recovered + marker(kStart) + rec(kStart, 5, 1, 1) + marker(kStart));
         QVERIFY(!QFileInfo::exists(journal()));
 
@@ -191,7 +187,7 @@ private slots:
         QVERIFY(writeFile(journal(), left));
         const QByteArray before = fileBytes(place().filePath());
         const QByteArray other = marker(900) + rec(901, 2) + marker(902);
-        QCOMPARE(appendRecordBlock(place(), other), TestRecordLog::WriteResult::Written);
+        QCOMPARE(appendRecordBlock(place(), other).value, TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(place().filePath()), before + recovered + other);
     }
 
@@ -216,9 +212,9 @@ private slots:
         ::close(ready[0]);
         ::close(ready[1]);
 
-        ScriptedMessages messages;
         QCOMPARE(recoverLeftJournals(m_data).value, 0);
-        QCOMPARE(appendRecordBlock(place(), marker(1) + rec(2, 3) + marker(3)), TestRecordLog::WriteResult::Written);
+        QCOMPARE(
+            appendRecordBlock(place(), marker(1) + rec(2, 3) + marker(3)).value, TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(journal()).size(), 32);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
@@ -230,14 +226,14 @@ private slots:
     // A write that fails keeps the journal, so the answers are not lost with the test.
     void failedWriteKeepsTheJournal()
     {
-        ScriptedMessages messages;
         TestRecordLog log;
         log.BeginTestRecord(place());
-        log.AddTestAnswer(2, 1, 1);
+        QVERIFY(log.AddTestAnswer(2, 1, 1).messages.isEmpty());
         // The record file's name is taken by a folder: the append cannot open it.
         QVERIFY(QDir().mkpath(place().filePath()));
-        QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::OpenFailed);
-        QCOMPARE(messages.texts(), QStringList{u"ファイルを開けませんでした。"_s});
+        const Result<TestRecordLog::WriteResult> ended = log.EndTestRecord(place());
+        QCOMPARE(ended.value, TestRecordLog::WriteResult::OpenFailed);
+        QCOMPARE(textsOf(ended.messages), QStringList{u"ファイルを開けませんでした。"_s});
         QCOMPARE(fileBytes(journal()).size(), 2 * kRecordSize);
 
         // A next test while the record file still can't be written leaves that journal as it is.
@@ -278,14 +274,13 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, left);
         QFETCH(QByteArray, recovered);
-        ScriptedMessages messages;
         QVERIFY(QDir().mkpath(place().folderPath()));
         QVERIFY(writeFile(place().filePath(), file));
         QVERIFY(writeFile(journal(), left));
         const Messages said = recoverLeftJournals(m_data).messages;
         QCOMPARE(fileBytes(place().filePath()), recovered);
         QVERIFY(!QFileInfo::exists(journal()));
-        QVERIFY(messages.texts().isEmpty() && said.isEmpty());
+        QVERIFY(said.isEmpty());
     }
 
     // A full disk is told at once, and no answer is lost: the journal holds what it took, memory
@@ -305,7 +300,6 @@ private slots:
         QFETCH(qint64, room);
         QFETCH(bool, journalFails);
         QFETCH(int, keptInMemory);
-        ScriptedMessages messages;
         TestRecordLog log;
         const QByteArray first = marker(kStart) + rec(kStart + 3, 42, 1, 2) + rec(kStart + 5, 7, 0, 3)
                                  + marker(kStart + 5);
@@ -313,31 +307,32 @@ private slots:
             const FullDisk disk(room);
             log.BeginTestRecord(place());
             m_clock->advanceMs(3000);
-            log.AddTestAnswer(2, 1, 42);
+            Messages told = log.AddTestAnswer(2, 1, 42).messages;
             m_clock->advanceMs(2000);
-            log.AddTestAnswer(3, 0, 7);
-            QCOMPARE(messages.texts(), journalFails ? QStringList{kJournalFailed} : QStringList());
-            messages.clear();
-            QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::WriteFailed);
-            QCOMPARE(messages.texts(), QStringList{kWriteFailed});
-            QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+            told += log.AddTestAnswer(3, 0, 7).messages;
+            QCOMPARE(textsOf(told), journalFails ? QStringList{kJournalFailed} : QStringList());
+            const Result<TestRecordLog::WriteResult> ended = log.EndTestRecord(place());
+            QCOMPARE(ended.value, TestRecordLog::WriteResult::WriteFailed);
+            QCOMPARE(textsOf(ended.messages), QStringList{kWriteFailed});
+            QCOMPARE(levelsOf(ended.messages), QList<MessageLevel>{MessageLevel::Error});
             QCOMPARE(fileBytes(place().filePath()), QByteArray());
             QCOMPARE(log.unwrittenBlocks(), keptInMemory);
             // Neither the journal nor the record file holds a torn record.
             QCOMPARE(fileBytes(journal()).size() % kRecordSize, 0);
         }
-        messages.clear();
         m_clock->advanceMs(1000);
         log.BeginTestRecord(place());
-        log.AddTestAnswer(2, 1, 9);
-        QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
+        QVERIFY(log.AddTestAnswer(2, 1, 9).messages.isEmpty());
+        const Result<TestRecordLog::WriteResult> ended = log.EndTestRecord(place());
+        QCOMPARE(ended.value, TestRecordLog::WriteResult::Written);
+        QVERIFY(ended.messages.isEmpty());
         QCOMPARE(
             fileBytes(place().filePath()), first + marker(kStart + 6) + rec(kStart + 6, 9, 1, 2) + marker(kStart + 6));
         QCOMPARE(log.unwrittenBlocks(), 0);
         QCOMPARE(QDir(place().folderPath()).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
         const Result<int> recovered = recoverLeftJournals(m_data);
         QCOMPARE(recovered.value, 0);
-        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
+        QVERIFY(recovered.messages.isEmpty());
     }
 
     // A full disk at the start is told once for all journals, which stay for the next start.
@@ -378,17 +373,17 @@ private slots:
         QFETCH(qint64, room);
         QFETCH(QString, told);
         QFETCH(int, recoveredAnswers);
-        ScriptedMessages messages;
+        Messages closing;
         {
             const FullDisk disk(room);
             TestRecordLog log;
             log.BeginTestRecord(place());
             log.AddTestAnswer(2, 1, 42);
             log.AddTestAnswer(3, 0, 7);
-            QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::WriteFailed);
-            messages.clear();
+            QCOMPARE(log.EndTestRecord(place()).value, TestRecordLog::WriteResult::WriteFailed);
+            closing = log.close();
         }
-        QCOMPARE(messages.texts().value(0), told);
+        QCOMPARE(textsOf(closing).value(0), told);
         QCOMPARE(recoverLeftJournals(m_data).value, 1);
         QCOMPARE(fileBytes(place().filePath()).size(), (recoveredAnswers + 2) * kRecordSize);
     }
@@ -414,29 +409,26 @@ private slots:
         while (filler.write(chunk.first(1)) == 1) {}
         filler.close();
 
-        ScriptedMessages messages;
         TestRecordLog log;
         log.BeginTestRecord(onDisk);
-        log.AddTestAnswer(2, 1, 42);
-        QCOMPARE(messages.texts(), QStringList{kJournalFailed});
-        messages.clear();
-        QCOMPARE(log.EndTestRecord(onDisk), TestRecordLog::WriteResult::WriteFailed);
-        QCOMPARE(messages.texts(), QStringList{kWriteFailed});
+        QCOMPARE(textsOf(log.AddTestAnswer(2, 1, 42).messages), QStringList{kJournalFailed});
+        const Result<TestRecordLog::WriteResult> failed = log.EndTestRecord(onDisk);
+        QCOMPARE(failed.value, TestRecordLog::WriteResult::WriteFailed);
+        QCOMPARE(textsOf(failed.messages), QStringList{kWriteFailed});
         QVERIFY(filler.remove());
 
-        messages.clear();
         log.BeginTestRecord(onDisk);
-        log.AddTestAnswer(3, 0, 7);
-        QCOMPARE(log.EndTestRecord(onDisk), TestRecordLog::WriteResult::Written);
+        QVERIFY(log.AddTestAnswer(3, 0, 7).messages.isEmpty());
+        const Result<TestRecordLog::WriteResult> written = log.EndTestRecord(onDisk);
+        QCOMPARE(written.value, TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(onDisk.filePath()).size(), 6 * kRecordSize);
-        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(written.messages.isEmpty());
     }
 
     // A second program of the same learner on the same dictionary journals into a file of its own;
     // each is recovered once its program is gone.
     void secondProgramJournalsOnItsOwn()
     {
-        ScriptedMessages messages;
         const pid_t first = runTestInChild(place(), 100, 2, false);
         QVERIFY(first > 0);
         const pid_t second = runTestInChild(place(), 200, 3, true);
@@ -451,25 +443,23 @@ private slots:
         QCOMPARE(recovered.value, 1);
         QCOMPARE(fileBytes(place().filePath()).size(), 9 * kRecordSize);
         QCOMPARE(QDir(place().folderPath()).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
-        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
+        QVERIFY(recovered.messages.isEmpty());
     }
 
     // A journal's name taken by something that is no journal of ours (a folder, a link) passes to
     // the next number; the test is journalled all the same.
     void takenNameGoesToTheNextNumber()
     {
-        ScriptedMessages messages;
         QVERIFY(QDir().mkpath(journal()));
         QVERIFY(QFile::link(m_dir->filePath(u"elsewhere"_s), journal() + u".2"_s));
         TestRecordLog log;
         log.BeginTestRecord(place());
         log.AddTestAnswer(2, 1, 42);
         QCOMPARE(fileBytes(journal() + u".3"_s), marker(kStart) + rec(kStart, 42, 1, 2));
-        QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
+        QCOMPARE(log.EndTestRecord(place()).value, TestRecordLog::WriteResult::Written);
         QVERIFY(!QFileInfo::exists(journal() + u".3"_s));
         QVERIFY(QFileInfo(journal()).isDir());
         QVERIFY(!QFileInfo::exists(m_dir->filePath(u"elsewhere"_s)));
-        QVERIFY(messages.texts().isEmpty());
     }
 
     void journalNamesTellTheirDictionary_data()

@@ -4,7 +4,6 @@
 #include "core/dictionary/WordList.h"
 #include "core/platform/CrtRandom.h"
 #include "support/LexdicRun.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "core/dictionary/WordList.h"
 #include "support/KvtmlOracle.h"
 #include "support/LexdicRun.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

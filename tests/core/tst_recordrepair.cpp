@@ -3,8 +3,8 @@
 #include "core/records/RecordStream.h"
 #include "core/records/TestRecordLog.h"
 #include "support/Files.h"
+#include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(entries->size(), mended.size() / kRecordSize);
 
         const QByteArray next = block(0x300, 1, 40);
-        QCOMPARE(appendRecordBlock(place, next), TestRecordLog::WriteResult::Written);
+        QCOMPARE(appendRecordBlock(place, next).value, TestRecordLog::WriteResult::Written);
         QCOMPARE(fileBytes(place.filePath()), mended + next);
     }
 
@@ -160,7 +160,7 @@ private slots:
     // disk kept in order, and the earlier block unchanged.
     void writerKilledDuringALargeBlock()
     {
-        ScriptedMessages messages;
+        Messages told;
         const TestRecordPlace place{m_data, u"Ann"_s, u"Big"_s};
         constexpr int kAnswers = 1 << 19; // 8 MiB
         const QByteArray big = block(0x1000, kAnswers);
@@ -169,7 +169,9 @@ private slots:
         int torn = 0;
         for (int round = 0; round < 40; ++round) {
             QFile::remove(place.filePath());
-            QCOMPARE(appendRecordBlock(place, earlier), TestRecordLog::WriteResult::Written);
+            const Result<TestRecordLog::WriteResult> first = appendRecordBlock(place, earlier);
+            QCOMPARE(first.value, TestRecordLog::WriteResult::Written);
+            told += first.messages;
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
             if (child == 0) {
@@ -183,7 +185,9 @@ private slots:
             const qint64 left = QFileInfo(place.filePath()).size();
             if (left != earlier.size() && left != earlier.size() + big.size())
                 ++torn;
-            QCOMPARE(appendRecordBlock(place, next), TestRecordLog::WriteResult::Written);
+            const Result<TestRecordLog::WriteResult> after = appendRecordBlock(place, next);
+            QCOMPARE(after.value, TestRecordLog::WriteResult::Written);
+            told += after.messages;
             const QByteArray bytes = fileBytes(place.filePath());
             QVERIFY2(blockProblem(bytes).isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(blockProblem(bytes))));
             QVERIFY(bytes.startsWith(earlier));
@@ -199,7 +203,7 @@ private slots:
             QCOMPARE(middle.right(kRecordSize), marker(last.front().time));
         }
         qInfo("%d of 40 kills tore the block", torn);
-        QVERIFY(!messages.texts().contains(u"ファイルを開けませんでした。"_s));
+        QVERIFY(!textsOf(told).contains(u"ファイルを開けませんでした。"_s));
     }
 
     // A study program killed after its block reached the record file but before its journal went:
@@ -207,11 +211,10 @@ private slots:
     // stays counted once.
     void killAfterTheAppendCountsTheTestOnce()
     {
-        ScriptedMessages messages;
         const TestRecordPlace place{m_data, u"Ann"_s, u"Words"_s};
         const QString journal = m_data + u"Ann/Words.journal"_s;
         const QByteArray earlier = block(0x10, 2);
-        QCOMPARE(appendRecordBlock(place, earlier), TestRecordLog::WriteResult::Written);
+        QCOMPARE(appendRecordBlock(place, earlier).value, TestRecordLog::WriteResult::Written);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
@@ -239,14 +242,13 @@ private slots:
         QCOMPARE(recovered.value, 0);
         QCOMPARE(fileBytes(place.filePath()), appended);
         QVERIFY(!QFileInfo::exists(journal));
-        QVERIFY(messages.texts().isEmpty() && recovered.messages.isEmpty());
+        QVERIFY(recovered.messages.isEmpty());
     }
 
     // Study programs killed at random moments of ending a test: after the next start the record
     // file holds the test exactly once, with all its answers.
     void randomKillsNeverCountATestTwice()
     {
-        ScriptedMessages messages;
         const TestRecordPlace place{m_data, u"Ann"_s, u"Words"_s};
         // How long ending a test takes here, so that the kills fall all over it.
         QElapsedTimer timer;
@@ -298,7 +300,6 @@ private slots:
             QCOMPARE(QDir(m_data + u"Ann"_s).entryList({u"*.journal*"_s}, QDir::Files), QStringList());
         }
         qInfo("%d of 150 runs killed while ending the test", killed);
-        QVERIFY(messages.texts().isEmpty());
     }
 
 private:

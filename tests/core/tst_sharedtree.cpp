@@ -7,7 +7,6 @@
 #include "support/MessageTexts.h"
 #include "support/OtherAccount.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +85,7 @@ private slots:
         const UserProfile ann{u"Ann"_s, {}, u"Lee"_s, u"North"_s, u"1"_s, u"A"_s};
         const TestRecordPlace annRecords{m_data, u"Ann"_s, u"Verbs"_s};
         QString problem = runAs(m_ann, [&]() -> QString {
-            ScriptedMessages messages;
-            if (appendRecordBlock(annRecords, oneTest()) != TestRecordLog::WriteResult::Written)
+            if (appendRecordBlock(annRecords, oneTest()).value != TestRecordLog::WriteResult::Written)
                 return u"Ann's record was not written"_s;
             if (!writeProfileFile(m_data, ann).value)
                 return u"Ann's profile was not written"_s;
@@ -101,7 +99,6 @@ private slots:
         QCOMPARE(ownerOf(profile), m_ann.uid);
 
         problem = runAs(m_bob, [&]() -> QString {
-            ScriptedMessages messages;
             // The group reads (the teacher, the report)…
             if (!canOpen(record, O_RDONLY) || !canOpen(profile, O_RDONLY))
                 return u"Bob cannot read Ann's files"_s;
@@ -119,12 +116,13 @@ private slots:
                 == 0)
                 return u"Bob may rename Ann's folder"_s;
             // The programs refuse too, and say why.
-            if (appendRecordBlock(annRecords, oneTest()) == TestRecordLog::WriteResult::Written)
+            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock(annRecords, oneTest());
+            if (appended.value == TestRecordLog::WriteResult::Written)
                 return u"Bob's program appended to Ann's record file"_s;
             const Result<bool> rewritten = writeProfileFile(m_data, ann);
             if (rewritten.value)
                 return u"Bob's program rewrote Ann's profile"_s;
-            const QStringList texts = messages.texts() + textsOf(rewritten.messages);
+            const QStringList texts = textsOf(appended.messages) + textsOf(rewritten.messages);
             if (texts.size() != 2 || !texts.at(0).contains(u"別のアカウント"_s)
                 || !texts.at(1).contains(u"別のアカウント"_s))
                 return u"messages: "_s + texts.join(u" | "_s);
@@ -137,11 +135,13 @@ private slots:
         QCOMPARE(QFile(record).size(), oneTest().size());
 
         problem = runAs(m_ann, [&]() -> QString {
-            ScriptedMessages messages;
-            if (appendRecordBlock({m_data, u"Carol"_s, u"Verbs"_s}, oneTest()) == TestRecordLog::WriteResult::Written)
+            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock(
+                {m_data, u"Carol"_s, u"Verbs"_s}, oneTest());
+            if (appended.value == TestRecordLog::WriteResult::Written)
                 return u"written into a folder of another account"_s;
-            if (messages.texts().size() != 1 || !messages.texts().front().contains(m_data + u"Carol/"_s))
-                return u"messages: "_s + messages.texts().join(u" | "_s);
+            const QStringList texts = textsOf(appended.messages);
+            if (texts.size() != 1 || !texts.front().contains(m_data + u"Carol/"_s))
+                return u"messages: "_s + texts.join(u" | "_s);
             return {};
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -158,11 +158,10 @@ private slots:
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         problem = runAs(m_ann, [&]() -> QString {
-            ScriptedMessages messages;
             const Result<int> recovered = recoverLeftJournals(m_data);
             if (recovered.value != 0)
                 return u"Ann's start took in Bob's journal"_s;
-            const QStringList texts = messages.texts() + textsOf(recovered.messages);
+            const QStringList texts = textsOf(recovered.messages);
             return texts.isEmpty() ? QString() : u"messages: "_s + texts.join(u" | "_s);
         });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -179,8 +178,8 @@ private slots:
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("dictionary") != 10)
                 return u"no source"_s;
             file.close();
-            ScriptedMessages messages;
-            return copyFileNoReplace(source, target, rights) == CopyResult::Copied ? QString() : u"not imported"_s;
+            return copyFileNoReplace(source, target, rights).value == CopyResult::Copied ? QString()
+                                                                                         : u"not imported"_s;
         };
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::permissions(m_dir->path()) | QFile::WriteOther));
         QString problem = runAs(m_ann, import);

@@ -9,7 +9,6 @@
 #include "support/MessageTexts.h"
 #include "support/MockClock.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,8 +51,8 @@ struct Answer
 };
 
 // Runs one test through the log as the study document does.
-TestRecordLog::WriteResult runTest(TestRecordLog& log, MockClock& clock, std::int64_t start,
-                                   const QList<Answer>& answers, int endAfter, const TestRecordPlace& place)
+Result<TestRecordLog::WriteResult> runTest(TestRecordLog& log, MockClock& clock, std::int64_t start,
+    const QList<Answer>& answers, int endAfter, const TestRecordPlace& place)
 {
     clock.set(utc(start));
     log.BeginTestRecord();
@@ -80,7 +79,7 @@ int runWriterChild(const QString& dataFolder, int id)
         for (int i = 0; i < kChildAnswers; ++i)
             block += recordBytes(id, id * 10000 + i, i % 2, 2);
         block += markerBytes(id);
-        if (appendRecordBlock(place, block) != TestRecordLog::WriteResult::Written)
+        if (appendRecordBlock(place, block).value != TestRecordLog::WriteResult::Written)
             return 2;
     }
     return 0;
@@ -194,24 +193,24 @@ void TestRecordsTest::blockBytes()
     QFETCH(QByteArray, expected);
 
     MockClock clock(utc(0));
-    ScriptedMessages messages;
     TestRecordLog log;
-    QCOMPARE(runTest(log, clock, start, answers, endAfter, place()), TestRecordLog::WriteResult::Written);
+    const Result<TestRecordLog::WriteResult> written = runTest(log, clock, start, answers, endAfter, place());
+    QCOMPARE(written.value, TestRecordLog::WriteResult::Written);
     QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s), expected);
     QCOMPARE(log.count(), 0);
-    QVERIFY(!messages.texts().contains(kOpenFailed));
+    QVERIFY(!textsOf(written.messages).contains(kOpenFailed));
 }
 
 void TestRecordsTest::testWithoutAnswersLeavesNoTrace()
 {
     MockClock clock(utc(0x6B274ADD));
     TestRecordLog log;
-    QCOMPARE(runTest(log, clock, 0x6B274ADD, {}, 10, place()), TestRecordLog::WriteResult::NothingPending);
+    QCOMPARE(runTest(log, clock, 0x6B274ADD, {}, 10, place()).value, TestRecordLog::WriteResult::NothingPending);
     QVERIFY(!QFileInfo::exists(m_dataFolder));
 
     // Neither does a test whose only question could not be stored.
-    QCOMPARE(runTest(log, clock, 0x6B274ADD, {{1, -5, 1, 2}}, 10, place()),
-             TestRecordLog::WriteResult::NothingPending);
+    QCOMPARE(runTest(log, clock, 0x6B274ADD, {{1, -5, 1, 2}}, 10, place()).value,
+        TestRecordLog::WriteResult::NothingPending);
     QVERIFY(!QFileInfo::exists(m_dataFolder));
 }
 
@@ -220,14 +219,15 @@ void TestRecordsTest::blocksAppendPerDictionary()
     MockClock clock(utc(0));
     TestRecordLog log;
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
-    QCOMPARE(runTest(log, clock, 0x6B000000, {{1, 1, 1, 2}}, 2, place()), TestRecordLog::WriteResult::Written);
-    QCOMPARE(runTest(log, clock, 0x6C000000, {{1, 2, 0, 3}, {2, 3, 1, 3}}, 3, place()),
-             TestRecordLog::WriteResult::Written);
-    QCOMPARE(runTest(log, clock, 0x6D000000, {{1, 4, 1, 1}}, 2, place(u"Ann"_s, u"Other"_s)),
-             TestRecordLog::WriteResult::Written);
+    QCOMPARE(runTest(log, clock, 0x6B000000, {{1, 1, 1, 2}}, 2, place()).value, TestRecordLog::WriteResult::Written);
+    QCOMPARE(runTest(log, clock, 0x6C000000, {{1, 2, 0, 3}, {2, 3, 1, 3}}, 3, place()).value,
+        TestRecordLog::WriteResult::Written);
+    QCOMPARE(runTest(log, clock, 0x6D000000, {{1, 4, 1, 1}}, 2, place(u"Ann"_s, u"Other"_s)).value,
+        TestRecordLog::WriteResult::Written);
     // Another learner of the same first name shares the folder; no first name means the
     // data folder itself.
-    QCOMPARE(runTest(log, clock, 0x6E000000, {{1, 5, 1, 1}}, 2, place(u""_s)), TestRecordLog::WriteResult::Written);
+    QCOMPARE(
+        runTest(log, clock, 0x6E000000, {{1, 5, 1, 1}}, 2, place(u""_s)).value, TestRecordLog::WriteResult::Written);
 
     QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s),
              QByteArray("6B000000FFFFFF00" "6B00000100000112" "6B000002FFFFFF00"
@@ -262,10 +262,10 @@ void TestRecordsTest::unstorableAnswersAreNotRecorded()
     MockClock clock(utc(0x6B274ADD));
     TestRecordLog log;
     log.BeginTestRecord();
-    QVERIFY(log.AddTestAnswer(2, 1, 9));
-    QVERIFY(!log.AddTestAnswer(kind, 0, word));
+    QVERIFY(log.AddTestAnswer(2, 1, 9).value);
+    QVERIFY(!log.AddTestAnswer(kind, 0, word).value);
     QCOMPARE(log.count(), 1);
-    QCOMPARE(log.EndTestRecord(place()), TestRecordLog::WriteResult::Written);
+    QCOMPARE(log.EndTestRecord(place()).value, TestRecordLog::WriteResult::Written);
     QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s),
              QByteArray("6B274ADDFFFFFF00" "6B274ADD00000912" "6B274ADDFFFFFF00"));
 }
@@ -296,12 +296,12 @@ void TestRecordsTest::openFailureDiscardsTheTest()
     const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     MockClock clock(utc(0x6B274ADD));
-    ScriptedMessages messages;
     TestRecordLog log;
-    QCOMPARE(runTest(log, clock, 0x6B274ADD, {{1, 1, 1, 2}}, 2, place(firstName, dictionary)),
-             TestRecordLog::WriteResult::OpenFailed);
-    QCOMPARE(messages.texts(), QStringList{kOpenFailed});
-    QCOMPARE(messages.icons(), QList<MessageIcon>{MessageIcon::Error});
+    const Result<TestRecordLog::WriteResult> refused = runTest(
+        log, clock, 0x6B274ADD, {{1, 1, 1, 2}}, 2, place(firstName, dictionary));
+    QCOMPARE(refused.value, TestRecordLog::WriteResult::OpenFailed);
+    QCOMPARE(textsOf(refused.messages), QStringList{kOpenFailed});
+    QCOMPARE(levelsOf(refused.messages), QList<MessageLevel>{MessageLevel::Error});
     QCOMPARE(log.count(), 0);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(QDir(m_dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -391,7 +391,6 @@ void TestRecordsTest::readersNeverWaitForAWriter()
     QCOMPARE(*bytes, whole + half);
 
     // Both readers close the torn block at its last answer.
-    ScriptedMessages messages;
     const auto [entries, viewerMessages] = readViewerRecordFile(path, {});
     QVERIFY(!released);
     QVERIFY(entries);
@@ -401,7 +400,7 @@ void TestRecordsTest::readersNeverWaitForAWriter()
     QByteArray raw;
     QCOMPARE(TestRecordLog::ReadTestRecords(place(u"Ann"_s, u"update"_s), true, raw).value, 6);
     QVERIFY(!released);
-    QVERIFY(messages.shown().isEmpty() && viewerMessages.isEmpty());
+    QVERIFY(viewerMessages.isEmpty());
 }
 
 void TestRecordsTest::parsedFields_data()

@@ -4,7 +4,6 @@
 #include "support/Files.h"
 #include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +133,6 @@ private slots:
         }
         const QString aclBefore = getfacl(m_outside + u".bashrc"_s);
 
-        ScriptedMessages messages;
         Messages said;
         if (profile) {
             const Result<bool> written = writeProfileFile(m_data, ann());
@@ -142,9 +140,12 @@ private slots:
             said = written.messages;
         } else {
             const QByteArray block = markerBytes(1) + recordBytes(2, 5, 1, 2) + markerBytes(3);
-            QCOMPARE(appendRecordBlock({m_data, u"Taro"_s, u"dict"_s}, block), TestRecordLog::WriteResult::OpenFailed);
+            const Result<TestRecordLog::WriteResult> appended = appendRecordBlock(
+                {m_data, u"Taro"_s, u"dict"_s}, block);
+            QCOMPARE(appended.value, TestRecordLog::WriteResult::OpenFailed);
+            said = appended.messages;
         }
-        QCOMPARE(textsOf(said) + messages.texts(), QStringList{kOpenFailed});
+        QCOMPARE(textsOf(said), QStringList{kOpenFailed});
         for (const QString& victim : {u".bashrc"_s, u"dict.dat"_s, u"Ann_Lee.ini"_s})
             QCOMPARE(fileBytes(m_outside + victim), kVictimText);
         QCOMPARE(QDir(m_outside).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -289,7 +290,6 @@ private slots:
     // The save replaces the file and keeps the entries others were given on it.
     void profileSaveKeepsAccessEntries()
     {
-        ScriptedMessages messages;
         const QString path = profileFilePath(m_data, u"Ann_Lee"_s);
         QVERIFY(writeProfileFile(m_data, ann()).value);
         QVERIFY(setfacl(u"u:nobody:rw"_s, path));
@@ -311,7 +311,6 @@ private slots:
     // A learner who may write the profile but not the Data folder still saves it, in place.
     void profileSaveFallsBackToWritingInPlace()
     {
-        ScriptedMessages messages;
         const QString path = profileFilePath(m_data, u"Ann_Lee"_s);
         QVERIFY(writeProfileFile(m_data, ann()).value);
         for (const QString& folder : {m_dir->path(), m_root, m_data})

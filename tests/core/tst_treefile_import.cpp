@@ -3,7 +3,6 @@
 #include "core/platform/TreeFile.h"
 #include "support/AclProbe.h"
 #include "support/Files.h"
-#include "support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +35,6 @@ class TreeFileImportTest : public QObject
     Q_OBJECT
 
     std::optional<QTemporaryDir> m_dir;
-    std::optional<ScriptedMessages> m_messages;
     QString m_root; // the tree: Dictionary/, Pic/
     QString m_outside; // someone's home folder
     QString m_sources; // the user's downloads
@@ -53,7 +51,6 @@ private slots:
     {
         m_dir.emplace();
         QVERIFY(m_dir->isValid());
-        m_messages.emplace();
         m_root = m_dir->path() + u"/Lexfolio/"_s;
         m_outside = m_dir->path() + u"/home/"_s;
         m_sources = m_dir->path() + u"/Downloads/"_s;
@@ -67,7 +64,6 @@ private slots:
     void cleanup()
     {
         TreeFile::setBeforeOpenHookForTesting({});
-        m_messages.reset();
         m_dir.reset();
     }
 
@@ -127,11 +123,11 @@ private slots:
         const ImportRights rights{.readOnly = true, .grantUsers = true};
         bool wrote = false;
         if (operation == u"copy"_s) {
-            const CopyResult result = copyFileNoReplace(source, target, rights);
+            const CopyResult result = copyFileNoReplace(source, target, rights).value;
             // A link at the name takes the name like any file; a linked folder is refused.
             QCOMPARE(result, atName ? CopyResult::TargetExists : CopyResult::Failed);
         } else if (operation == u"move"_s) {
-            wrote = moveFileReplacing(source, target, rights);
+            wrote = moveFileReplacing(source, target, rights).value;
             // A link at the name is itself replaced; a linked folder is refused.
             QCOMPARE(wrote, atName);
         } else {
@@ -162,7 +158,7 @@ private slots:
         const QString folder = m_root + u"Dictionary"_s;
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(QFile::link(m_outside.chopped(1), folder));
-        QCOMPARE(grantFolderAccess(folder + u'/'), 0);
+        QCOMPARE(grantFolderAccess(folder + u'/').value, 0);
         if (const std::optional<bool> granted = usersMayWrite(m_outside))
             QVERIFY(!*granted);
     }
@@ -184,7 +180,8 @@ private slots:
         const QString source = m_sources + u"Birds.dic"_s;
         QVERIFY(writeFile(source, "birds"));
         QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        QCOMPARE(copyFileNoReplace(source, m_root + u"Dictionary/Birds.dic"_s, {.readOnly = true}), CopyResult::Copied);
+        QCOMPARE(copyFileNoReplace(source, m_root + u"Dictionary/Birds.dic"_s, {.readOnly = true}).value,
+            CopyResult::Copied);
         QCOMPARE(modeOf(m_root + u"Dictionary/Birds.dic"_s), 0440);
     }
 };

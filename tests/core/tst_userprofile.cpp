@@ -6,7 +6,6 @@
 #include "support/DataFolder.h"
 #include "support/Files.h"
 #include "support/MessageTexts.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

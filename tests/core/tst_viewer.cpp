@@ -5,7 +5,6 @@
 #include "support/Files.h"
 #include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,6 @@
 #include "core/viewer/ViewerDateFormatter.h"
 #include "core/viewer/ViewerLoad.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

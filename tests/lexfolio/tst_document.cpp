@@ -1,6 +1,7 @@
 #include "core/authoring/DictionaryWriter.h"
 #include "core/platform/CrtRandom.h"
 #include "core/platform/RegboxClient.h"
+#include "core/platform/TreeFile.h"
 #include "Lexfolio/CLexfolioDoc.h"
 #include "support/MockClock.h"
 #include "support/ScriptedMessages.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -217,6 +219,27 @@ private slots:
         QCOMPARE(bytes.mid(16, 16), QByteArray("5F00000200000512"));
         QCOMPARE(bytes.mid(32, 16), QByteArray("5F000009FFFFFF00"));
         QVERIFY(file.endsWith(u"/Data/花子/Sample_EN-JP.dat"_s));
+    }
+
+    // A disk still full when the program closes: the failed write of the running test is told,
+    // then that its answers are lost, each once.
+    void fullDiskAtTheEndIsTold()
+    {
+        const auto room = qScopeGuard([] { TreeFile::setFreeSpaceForTesting(-1); });
+        ScriptedMessages messages;
+        {
+            CLexfolioDoc doc(m_common, m_start);
+            QCOMPARE(doc.loadDictionaryByName(u"Sample_EN-JP"_s), CLexfolioDoc::LoadOutcome::Loaded);
+            TreeFile::setFreeSpaceForTesting(0);
+            doc.profile.firstName = u"花子"_s;
+            doc.testRecords().BeginTestRecord();
+            QVERIFY(doc.testRecords().AddTestAnswer(2, 1, 5).value);
+            messages.clear();
+        }
+        QCOMPARE(messages.texts().size(), 2);
+        QVERIFY(messages.texts().at(0).endsWith(u"テストの解答は残してあり、次に書き込めるときに書き込みます。"_s));
+        QVERIFY(messages.texts().at(1).endsWith(u"書き込めなかったテストの解答は保存されません。"_s));
+        QCOMPARE(messages.icons(), QList<MessageIcon>(2, MessageIcon::Error));
     }
 };
 

@@ -290,8 +290,8 @@ private slots:
                 racers.emplace_back([&, i] {
                     while (!go)
                         std::this_thread::yield();
-                    results[static_cast<std::size_t>(i)] = copyFileNoReplace(
-                        sources[static_cast<std::size_t>(i)], target);
+                    results[static_cast<std::size_t>(i)] =
+                        copyFileNoReplace(sources[static_cast<std::size_t>(i)], target).value;
                 });
             }
             go = true;
@@ -373,7 +373,7 @@ private slots:
         const QByteArray bytes(300 * 1024, 'f');
         QVERIFY(writeFile(from, bytes));
         const QString to = wallpaperFolder() + u"Far.jpg"_s;
-        QVERIFY(moveFileReplacing(from, to));
+        QVERIFY(moveFileReplacing(from, to).value);
         QCOMPARE(fileBytes(to), bytes);
         QVERIFY(!QFileInfo::exists(from));
         QVERIFY(leftovers(wallpaperFolder()).isEmpty());

@@ -780,7 +780,7 @@ void TestLearners::cancelledSelectionKeepsLearner()
         writeLastUserName(s, u"Ann_Lee"_s);
     }
     doc->testRecords().BeginTestRecord();
-    QVERIFY(doc->testRecords().AddTestAnswer(2, 1, 5));
+    QVERIFY(doc->testRecords().AddTestAnswer(2, 1, 5).value);
 
     // The data folder holds no profile: OK on the empty list complains and asks again.
     QList<int> rowCounts;

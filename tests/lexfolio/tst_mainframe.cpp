@@ -577,7 +577,7 @@ void TestMainFrame::closeWaitsForTheQuestionTimer()
 
     if (pending) {
         m_document->testRecords().BeginTestRecord();
-        QVERIFY(m_document->testRecords().AddTestAnswer(2, 1, 1));
+        QVERIFY(m_document->testRecords().AddTestAnswer(2, 1, 1).value);
     }
     auto frame = makeFrame();
     frame->setTestMode(testMode);
@@ -613,7 +613,7 @@ void TestMainFrame::closeWaitsForTheQuestionTimer()
 void TestMainFrame::closeWaitsAtMostFiveSeconds()
 {
     m_document->testRecords().BeginTestRecord();
-    QVERIFY(m_document->testRecords().AddTestAnswer(3, 0, 4));
+    QVERIFY(m_document->testRecords().AddTestAnswer(3, 0, 4).value);
     auto frame = makeFrame();
     frame->setTestMode(true);
     frame->show();

@@ -120,13 +120,13 @@ private slots:
             TestRecordLog& log = m_doc->testRecords();
             log.BeginTestRecord();
             clock.advanceMs(14000);
-            QVERIFY(log.AddTestAnswer(2, 1, 42));
+            QVERIFY(log.AddTestAnswer(2, 1, 42).value);
             clock.advanceMs(8000);
-            QVERIFY(log.AddTestAnswer(3, 0, 7));
+            QVERIFY(log.AddTestAnswer(3, 0, 7).value);
             clock.advanceMs(8000);
-            QVERIFY(log.AddTestAnswer(2, 1, 9));
+            QVERIFY(log.AddTestAnswer(2, 1, 9).value);
             clock.advanceMs(15000);
-            QCOMPARE(log.EndTestRecord(m_doc->recordPlace()), TestRecordLog::WriteResult::Written);
+            QCOMPARE(log.EndTestRecord(m_doc->recordPlace()).value, TestRecordLog::WriteResult::Written);
         }
         // Only what the dialog says matters here, not how the file was shared.
         messages.clear();

@@ -1,5 +1,5 @@
 #include "core/platform/RegboxClient.h"
-#include "support/ScriptedMessages.h"
+#include "support/MessageTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +84,6 @@ void TestRegboxClient::cleanup()
 
 void TestRegboxClient::callsTheLibraryInTheProgramsFolder()
 {
-    ScriptedMessages messages;
     using Status = RegboxClient::Status;
 
     const auto write = RegboxClient::writeString(3, kUserKey, u"LastUserName"_s, u"鈴木_花子"_s);
@@ -113,7 +112,6 @@ void TestRegboxClient::callsTheLibraryInTheProgramsFolder()
 
     // Loaded per call only, and silent: callers say what they want about failures.
     QVERIFY(!isLoaded(programsLibrary()));
-    QVERIFY(messages.shown().isEmpty());
 }
 
 void TestRegboxClient::findsTheLibraryBeforeTheApplicationExists()
@@ -139,7 +137,6 @@ void TestRegboxClient::missingLibraryOrExport()
 {
     QFETCH(QString, folder);
     QFETCH(RegboxClient::Status, status);
-    ScriptedMessages messages;
     RegboxClient::setSearchFolderForTesting(folder);
 
     const auto read = RegboxClient::readString(3, kUserKey, u"LastUserName"_s);
@@ -149,7 +146,6 @@ void TestRegboxClient::missingLibraryOrExport()
     QCOMPARE(RegboxClient::deleteEntry(3, 1, kUserKey, u"LastUserName"_s).status, status);
     QCOMPARE(RegboxClient::addAccessRights(m_files.path(), u"Users"_s, 2, 0xE0000000).status, status);
     QVERIFY(QSettings(u"Tessel"_s, u"Lexfolio"_s).allKeys().isEmpty());
-    QVERIFY(messages.shown().isEmpty());
 }
 
 void TestRegboxClient::grantUsersAccess_data()
@@ -170,24 +166,24 @@ void TestRegboxClient::grantUsersAccess()
     QFETCH(QString, folder);
     QFETCH(QStringList, texts);
     QFETCH(bool, granted);
-    ScriptedMessages messages;
     RegboxClient::setSearchFolderForTesting(folder);
     QTemporaryDir company;
     QVERIFY(company.isValid());
 
-    QCOMPARE(::grantUsersAccess(company.path()), 0);
+    const Status grant = ::grantUsersAccess(company.path());
+    QCOMPARE(grant.value, 0);
 
-    QCOMPARE(messages.texts(), texts);
-    QCOMPARE(messages.icons(), QList<MessageIcon>(texts.size(), MessageIcon::Warning));
+    QCOMPARE(textsOf(grant.messages), texts);
+    QCOMPARE(levelsOf(grant.messages), QList<MessageLevel>(texts.size(), MessageLevel::Warning));
     QCOMPARE(usersEntries(company.path()),
              granted ? QStringList{u"group:users:rwx"_s} : QStringList());
 }
 
 void TestRegboxClient::grantUsersAccessPassesTheResultOn()
 {
-    ScriptedMessages messages;
-    QCOMPARE(::grantUsersAccess(m_files.filePath(u"missing"_s)), 22);
-    QVERIFY(messages.shown().isEmpty());
+    const Status grant = ::grantUsersAccess(m_files.filePath(u"missing"_s));
+    QCOMPARE(grant.value, 22);
+    QVERIFY(grant.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRegboxClient)

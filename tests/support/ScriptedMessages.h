@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/MessageService.h"
+#include "gui/MessageService.h"
 
 #include <QList>
 #include <QStringList>

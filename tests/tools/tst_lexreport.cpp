@@ -7,7 +7,6 @@
 #include "support/Files.h"
 #include "support/ProfileFile.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
 
 #include <QDir>
@@ -49,7 +48,6 @@ struct SmallTree
     }
     QList<DictionaryReport> report(const ClassReportOptions& options = {})
     {
-        ScriptedMessages messages;
         return buildClassReport(data, dictionaries, options, [this](const QString& p) { problems.append(p); });
     }
 };
@@ -113,7 +111,6 @@ private slots:
 
     void figuresOfTheClass()
     {
-        ScriptedMessages messages;
         QStringList problems;
         const auto reports = buildClassReport(
             m_data, m_dictionaries, {}, [&](const QString& p) { problems.append(p); });
@@ -317,7 +314,6 @@ private slots:
 
     void csvBytes()
     {
-        ScriptedMessages messages;
         ClassReportOptions at;
         at.now = kDay0 + 20 * kDay;
         const auto reports = buildClassReport(m_data, m_dictionaries, at, [](const QString&) {});
@@ -337,7 +333,6 @@ private slots:
         if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()
             || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
             QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the PDF back");
-        ScriptedMessages messages;
         QList<DictionaryReport> reports = buildClassReport(m_data, m_dictionaries, {}, [](const QString&) {});
         // A long class runs over onto a second page of its dictionary.
         for (int i = 0; i < 60; ++i) {

@@ -8,7 +8,6 @@
 #include "support/Files.h"
 #include "support/ProfileFile.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
 
 #include <QDateTime>
@@ -133,7 +132,6 @@ private slots:
 
     void classFigures()
     {
-        ScriptedMessages messages;
         ClassReportOptions options;
         options.now = kNow;
         const QList<DictionaryReport> reports = buildClassReport(

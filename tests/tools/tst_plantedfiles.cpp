@@ -12,7 +12,6 @@
 #include "support/Files.h"
 #include "support/MessageTexts.h"
 #include "support/RecordBytes.h"
-#include "support/ScriptedMessages.h"
 #include "support/TestWords.h"
 
 #include <QDir>
@@ -204,19 +203,13 @@ private slots:
 
 QString PlantedFilesTest::check(Place place, Planted kind) const
 {
-    ScriptedMessages messages;
     // A file too large for its format is named damaged; what is no regular file reads as missing.
     const QStringList damaged = kind == Planted::SparseHuge ? QStringList{kDamaged} : QStringList{};
-    const auto expectMessages = [&](const QStringList& expected) -> QString {
-        if (messages.texts() != expected)
-            return u"messages: "_s + messages.texts().join(u" | "_s);
-        return {};
-    };
-    // The readers hand their messages back; nothing else may show one meanwhile.
+    // The readers hand their messages back.
     const auto expectReturned = [&](const Messages& got) -> QString {
         if (textsOf(got) != damaged)
             return u"returned messages: "_s + textsOf(got).join(u" | "_s);
-        return expectMessages({});
+        return {};
     };
     QStringList problems;
     const auto report = [&] {
@@ -246,7 +239,7 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         if (!report().isEmpty() || problems.size() != (kind == Planted::Fifo ? 0 : 1) + damaged.size()
             || problems.mid(0, damaged.size()) != damaged)
             return u"problems: "_s + problems.join(u" | "_s);
-        return expectMessages({});
+        return {};
     }
     case Place::ResultsDialogRecords: {
         QByteArray records;
@@ -267,7 +260,7 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         // Every kind is named as skipped, with its reason.
         if (problems.size() != 1)
             return u"problems: "_s + problems.join(u" | "_s);
-        return expectMessages({});
+        return {};
     }
     case Place::ViewerDictionary: {
         const auto [results, viewerMessages] = loadViewerResults(m_data + u"Ann"_s, m_dictionaries);
@@ -284,7 +277,7 @@ QString PlantedFilesTest::check(Place place, Planted kind) const
         // The dictionary's message is one of the report's problems.
         if (problems != damaged)
             return u"problems: "_s + problems.join(u" | "_s);
-        return expectMessages({});
+        return {};
     }
     }
     return u"unknown place"_s;

@@ -154,8 +154,7 @@ Result<bool> writeProfileFile(const QString& dataFolder, const UserProfile& prof
     }
     if (!file.isOpen())
         return {false, {systemMessages::cannotOpen()}};
-    file.grantUsersAccess();
-    return true;
+    return {true, file.grantUsersAccess().messages};
 }
 
 Result<QString> viewerReadLastUserKey()

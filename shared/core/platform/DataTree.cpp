@@ -93,7 +93,7 @@ int copyBundledDictionaries(const QString& startFolder, const QString& dictionar
     for (const QFileInfo& file : files) {
         const QString target = withSlash(dictionaryFolder) + file.fileName();
         // Existing files, and links planted at their names, are left alone.
-        if (copyFileNoReplace(file.absoluteFilePath(), target, kBundledRights) == CopyResult::Copied)
+        if (copyFileNoReplace(file.absoluteFilePath(), target, kBundledRights).value == CopyResult::Copied)
             ++copied;
     }
     return copied;

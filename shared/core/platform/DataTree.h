@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Result.h"
+
 #include <QString>
 
 // The root of a data tree: TreeFile walks every path below it from here without following links,
@@ -65,6 +67,8 @@ struct EnsureFoldersResult
     // The company folder or DataRoot when it is a link or belongs to another account than root or
     // this one: nothing is made in it, and writes into it are refused (TreeFile).
     QString refusedFolder;
+    // The grant's warning for a missing library or export.
+    Messages messages;
 };
 
 // Creates the company folder and the tree below it where missing; failures are not reported,

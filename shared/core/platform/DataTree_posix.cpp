@@ -93,7 +93,7 @@ EnsureFoldersResult ensureDataFolders(const QString& companyFolder)
         result.companyFolderCreated = true;
         // Granted on the folder opened without following links, never by path.
         const DataTree tree = DataTree::holding(company);
-        TreeFile::grantUsersAccessOnFolder(tree, tree.relativePath(company));
+        result.messages = TreeFile::grantUsersAccessOnFolder(tree, tree.relativePath(company)).messages;
     }
     const int companyFd = openTrustedFolder(company);
     if (companyFd < 0) {

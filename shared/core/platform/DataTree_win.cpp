@@ -31,7 +31,7 @@ EnsureFoldersResult ensureDataFolders(const QString& companyFolder)
             // Granted on the folder opened without following links, never by path.
             const QString company = QDir::cleanPath(companyFolder);
             const DataTree tree = DataTree::holding(company);
-            TreeFile::grantUsersAccessOnFolder(tree, tree.relativePath(company));
+            result.messages = TreeFile::grantUsersAccessOnFolder(tree, tree.relativePath(company)).messages;
         }
     }
     static const char16_t* const subfolders[] = {

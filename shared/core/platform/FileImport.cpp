@@ -29,17 +29,16 @@ std::function<bool(TreeFile&)> filledFrom(const SourceFile& source, const Import
     };
 }
 
-void settle(TreeFile& file, const ImportRights& rights)
+Messages settle(TreeFile& file, const ImportRights& rights)
 {
     if (rights.readOnly)
         file.setPermissions(file.permissions() & ~kOwnerWrite);
-    if (rights.grantUsers)
-        file.grantUsersAccess();
+    return rights.grantUsers ? file.grantUsersAccess().messages : Messages();
 }
 
 } // namespace
 
-CopyResult copyFileNoReplace(const QString& source, const QString& target, const ImportRights& rights)
+Result<CopyResult> copyFileNoReplace(const QString& source, const QString& target, const ImportRights& rights)
 {
     const SourceFile in(source);
     if (!in.isOpen())
@@ -48,11 +47,10 @@ CopyResult copyFileNoReplace(const QString& source, const QString& target, const
     TreeFile file = TreeFile::publish(at.tree, at.relative, TreeFile::Naming::NoReplace, filledFrom(in, rights));
     if (!file.isOpen())
         return file.error() == EEXIST ? CopyResult::TargetExists : CopyResult::Failed;
-    settle(file, rights);
-    return CopyResult::Copied;
+    return {CopyResult::Copied, settle(file, rights)};
 }
 
-bool moveFileReplacing(const QString& source, const QString& target, const ImportRights& rights)
+Result<bool> moveFileReplacing(const QString& source, const QString& target, const ImportRights& rights)
 {
     const TreeFile::Location at = locateTarget(target);
     const SourceFile::Kind kind = SourceFile::kindOf(source);
@@ -61,10 +59,8 @@ bool moveFileReplacing(const QString& source, const QString& target, const Impor
     // A link is not moved into the tree: what it points to is copied.
     if (kind == SourceFile::Kind::Regular) {
         TreeFile moved = TreeFile::moveInto(source, at.tree, at.relative);
-        if (moved.isOpen()) {
-            settle(moved, rights);
-            return true;
-        }
+        if (moved.isOpen())
+            return {true, settle(moved, rights)};
         if (moved.error() != EXDEV)
             return false;
     } else if (kind != SourceFile::Kind::Link) {
@@ -76,13 +72,13 @@ bool moveFileReplacing(const QString& source, const QString& target, const Impor
     TreeFile copy = TreeFile::publish(at.tree, at.relative, TreeFile::Naming::Replace, filledFrom(in, rights));
     if (!copy.isOpen())
         return false;
-    settle(copy, rights);
+    Messages told = settle(copy, rights);
     // The copy is whole and on the disk: only now does the source go.
     removeFile(source);
-    return true;
+    return {true, std::move(told)};
 }
 
-int grantFolderAccess(const QString& folder)
+Status grantFolderAccess(const QString& folder)
 {
     const DataTree tree = DataTree::holding(folder);
     return TreeFile::grantUsersAccessOnFolder(tree, tree.relativePath(folder));

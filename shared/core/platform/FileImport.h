@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Result.h"
+
 #include <QString>
 
 // File-level work of bringing files into the data tree. Each operation on a target in the tree is
@@ -26,17 +28,18 @@ struct ImportRights
 // Copies source to target, never replacing an existing target, not even one that appears while
 // the copy runs: the bytes go to a temporary file in the target's folder, are flushed, and the
 // temporary file is then given the target's name only if that name is still free.
-CopyResult copyFileNoReplace(const QString& source, const QString& target, const ImportRights& rights = {});
+// The grant's messages come with the result.
+Result<CopyResult> copyFileNoReplace(const QString& source, const QString& target, const ImportRights& rights = {});
 
 // Moves source to target, replacing a file (or a link, which is not followed) of that name. Within
 // one file system this is a rename; across file systems (or for a symbolic link as source) it is a
 // flushed copy that atomically takes the target's name, and the source is deleted only after that.
 // False when the target could not be made; the source is then where it was.
-bool moveFileReplacing(const QString& source, const QString& target, const ImportRights& rights = {});
+Result<bool> moveFileReplacing(const QString& source, const QString& target, const ImportRights& rights = {});
 
 // Grants group Users lasting access to a folder of the tree (walked as targets are: a link is
 // refused, never granted); grantUsersAccess()'s result and messages.
-int grantFolderAccess(const QString& folder);
+Status grantFolderAccess(const QString& folder);
 
 // The read-only attribute of one of the user's files: the owner's write bit. False when the mode
 // could not be changed.

@@ -1,7 +1,7 @@
 #include "core/platform/RegboxClient.h"
 
-#include "core/platform/MessageService.h"
 #include "core/platform/ProgramLibrary.h"
+#include "core/platform/SystemMessages.h"
 
 #include <QFileInfo>
 #include <QLibrary>
@@ -66,7 +66,7 @@ RegboxClient::CallResult callExport(const char* exportName, Call&& call)
     return {RegboxClient::Status::Ok, call(function)};
 }
 
-int grantUsersAccessAt(const QString& path, bool quiet = false, std::uint32_t accessMask = kUsersAccessMask);
+Status grantUsersAccessAt(const QString& path, bool quiet = false, std::uint32_t accessMask = kUsersAccessMask);
 
 } // namespace
 
@@ -121,12 +121,12 @@ void RegboxClient::setSearchFolderForTesting(const QString& folder)
     g_testingFolder = folder;
 }
 
-int grantUsersAccess(const QString& path)
+Status grantUsersAccess(const QString& path)
 {
     return grantUsersAccessAt(path);
 }
 
-int grantUsersAccessOnDescriptor(int fd, bool quiet)
+Status grantUsersAccessOnDescriptor(int fd, bool quiet)
 {
     const QString entry = u"/proc/self/fd/%1"_s.arg(fd);
     // Never fall back to the path: that is exactly what a planted link would redirect.
@@ -135,7 +135,7 @@ int grantUsersAccessOnDescriptor(int fd, bool quiet)
     return grantUsersAccessAt(entry, quiet);
 }
 
-int grantUsersReadAccessOnDescriptor(int fd, bool quiet)
+Status grantUsersReadAccessOnDescriptor(int fd, bool quiet)
 {
     const QString entry = u"/proc/self/fd/%1"_s.arg(fd);
     if (fd < 0 || !QFileInfo::exists(entry))
@@ -145,7 +145,7 @@ int grantUsersReadAccessOnDescriptor(int fd, bool quiet)
 
 namespace {
 
-int grantUsersAccessAt(const QString& path, bool quiet, std::uint32_t accessMask)
+Status grantUsersAccessAt(const QString& path, bool quiet, std::uint32_t accessMask)
 {
     const auto call = RegboxClient::addAccessRights(path, u"Users"_s, kUsersAceFlags, accessMask);
     if (quiet)
@@ -154,11 +154,9 @@ int grantUsersAccessAt(const QString& path, bool quiet, std::uint32_t accessMask
     case RegboxClient::Status::Ok:
         return call.result;
     case RegboxClient::Status::LibraryMissing:
-        showMessage(u"データの読み込みに失敗しました。"_s, MessageIcon::Warning);
-        return 0;
+        return {0, {systemMessages::libraryMissing()}};
     case RegboxClient::Status::ExportMissing:
-        showMessage(u"エクスポート関数が見つかりません。"_s, MessageIcon::Warning);
-        return 0;
+        return {0, {systemMessages::exportMissing()}};
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -43,14 +45,14 @@ public:
 };
 
 // Grants the local group Users lasting read, write and execute access to a file or folder (and,
-// for a folder, to the folders later made in it). Returns the library's result; a missing library
-// or export is shown as a warning and gives 0.
-int grantUsersAccess(const QString& path);
+// for a folder, to the folders later made in it). Gives the library's result; a missing library
+// or export gives 0 with its warning.
+Status grantUsersAccess(const QString& path);
 
 // The same grant on an open file, so that a link planted at its path after it was opened changes
 // nothing: the library is handed the descriptor's own entry (/proc/self/fd/N), whose every lookup
 // ends at the open file itself. Gives 0 without calling the library where that entry is missing.
 // quiet leaves a missing library or export unsaid (files the learner never hears of).
-int grantUsersAccessOnDescriptor(int fd, bool quiet = false);
+Status grantUsersAccessOnDescriptor(int fd, bool quiet = false);
 // The same with read access only (GENERIC_READ), for files of a tree used by several accounts.
-int grantUsersReadAccessOnDescriptor(int fd, bool quiet = false);
+Status grantUsersReadAccessOnDescriptor(int fd, bool quiet = false);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/platform/DataTree.h"
+#include "core/platform/Result.h"
 
 #include <functional>
 
@@ -124,15 +125,16 @@ public:
     void close();
 
     // Grants the local group Users lasting access to this open file through the Regbox library, with
-    // grantUsersAccess()'s messages for a missing library or export unless quiet. In a tree used by
+    // grantUsersAccess()'s warning for a missing library or export unless quiet. In a tree used by
     // several accounts (its root belongs to another account, as the package's /srv/Tessel/Lexfolio
     // does) the group may only read the file: see isShared().
-    int grantUsersAccess(bool quiet = false) const;
+    Status grantUsersAccess(bool quiet = false) const;
 
     // Grants the local group Users lasting access to the folder root/relative (and what is later made
     // in it), opened as the files are: a folder component that is a link is refused (ELOOP), never
-    // granted. Returns the library's result, 0 when the folder was refused.
-    static int grantUsersAccessOnFolder(const DataTree& tree, const QString& relative);
+    // granted. Gives the library's result and grantUsersAccess()'s messages, 0 when the folder was
+    // refused.
+    static Status grantUsersAccessOnFolder(const DataTree& tree, const QString& relative);
 
     // Removes the temporary files that a replace or publish killed before its rename left in the
     // folder root/relative (only names of our own pattern, regular files older than a minute, so

@@ -545,7 +545,7 @@ void TreeFile::close()
     m_fd = -1;
 }
 
-int TreeFile::grantUsersAccess(bool quiet) const
+Status TreeFile::grantUsersAccess(bool quiet) const
 {
     if (!isOpen())
         return 0;
@@ -554,7 +554,7 @@ int TreeFile::grantUsersAccess(bool quiet) const
     // In a tree of several accounts the group reads (the teacher, the reports) but never writes:
     // read access for Users, and no write bit for the group or others (on a file with an ACL
     // that is the mask, which also caps the entries the folder's default ACL gave it).
-    const int result = grantUsersReadAccessOnDescriptor(m_fd, quiet);
+    Status result = grantUsersReadAccessOnDescriptor(m_fd, quiet);
     struct stat info
     {};
     if (::fstat(m_fd, &info) == 0)
@@ -562,10 +562,10 @@ int TreeFile::grantUsersAccess(bool quiet) const
     return result;
 }
 
-int TreeFile::grantUsersAccessOnFolder(const DataTree& tree, const QString& relative)
+Status TreeFile::grantUsersAccessOnFolder(const DataTree& tree, const QString& relative)
 {
     const Descriptor dir(openTreeFolder(tree.root(), relative));
-    return dir.get() >= 0 ? grantUsersAccessOnDescriptor(dir.get()) : 0;
+    return dir.get() >= 0 ? grantUsersAccessOnDescriptor(dir.get()) : Status(0);
 }
 
 int TreeFile::removeStaleTemporaries(const DataTree& tree, const QString& relative)

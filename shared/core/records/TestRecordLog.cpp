@@ -2,7 +2,6 @@
 
 #include "core/learners/LearnerName.h"
 #include "core/platform/Clock.h"
-#include "core/platform/MessageService.h"
 #include "core/platform/SystemMessages.h"
 #include "core/records/RecordFileLock.h"
 
@@ -127,6 +126,7 @@ struct AppendOutcome
     int takenIn = 0; // left journals whose blocks were appended
     // In a tree of several accounts: the record folder (or file) that is another account's.
     QString otherAccountFolder;
+    Messages granted; // the grant's warning for a missing library or export
 };
 
 // The append itself: the tail repaired, place's left journals taken in (the caller's own journal,
@@ -204,32 +204,39 @@ AppendOutcome appendWithJournals(
             dropLeftJournal(place, left);
     }
     if (wrote)
-        file.grantUsersAccess();
+        outcome.granted = file.grantUsersAccess().messages;
     return outcome;
 }
 
-void tellWriteFailure(const AppendOutcome& outcome)
+Messages writeFailureMessages(const AppendOutcome& outcome)
 {
     const TestRecordLog::WriteResult result = outcome.result;
     if (result == TestRecordLog::WriteResult::OpenFailed && !outcome.otherAccountFolder.isEmpty())
-        showMessage(u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
-                    u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(outcome.otherAccountFolder),
-            MessageIcon::Error);
-    else if (result == TestRecordLog::WriteResult::OpenFailed)
-        showMessage(kOpenFailed, MessageIcon::Error);
-    else if (result == TestRecordLog::WriteResult::WriteFailed)
-        showMessage(kWriteFailed, MessageIcon::Error);
+        return {{MessageLevel::Error,
+            u"記録のフォルダー「%1」は別のアカウントのものなので、記録を書き込めません。"
+            u"同じ名前の別のユーザーがいないか、先生に確認してください。"_s.arg(outcome.otherAccountFolder)}};
+    if (result == TestRecordLog::WriteResult::OpenFailed)
+        return {{MessageLevel::Error, kOpenFailed}};
+    if (result == TestRecordLog::WriteResult::WriteFailed)
+        return {{MessageLevel::Error, kWriteFailed}};
+    return {};
 }
 
 } // namespace
 
 TestRecordLog::~TestRecordLog()
 {
+    close();
+}
+
+Messages TestRecordLog::close()
+{
     // A journal still open belongs to a test whose answers never reached the record file: it
     // stays for the next start.
     closeJournal();
-    if (!m_unwritten.empty())
-        flush(std::exchange(m_unwritten, {}), true);
+    if (m_unwritten.empty())
+        return {};
+    return flush(std::exchange(m_unwritten, {}), true).messages;
 }
 
 void TestRecordLog::BeginTestRecord()
@@ -246,12 +253,12 @@ void TestRecordLog::BeginTestRecord(const TestRecordPlace& journalPlace)
     m_journalWanted = placeIsSafe(journalPlace);
 }
 
-bool TestRecordLog::openJournal()
+bool TestRecordLog::openJournal(Messages& told)
 {
     // Journals left by killed runs go to the record file before this run takes a name; one that
     // can't go there yet is kept, and this run takes the next free number.
     if (leftJournalsWithAnswers(m_journalPlace))
-        appendWithJournals(m_journalPlace, {}, std::nullopt);
+        told += appendWithJournals(m_journalPlace, {}, std::nullopt).granted;
     for (int number = 1; number <= kMaxJournals; ++number) {
         const QString name = journalFileName(m_journalPlace.dictionaryName, number);
         const TreeFile::Location at = journalLocation(m_journalPlace, name);
@@ -281,9 +288,9 @@ bool TestRecordLog::openJournal()
     return false;
 }
 
-bool TestRecordLog::syncJournal()
+bool TestRecordLog::syncJournal(Messages& told)
 {
-    if (!m_journal.isOpen() && !openJournal())
+    if (!m_journal.isOpen() && !openJournal(told))
         return false;
     // What an earlier failed write left out goes now, with the newest answer.
     QByteArray missing;
@@ -302,17 +309,18 @@ bool TestRecordLog::syncJournal()
     return true;
 }
 
-bool TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber)
+Result<bool> TestRecordLog::AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber)
 {
     if (wordNumber < 0 || wordNumber > kMaxWordNumber || kind < 0 || kind > 0xF)
         return false;
     m_answers.push_back(TestRecord{Clock::current().seconds(), wordNumber, result != 0 ? 1 : 0, kind});
+    Messages told;
     // The answers are still in memory; the learner is told once a test.
-    if (m_journalWanted && !syncJournal() && !m_journalFailureTold) {
+    if (m_journalWanted && !syncJournal(told) && !m_journalFailureTold) {
         m_journalFailureTold = true;
-        showMessage(kJournalFailed, MessageIcon::Error);
+        told.append({MessageLevel::Error, kJournalFailed});
     }
-    return true;
+    return {true, std::move(told)};
 }
 
 TestRecordLog::Unwritten TestRecordLog::takeTest(const TestRecordPlace& place)
@@ -330,7 +338,7 @@ TestRecordLog::Unwritten TestRecordLog::takeTest(const TestRecordPlace& place)
     return test;
 }
 
-TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& place)
+Result<TestRecordLog::WriteResult> TestRecordLog::EndTestRecord(const TestRecordPlace& place)
 {
     m_end = TestRecord{Clock::current().seconds(), kMarkerNumber, 0, 0};
     std::vector<Unwritten> queue = std::exchange(m_unwritten, {});
@@ -343,11 +351,13 @@ TestRecordLog::WriteResult TestRecordLog::EndTestRecord(const TestRecordPlace& p
     }
     if (queue.empty())
         return WriteResult::NothingPending;
-    const WriteResult result = flush(std::move(queue), false);
-    return pending ? result : WriteResult::NothingPending;
+    Result<WriteResult> result = flush(std::move(queue), false);
+    if (!pending)
+        result.value = WriteResult::NothingPending;
+    return result;
 }
 
-TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace& place)
+Result<TestRecordLog::WriteResult> TestRecordLog::WriteTestRecords(const TestRecordPlace& place)
 {
     if (m_answers.empty())
         return WriteResult::NothingPending;
@@ -356,16 +366,18 @@ TestRecordLog::WriteResult TestRecordLog::WriteTestRecords(const TestRecordPlace
     return flush(std::move(queue), false);
 }
 
-TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bool lastChance)
+Result<TestRecordLog::WriteResult> TestRecordLog::flush(std::vector<Unwritten> queue, bool lastChance)
 {
     WriteResult result = WriteResult::Written;
     AppendOutcome failure;
+    Messages told;
     bool lost = false;
     std::vector<Unwritten> kept;
     for (Unwritten& test : queue) {
         const AppendOutcome outcome = appendWithJournals(
             test.place, test.block, test.journal.isOpen() ? std::optional(test.journalAt) : std::nullopt);
         result = outcome.result;
+        told += outcome.granted;
         if (result == WriteResult::Written)
             continue;
         if (failure.result != WriteResult::OpenFailed)
@@ -398,10 +410,10 @@ TestRecordLog::WriteResult TestRecordLog::flush(std::vector<Unwritten> queue, bo
         m_unwritten = std::move(kept);
     }
     if (lost)
-        showMessage(kAnswersLost, MessageIcon::Error);
+        told.append({MessageLevel::Error, kAnswersLost});
     else
-        tellWriteFailure(failure);
-    return result;
+        told += writeFailureMessages(failure);
+    return {result, std::move(told)};
 }
 
 void TestRecordLog::closeJournal()
@@ -477,12 +489,10 @@ int TestRecordLog::unwrittenBlocks() const
     return static_cast<int>(m_unwritten.size());
 }
 
-TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet)
+Result<TestRecordLog::WriteResult> appendRecordBlock(const TestRecordPlace& place, const QByteArray& block)
 {
     const AppendOutcome outcome = appendWithJournals(place, block, {});
-    if (!quiet)
-        tellWriteFailure(outcome);
-    return outcome.result;
+    return {outcome.result, outcome.granted + writeFailureMessages(outcome)};
 }
 
 QString journalFileName(const QString& dictionaryName, int number)
@@ -524,6 +534,7 @@ Result<int> recoverLeftJournals(const QString& dataFolder)
 {
     int recovered = 0;
     bool writeFailed = false;
+    Messages told;
     const auto recoverIn = [&](const QString& folder, const QString& firstName) {
         QStringList dictionaries;
         for (const QString& name : QDir(folder).entryList({u"*.journal*"_s}, QDir::Files | QDir::Hidden)) {
@@ -536,6 +547,7 @@ Result<int> recoverLeftJournals(const QString& dataFolder)
             if (!placeIsSafe(place) || !leftJournalsWithAnswers(place))
                 continue;
             const AppendOutcome outcome = appendWithJournals(place, {}, std::nullopt);
+            told += outcome.granted;
             recovered += outcome.takenIn;
             writeFailed = writeFailed || outcome.result == TestRecordLog::WriteResult::WriteFailed;
         }
@@ -550,6 +562,6 @@ Result<int> recoverLeftJournals(const QString& dataFolder)
     // Another account's journal that this one may not write is no news to this learner; a full
     // disk is.
     if (writeFailed)
-        return {recovered, {{MessageLevel::Error, kWriteFailed}}};
-    return recovered;
+        told.append({MessageLevel::Error, kWriteFailed});
+    return {recovered, std::move(told)};
 }

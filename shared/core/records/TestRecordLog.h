@@ -21,9 +21,9 @@
 // left-behind one; a second program's test on the same record file journals into a numbered name
 // of its own (<dictionary>.journal.2, ...).
 //
-// A failed write of answers is told to the learner, and the answers are kept: in the journal when
-// it holds them all, otherwise in memory, written before the next block and tried once more when
-// the log goes.
+// A failed write of answers is handed back to be told to the learner, and the answers are kept: in
+// the journal when it holds them all, otherwise in memory, written before the next block and tried
+// once more when the log is closed (close(), or the destructor, which has nobody left to tell).
 class TestRecordLog
 {
 public:
@@ -34,9 +34,9 @@ public:
     enum class WriteResult {
         NothingPending, // no answer: nothing touched on disk
         Written, // block appended, access granted
-        OpenFailed, // file could not be opened or locked; message shown, answers kept
+        OpenFailed, // file could not be opened or locked; message given, answers kept
         WriteFailed, // short write (a full disk); the file was cut back to its earlier length,
-                     // message shown, answers kept
+                     // message given, answers kept
     };
 
     TestRecordLog() = default;
@@ -49,14 +49,18 @@ public:
     void BeginTestRecord(const TestRecordPlace& journalPlace);
     // Appends an answer for the word on display. Word numbers outside 0..kMaxWordNumber and
     // kinds that do not fit one hex digit cannot be stored faithfully and are not recorded
-    // (returns false); a non-zero result is stored as 1.
-    bool AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber);
+    // (false); a non-zero result is stored as 1. A journal that can't be written gives its message
+    // once a test.
+    Result<bool> AddTestAnswer(std::int32_t kind, std::int32_t result, std::int32_t wordNumber);
     // Closes the test with the end marker; with answers pending writes and clears them. Blocks of
     // earlier tests that could not be written go first.
-    WriteResult EndTestRecord(const TestRecordPlace& place);
-    WriteResult WriteTestRecords(const TestRecordPlace& place);
+    Result<WriteResult> EndTestRecord(const TestRecordPlace& place);
+    Result<WriteResult> WriteTestRecords(const TestRecordPlace& place);
     // Drops the pending answers and the running test's journal.
     void ClearTestRecords();
+    // Before the log goes: closes the running test's journal (it stays for the next start) and tries
+    // the ended tests that could not be written once more; what can't be written then is told.
+    Messages close();
     // The dialog's reading: 0 with no words loaded or when the file can't be opened, otherwise
     // the number of whole records, with the file's bytes in out; a file too large to be a record
     // file gives 0 with "データが壊れています。" (error).
@@ -85,9 +89,10 @@ private:
 
     QByteArray currentBlock() const;
     Unwritten takeTest(const TestRecordPlace& place);
-    WriteResult flush(std::vector<Unwritten> queue, bool lastChance);
-    bool openJournal();
-    bool syncJournal();
+    Result<WriteResult> flush(std::vector<Unwritten> queue, bool lastChance);
+    // Both add the messages of taking left journals in to told.
+    bool openJournal(Messages& told);
+    bool syncJournal(Messages& told);
     void closeJournal();
 
     TestRecord m_start{0, kMarkerNumber, 0, 0};
@@ -106,8 +111,8 @@ private:
 // grants Users access on the open file afterwards. Folders are made as needed; a link anywhere
 // below the data root's folder is refused as a file that can't be opened. Before appending, a
 // torn tail is repaired (planTailRepair) and the left-behind journals of that file are taken in.
-// The failure is told ("ファイルを開けませんでした。", or that the write failed) unless quiet.
-TestRecordLog::WriteResult appendRecordBlock(const TestRecordPlace& place, const QByteArray& block, bool quiet = false);
+// A failure gives its message ("ファイルを開けませんでした。", or that the write failed).
+Result<TestRecordLog::WriteResult> appendRecordBlock(const TestRecordPlace& place, const QByteArray& block);
 
 // The journal's file name for a dictionary: name + ".journal"; the further journals of the same
 // record file (other programs' tests running at once) add their number: name + ".journal.2".

@@ -1,4 +1,4 @@
-#include "core/platform/MessageService.h"
+#include "gui/MessageService.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -72,8 +72,7 @@ MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons 
     return showMessage(QCoreApplication::applicationName(), text, icon, buttons);
 }
 
-MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
-                          MessageButtons buttons)
+MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons)
 {
     tellOpenListeners(true);
     const MessageAnswer answer = MessageService::current().show(MessageRequest{caption, icon, text, buttons});

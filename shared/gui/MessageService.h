@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// Every message a flow shows goes through one replaceable service, so that tests and the
-// command-line tool can answer or record them instead of a person.
+// Every message a program with a window shows goes through one replaceable service, so that tests
+// can answer or record them instead of a person. The core shows nothing: it hands its messages back.
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
@@ -41,11 +41,10 @@ public:
 };
 
 // Shows text with the program's name as caption and an OK button, the standard message box.
-MessageAnswer showMessage(const QString& text, MessageIcon icon,
-                          MessageButtons buttons = MessageButtons::Ok);
+MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
 // The same with a caption of its own.
-MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
-                          MessageButtons buttons = MessageButtons::Ok);
+MessageAnswer showMessage(
+    const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
 // Shows a call's messages one after the other, each as the standard message box with the icon of
 // its level.
 void showMessages(const Messages& messages);
