@@ -332,8 +332,7 @@ private slots:
         const auto reports = tree.report();
         QVERIFY2(tree.problems.size() == expected.size(), qPrintable(tree.problems.join(u'\n')));
         for (qsizetype i = 0; i < expected.size(); ++i)
-            QVERIFY2(tree.problems.at(i).startsWith(expected.at(i)),
-                qPrintable(tree.problems.join(u'\n')));
+            QVERIFY2(tree.problems.at(i).startsWith(expected.at(i)), qPrintable(tree.problems.join(u'\n')));
         QCOMPARE(namesIn(reports).size(), 6);
     }
 

@@ -4,11 +4,11 @@
 
 #include "core/dictionary/DictionaryReader.h"
 #include "core/learners/LearnerName.h"
+#include "core/platform/ProcessorCount.h"
 #include "core/records/RecordEntry.h"
 #include "core/records/RecordFileLock.h"
 #include "core/records/RecordFormat.h"
 #include "core/text/CsvWriter.h"
-#include "core/platform/ProcessorCount.h"
 #include "core/text/FolderPath.h"
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerLoad.h"
@@ -20,14 +20,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +127,10 @@ struct LoadedDictionary
 class DictionaryCache
 {
 public:
-    explicit DictionaryCache(const QString& folder) : m_folder(folder) {}
+    explicit DictionaryCache(const QString& folder)
+        : m_folder(folder)
+    {
+    }
 
     LoadedDictionary& get(const QString& name)
     {
@@ -257,7 +260,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
         if (!folder) {
             report(QCoreApplication::translate(
                 "lexreport", "%1: skipped: the first name \"%2\" cannot name a record folder")
-                    .arg(data + profileName, profile->firstName));
+                       .arg(data + profileName, profile->firstName));
             continue;
         }
         job.learner = std::move(profile);
@@ -301,12 +304,12 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             if (reportedDictionaries.contains(file.dictionary)) {
                 problem(QCoreApplication::translate(
                     "lexreport", "%1: skipped: an earlier record file of the dictionary is reported")
-                        .arg(file.path));
+                            .arg(file.path));
                 continue;
             }
             if (file.status == RecordFileStatus::TooLarge) {
                 problem(QCoreApplication::translate("lexreport", "%1: too large for a record file (damaged); skipped")
-                        .arg(file.path));
+                            .arg(file.path));
                 continue;
             }
             if (file.status != RecordFileStatus::Read) {
@@ -320,7 +323,7 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
             }
             if (!file.complete) {
                 problem(QCoreApplication::translate("lexreport", "%1: no complete test in the record file; skipped")
-                        .arg(file.path));
+                            .arg(file.path));
                 continue;
             }
             reportedDictionaries.insert(file.dictionary);
