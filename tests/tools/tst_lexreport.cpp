@@ -4,6 +4,7 @@
 
 #include "core/authoring/DictionaryWriter.h"
 #include "core/learners/UserProfile.h"
+#include "core/viewer/ViewerDictionary.h"
 #include "support/Files.h"
 #include "support/ProfileFile.h"
 #include "support/RecordBytes.h"
@@ -289,6 +290,47 @@ private slots:
         QVERIFY(problemOf(u"Verbs.dat"_s).contains(u"earlier record file"_s));
         QCOMPARE(reported.contains(u"Upper"_s), problemOf(u"Upper.DAT"_s).isEmpty());
         QCOMPARE(tree.problems.size(), 5 + (reported.contains(u"Upper"_s) ? 0 : 1));
+    }
+
+    // The files are read on several workers; the problems still come in the order of the profiles
+    // and, within a learner, of the files, and a dictionary's own messages where it is first used.
+    void problemsInTheOrderOfTheFiles()
+    {
+        SmallTree tree;
+        const QByteArray good = testBlockBytes(kDay0, {{1, 1}});
+        const QByteArray noTest = recordBytes(kDay0, 1, 1, 2) + markerBytes(kDay0);
+        QStringList expected;
+        for (const QString& first : {u"Ann"_s, u"Bea"_s, u"Cid"_s, u"Dan"_s}) {
+            const UserProfile learner{first, {}, u"Ito"_s, {}, u"1"_s, u"A"_s};
+            const QString folder = tree.data + first + u'/';
+            if (first == u"Bea"_s) {
+                // A learner skipped whole, between two that are read.
+                const UserProfile odd{u".."_s, {}, u"Ito"_s, {}, u"1"_s, u"A"_s};
+                QVERIFY(writeProfileBytes(tree.data, odd));
+                // ".." sorts before the others' profiles.
+                expected.prepend(profileFilePath(tree.data, UserKey(odd)) + u": skipped"_s);
+                continue;
+            }
+            QVERIFY(writeProfileBytes(tree.data, learner));
+            QVERIFY(writeFile(folder + u"Aaa.dat"_s, noTest, MakeFolder::Yes));
+            expected.append(folder + u"Aaa.dat: no complete test"_s);
+            QVERIFY(writeFile(folder + u"Lost.dat"_s, good, MakeFolder::Yes));
+            QVERIFY(writeFile(tree.dictionaries + u"Lost.dic"_s, "no dictionary"));
+            if (first == u"Ann"_s) { // the damaged dictionary's messages, once
+                for (const Message& m : ViewerDictionary::load(tree.dictionaries, u"Lost"_s).messages)
+                    expected.append(m.text);
+            }
+            QVERIFY(writeFile(folder + u"Verbs.DAT"_s, good, MakeFolder::Yes));
+            QVERIFY(writeFile(folder + u"Verbs.dat"_s, good, MakeFolder::Yes));
+            expected.append(folder + u"Verbs.dat: skipped: an earlier"_s);
+            QVERIFY(writeFile(folder + u"Zzz.dat"_s, noTest, MakeFolder::Yes));
+            expected.append(folder + u"Zzz.dat: no complete test"_s);
+        }
+        const auto reports = tree.report();
+        QVERIFY2(tree.problems.size() == expected.size(), qPrintable(tree.problems.join(u'\n')));
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(tree.problems.at(i).startsWith(expected.at(i)), qPrintable(tree.problems.join(u'\n')));
+        QCOMPARE(namesIn(reports).size(), 6);
     }
 
     // Names and words come from files anyone may write; a spreadsheet must not run them.

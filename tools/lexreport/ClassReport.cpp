@@ -4,6 +4,7 @@
 
 #include "core/dictionary/DictionaryReader.h"
 #include "core/learners/LearnerName.h"
+#include "core/platform/ProcessorCount.h"
 #include "core/records/RecordEntry.h"
 #include "core/records/RecordFileLock.h"
 #include "core/records/RecordFormat.h"
@@ -13,12 +14,20 @@
 #include "core/viewer/ViewerLoad.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -80,27 +89,164 @@ QString reportPercentText(double percent)
     return percent < 0 ? QString() : QString::asprintf("%.1f", percent);
 }
 
+namespace {
+
+// One record file of a learner, read and computed on a worker.
+struct RecordFileJob
+{
+    const UserProfile* learner = nullptr;
+    QString path;
+    QString fileName;
+    QString dictionary;
+    RecordFileStatus status = RecordFileStatus::Read;
+    bool complete = false; // it holds a complete test
+    LearnerFigures figures;
+    WrongAnswerCounts wrong;
+};
+
+// What one profile file gives: its problems in the order they arise, then its record files.
+struct ProfileJob
+{
+    QStringList problems;
+    std::optional<UserProfile> learner;
+    QString recordFolder;
+    std::size_t firstFile = 0;
+    std::size_t fileCount = 0;
+};
+
+// A dictionary, read once for the whole class by the first worker that needs it.
+struct LoadedDictionary
+{
+    std::once_flag once;
+    ViewerDictionary dictionary;
+    QString title;
+    QStringList messages;
+    bool messagesGiven = false;
+};
+
+class DictionaryCache
+{
+public:
+    explicit DictionaryCache(const QString& folder)
+        : m_folder(folder)
+    {
+    }
+
+    LoadedDictionary& get(const QString& name)
+    {
+        LoadedDictionary* entry = nullptr;
+        {
+            const std::lock_guard guard(m_lock);
+            std::unique_ptr<LoadedDictionary>& slot = m_entries[name];
+            if (!slot)
+                slot = std::make_unique<LoadedDictionary>();
+            entry = slot.get();
+        }
+        std::call_once(entry->once, [&] {
+            Result<ViewerDictionary> loaded = ViewerDictionary::load(m_folder, name);
+            for (const Message& m : std::as_const(loaded.messages))
+                entry->messages.append(m.text);
+            entry->dictionary = std::move(loaded.value);
+            entry->title = readDictionaryTitle(withSlash(m_folder) + name + u".dic"_s).value_or(QString());
+        });
+        return *entry;
+    }
+
+    // Only after the workers are done.
+    LoadedDictionary* find(const QString& name) const
+    {
+        const auto it = m_entries.find(name);
+        return it == m_entries.end() ? nullptr : it->second.get();
+    }
+
+private:
+    QString m_folder;
+    std::mutex m_lock;
+    std::map<QString, std::unique_ptr<LoadedDictionary>> m_entries;
+};
+
+// Reads the file and computes its learner's figures.
+void runRecordFileJob(RecordFileJob& job, DictionaryCache& dictionaries, std::int64_t now)
+{
+    // In pieces: a large file is never held whole beside its records.
+    std::vector<ParsedRecord> records;
+    job.status = readRecordFileRecords(job.path, records);
+    if (job.status != RecordFileStatus::Read)
+        return;
+    const ViewerDictionary& dictionary = dictionaries.get(job.dictionary).dictionary;
+    ViewerResults results;
+    job.complete = appendRecordFile(results, job.fileName, records, dictionary);
+    if (!job.complete)
+        return;
+    finishViewerResults(results);
+    const ViewerFileRange& range = results.files.front();
+
+    LearnerFigures& f = job.figures;
+    f.learner = *job.learner;
+    // The name order rule leaves two blanks where the middle name is empty; a table reads
+    // better with one.
+    f.name = learnerDisplayName(*job.learner).replace(u"  "_s, u" "_s);
+    f.tests = static_cast<int>(range.testCount);
+    for (qsizetype i = 0; i < range.testCount; ++i) {
+        const TestEntry& t = results.testEntries.at(range.firstTest + i);
+        f.answers += t.questions;
+        f.right += t.right;
+        if (i >= range.testCount - 5) {
+            f.lastFiveAnswers += t.questions;
+            f.lastFiveRight += t.right;
+        }
+        f.lastTest = std::max(f.lastTest, t.startTime);
+    }
+    for (qsizetype i = 0; i < range.missedCount && f.mostMissed.size() < 5; ++i) {
+        const MissedWordEntry& m = results.missedWords.at(range.firstMissed + i);
+        if (!m.isHeader())
+            f.mostMissed.append(results.wordText(0, m.wordNumber));
+    }
+    const MemoryFigures memory = memoryFiguresOf(records, dictionary, now);
+    f.dueWords = memory.dueWords;
+    f.meanRetrievability = memory.meanRetrievability;
+    countWrongAnswers(records, job.wrong);
+}
+
+// Adds one file's counts to the class's; taken in file order, equal counts keep the order of their
+// first wrong answer in the class.
+void addWrongAnswers(WrongAnswerCounts& into, const WrongAnswerCounts& from)
+{
+    for (const auto& [number, count] : from.counts) {
+        const auto it = into.indexOf.constFind(number);
+        if (it != into.indexOf.constEnd()) {
+            into.counts[it.value()].second += count;
+            continue;
+        }
+        into.indexOf.insert(number, into.counts.size());
+        into.counts.append({number, count});
+    }
+}
+
+} // namespace
+
 QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QString& dictionaryFolder,
     const ClassReportOptions& options, const std::function<void(const QString&)>& problem)
 {
     const QString data = withSlash(dataFolder);
     const QDir dir(data);
     QStringList profiles = dir.entryList({u"*.ini"_s}, QDir::Files | QDir::Hidden, QDir::Name);
-
-    // Each dictionary is read once for the whole class.
-    QHash<QString, ViewerDictionary> dictionaries;
-    QHash<QString, QString> titles;
-    QMap<QString, QList<LearnerFigures>> byDictionary;
-    QHash<QString, WrongAnswerCounts> wrongByDictionary;
     const std::int64_t now = options.now != 0 ? options.now : QDateTime::currentSecsSinceEpoch();
 
-    for (const QString& profileName : std::as_const(profiles)) {
+    // The profiles and folders first, on this thread; the record files and dictionaries, which
+    // take the time, on workers; then the problems and figures in the order of the files.
+    std::vector<ProfileJob> profileJobs(static_cast<std::size_t>(profiles.size()));
+    std::deque<RecordFileJob> files;
+    for (qsizetype p = 0; p < profiles.size(); ++p) {
+        const QString& profileName = profiles.at(p);
+        ProfileJob& job = profileJobs[static_cast<std::size_t>(p)];
+        const auto report = [&job](const QString& text) { job.problems.append(text); };
         bool damaged = false;
-        const auto [profile, profileMessages] = readProfileFile(data + profileName, &damaged);
+        auto [profile, profileMessages] = readProfileFile(data + profileName, &damaged);
         for (const Message& m : profileMessages)
-            problem(m.text);
+            report(m.text);
         if (!profile) {
-            problem(
+            report(
                 damaged
                     ? QCoreApplication::translate("lexreport", "%1: too large for a profile (damaged); skipped")
                           .arg(data + profileName)
@@ -112,82 +258,77 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
         // The record folder as the viewer finds it.
         const std::optional<QString> folder = learnerRecordFolder(data, profile->firstName);
         if (!folder) {
-            problem(QCoreApplication::translate(
+            report(QCoreApplication::translate(
                 "lexreport", "%1: skipped: the first name \"%2\" cannot name a record folder")
-                        .arg(data + profileName, profile->firstName));
+                       .arg(data + profileName, profile->firstName));
             continue;
         }
-        const QString& recordFolder = *folder;
-        const QStringList recordFiles = findRecordFiles(recordFolder);
-        reportSkippedRecordFiles(recordFolder, recordFiles, problem);
+        job.learner = std::move(profile);
+        job.recordFolder = *folder;
+        const QStringList recordFiles = findRecordFiles(job.recordFolder);
+        reportSkippedRecordFiles(job.recordFolder, recordFiles, report);
+        job.firstFile = files.size();
+        job.fileCount = static_cast<std::size_t>(recordFiles.size());
+        for (const QString& fileName : recordFiles) {
+            RecordFileJob& file = files.emplace_back();
+            file.learner = &*job.learner;
+            file.path = job.recordFolder + fileName;
+            file.fileName = fileName;
+            file.dictionary = dictionaryNameOfRecordFile(fileName);
+        }
+    }
+
+    DictionaryCache dictionaries(dictionaryFolder);
+    {
+        std::atomic<std::size_t> next = 0;
+        const auto work = [&] {
+            for (std::size_t i = next++; i < files.size(); i = next++)
+                runRecordFileJob(files[i], dictionaries, now);
+        };
+        const int threads = workerCount(static_cast<long long>(files.size()), 8);
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+
+    QMap<QString, QList<LearnerFigures>> byDictionary;
+    QHash<QString, WrongAnswerCounts> wrongByDictionary;
+    for (const ProfileJob& learner : profileJobs) {
+        for (const QString& text : learner.problems)
+            problem(text);
         // "x.DAT" beside "x.dat" is one dictionary's record: the first, as the viewer shows it.
         QSet<QString> reportedDictionaries;
-        for (const QString& fileName : recordFiles) {
-            const QString dictionary = dictionaryNameOfRecordFile(fileName);
-            if (reportedDictionaries.contains(dictionary)) {
+        for (std::size_t i = learner.firstFile; i < learner.firstFile + learner.fileCount; ++i) {
+            RecordFileJob& file = files[i];
+            if (reportedDictionaries.contains(file.dictionary)) {
                 problem(QCoreApplication::translate(
                     "lexreport", "%1: skipped: an earlier record file of the dictionary is reported")
-                            .arg(recordFolder + fileName));
+                            .arg(file.path));
                 continue;
             }
-            // In pieces: a large file is never held whole beside its records.
-            std::vector<ParsedRecord> records;
-            const RecordFileStatus read = readRecordFileRecords(recordFolder + fileName, records);
-            if (read == RecordFileStatus::TooLarge) {
+            if (file.status == RecordFileStatus::TooLarge) {
                 problem(QCoreApplication::translate("lexreport", "%1: too large for a record file (damaged); skipped")
-                            .arg(recordFolder + fileName));
+                            .arg(file.path));
                 continue;
             }
-            if (read != RecordFileStatus::Read) {
-                problem(QCoreApplication::translate("lexreport", "%1: cannot read the record file")
-                            .arg(recordFolder + fileName));
+            if (file.status != RecordFileStatus::Read) {
+                problem(QCoreApplication::translate("lexreport", "%1: cannot read the record file").arg(file.path));
                 continue;
             }
-            auto cached = dictionaries.find(dictionary);
-            if (cached == dictionaries.end()) {
-                Result<ViewerDictionary> loaded = ViewerDictionary::load(dictionaryFolder, dictionary);
-                for (const Message& m : std::as_const(loaded.messages))
-                    problem(m.text);
-                cached = dictionaries.insert(dictionary, std::move(loaded.value));
-                titles.insert(dictionary,
-                    readDictionaryTitle(withSlash(dictionaryFolder) + dictionary + u".dic"_s).value_or(QString()));
+            LoadedDictionary& dictionary = *dictionaries.find(file.dictionary);
+            if (!std::exchange(dictionary.messagesGiven, true)) {
+                for (const QString& text : std::as_const(dictionary.messages))
+                    problem(text);
             }
-            ViewerResults results;
-            if (!appendRecordFile(results, fileName, records, cached.value())) {
+            if (!file.complete) {
                 problem(QCoreApplication::translate("lexreport", "%1: no complete test in the record file; skipped")
-                            .arg(recordFolder + fileName));
+                            .arg(file.path));
                 continue;
             }
-            reportedDictionaries.insert(dictionary);
-            finishViewerResults(results);
-            const ViewerFileRange& range = results.files.front();
-
-            LearnerFigures f;
-            f.learner = *profile;
-            // The name order rule leaves two blanks where the middle name is empty; a table reads
-            // better with one.
-            f.name = learnerDisplayName(*profile).replace(u"  "_s, u" "_s);
-            f.tests = static_cast<int>(range.testCount);
-            for (qsizetype i = 0; i < range.testCount; ++i) {
-                const TestEntry& t = results.testEntries.at(range.firstTest + i);
-                f.answers += t.questions;
-                f.right += t.right;
-                if (i >= range.testCount - 5) {
-                    f.lastFiveAnswers += t.questions;
-                    f.lastFiveRight += t.right;
-                }
-                f.lastTest = std::max(f.lastTest, t.startTime);
-            }
-            for (qsizetype i = 0; i < range.missedCount && f.mostMissed.size() < 5; ++i) {
-                const MissedWordEntry& m = results.missedWords.at(range.firstMissed + i);
-                if (!m.isHeader())
-                    f.mostMissed.append(results.wordText(0, m.wordNumber));
-            }
-            const MemoryFigures memory = memoryFiguresOf(records, cached.value(), now);
-            f.dueWords = memory.dueWords;
-            f.meanRetrievability = memory.meanRetrievability;
-            countWrongAnswers(records, wrongByDictionary[dictionary]);
-            byDictionary[dictionary].append(f);
+            reportedDictionaries.insert(file.dictionary);
+            addWrongAnswers(wrongByDictionary[file.dictionary], file.wrong);
+            byDictionary[file.dictionary].append(std::move(file.figures));
         }
     }
 
@@ -204,8 +345,9 @@ QList<DictionaryReport> buildClassReport(const QString& dataFolder, const QStrin
                 return classA < classB;
             return a.name < b.name;
         });
-        reports.append(DictionaryReport{it.key(), titles.value(it.key()), learners,
-            mostMissedWords(wrongByDictionary.value(it.key()), dictionaries.value(it.key()), 10)});
+        const LoadedDictionary& dictionary = *dictionaries.find(it.key());
+        reports.append(DictionaryReport{it.key(), dictionary.title, learners,
+            mostMissedWords(wrongByDictionary.value(it.key()), dictionary.dictionary, 10)});
     }
     return reports;
 }

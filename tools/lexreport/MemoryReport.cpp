@@ -100,7 +100,7 @@ MemoryFigures memoryFiguresOf(
     double sum = 0;
     int counted = 0;
     for (const LearnerMemory::Word& word : memory.words()) {
-        if (dictionary.size() > 0 && !dictionary.wordOf(word.number))
+        if (dictionary.size() > 0 && !dictionary.contains(word.number))
             continue;
         const double r = MemoryModel::retrievabilityAt(word.state, word.lastAnswer, now);
         sum += r;

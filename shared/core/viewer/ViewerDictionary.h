@@ -37,6 +37,7 @@ public:
 
     void add(std::int32_t number, const QString& word); // kept only if the number is new
     std::optional<QString> wordOf(std::int32_t number) const;
+    bool contains(std::int32_t number) const { return m_words.contains(number); } // without making the text
     qsizetype size() const { return m_words.size(); }
 
 private:
