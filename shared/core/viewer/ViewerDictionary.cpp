@@ -52,14 +52,12 @@ Result<ViewerDictionary> ViewerDictionary::load(const QString& dictionaryFolder,
 
 namespace {
 
-// Makes buffer hold at least size bytes, whatever it held before; it never shrinks, so that the
+// Makes buffer hold at least size bytes, keeping what it holds; it never shrinks, so that the
 // next file of the same size or smaller allocates nothing.
 char* atLeast(QByteArray& buffer, qsizetype size)
 {
-    if (buffer.size() < size) {
-        buffer.clear(); // nothing of the last file is copied over, and both are never held at once
-        buffer = QByteArray(size, Qt::Uninitialized);
-    }
+    if (buffer.size() < size)
+        buffer.resize(size);
     return buffer.data();
 }
 
