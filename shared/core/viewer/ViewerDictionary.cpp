@@ -79,8 +79,7 @@ Result<QByteArrayView> ViewerDictionary::loadBody(
     const QByteArrayView headView(head, headLength);
     if (DicHeader::check(headView) != DicHeader::Check::Ok) {
         Result<QByteArray> body = plainBody(headView.toByteArray() + file.readAll());
-        std::memcpy(
-            atLeast(buffer, body.value.size()), body.value.constData(), static_cast<std::size_t>(body.value.size()));
+        std::memcpy(atLeast(buffer, body.value.size()), body.value.constData(), static_cast<std::size_t>(body.value.size()));
         return {QByteArrayView(buffer.constData(), body.value.size()), std::move(body.messages)};
     }
     const DicHeader header = DicHeader::read(headView); // the title is not used
@@ -89,12 +88,11 @@ Result<QByteArrayView> ViewerDictionary::loadBody(
     const qsizetype imageSize = static_cast<qsizetype>(std::max<qint64>(file.size(), headLength));
     // The decoded image starts aligned, so that its UTF-16 body is walked in place.
     const qsizetype decodedFrom = (imageSize + 15) / 16 * 16;
-    const qsizetype capacity = header.encoded ? static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack
-                                              : 0;
+    const qsizetype capacity
+        = header.encoded ? static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack : 0;
     char* const image = atLeast(buffer, header.encoded ? decodedFrom + capacity : imageSize);
     std::memcpy(image, head, static_cast<std::size_t>(headLength));
-    const qsizetype length = headLength
-                             + static_cast<qsizetype>(file.readInto(image + headLength, imageSize - headLength));
+    const qsizetype length = headLength + static_cast<qsizetype>(file.readInto(image + headLength, imageSize - headLength));
     if (!header.encoded)
         return QByteArrayView(image + DicHeader::kSize, length - DicHeader::kSize);
     Result<qsizetype> decoded = decodeBody(image, length, image + decodedFrom, capacity);
