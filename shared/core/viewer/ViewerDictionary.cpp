@@ -45,61 +45,30 @@ QString fileOf(const QString& dictionaryFolder, const QString& name)
 
 Result<ViewerDictionary> ViewerDictionary::load(const QString& dictionaryFolder, const QString& name)
 {
-    QByteArray buffer;
-    Result<QByteArrayView> body = loadBody(dictionaryFolder, name, buffer);
+    Result<QByteArray> body = loadBody(dictionaryFolder, name);
     return {fromBody(body.value), std::move(body.messages)};
 }
 
-namespace {
-
-// Makes buffer hold at least size bytes, keeping what it holds; it never shrinks, so that the
-// next file of the same size or smaller allocates nothing.
-char* atLeast(QByteArray& buffer, qsizetype size)
-{
-    if (buffer.size() < size)
-        buffer.resize(size);
-    return buffer.data();
-}
-
-} // namespace
-
-Result<QByteArrayView> ViewerDictionary::loadBody(
-    const QString& dictionaryFolder, const QString& name, QByteArray& buffer)
+Result<QByteArray> ViewerDictionary::loadBody(const QString& dictionaryFolder, const QString& name)
 {
     TreeReader file(fileOf(dictionaryFolder, name), DicHeader::kMaxFileSize);
     if (file.status() == TreeReader::Status::TooLarge) {
-        return {QByteArrayView(), {systemMessages::damaged()}};
+        return {QByteArray(), {systemMessages::damaged()}};
     }
     if (!file.isOpen())
-        return QByteArrayView();
-    // The header first: it tells what the buffer must hold, the image and (when encoded) after it
-    // the decoded image, so that each is read or decoded straight into its place.
-    char head[DicHeader::kSize + 2];
-    const qsizetype headLength = static_cast<qsizetype>(file.readInto(head, sizeof head));
-    const QByteArrayView headView(head, headLength);
-    if (DicHeader::check(headView) != DicHeader::Check::Ok) {
-        Result<QByteArray> body = plainBody(headView.toByteArray() + file.readAll());
-        std::memcpy(atLeast(buffer, body.value.size()), body.value.constData(), static_cast<std::size_t>(body.value.size()));
-        return {QByteArrayView(buffer.constData(), body.value.size()), std::move(body.messages)};
-    }
-    const DicHeader header = DicHeader::read(headView); // the title is not used
-    if (header.encoded && header.decodedSize > DicHeader::kMaxDecodedSize)
-        return {QByteArrayView(), {systemMessages::damaged()}};
-    const qsizetype imageSize = static_cast<qsizetype>(std::max<qint64>(file.size(), headLength));
-    // The decoded image starts aligned, so that its UTF-16 body is walked in place.
-    const qsizetype decodedFrom = (imageSize + 15) / 16 * 16;
-    const qsizetype capacity
-        = header.encoded ? static_cast<qsizetype>(header.decodedSize) + DicHeader::kDecodedSlack : 0;
-    char* const image = atLeast(buffer, header.encoded ? decodedFrom + capacity : imageSize);
-    std::memcpy(image, head, static_cast<std::size_t>(headLength));
-    const qsizetype length = headLength + static_cast<qsizetype>(file.readInto(image + headLength, imageSize - headLength));
-    if (!header.encoded)
-        return QByteArrayView(image + DicHeader::kSize, length - DicHeader::kSize);
-    Result<qsizetype> decoded = decodeBody(image, length, image + decodedFrom, capacity);
-    if (decoded.value <= DicHeader::kSize)
-        return {QByteArrayView(), std::move(decoded.messages)};
-    return {QByteArrayView(image + decodedFrom + DicHeader::kSize, decoded.value - DicHeader::kSize),
-        std::move(decoded.messages)};
+        return QByteArray();
+    // The header first: a plain body is then read on its own, never beside a whole image.
+    QByteArray head = file.read(DicHeader::kSize + 2);
+    if (DicHeader::check(head) != DicHeader::Check::Ok || DicHeader::read(head).encoded)
+        return plainBody(head + file.readAll());
+    // The rest goes straight into the body that is kept: no piece is read to be copied after.
+    const qsizetype headPart = head.size() - DicHeader::kSize;
+    QByteArray body(
+        static_cast<qsizetype>(std::max<qint64>(file.size() - DicHeader::kSize, headPart)), Qt::Uninitialized);
+    std::memcpy(body.data(), head.constData() + DicHeader::kSize, static_cast<std::size_t>(headPart));
+    const qint64 got = file.readInto(body.data() + headPart, body.size() - headPart);
+    body.truncate(headPart + static_cast<qsizetype>(got));
+    return body;
 }
 
 Result<ViewerDictionary> ViewerDictionary::fromImage(QByteArrayView image)

@@ -29,9 +29,8 @@ public:
 
     // The two halves of load, for loading many on several threads:
     // the plain body of the file (header checks, decoding and all messages; empty when no word
-    // resolves), read into buffer and lying in it. The caller keeps buffer from file to file, so
-    // that a load of many dictionaries allocates only when a file is larger than any before;
-    static Result<QByteArrayView> loadBody(const QString& dictionaryFolder, const QString& name, QByteArray& buffer);
+    // resolves);
+    static Result<QByteArray> loadBody(const QString& dictionaryFolder, const QString& name);
     static Result<QByteArray> plainBody(QByteArrayView image);
     // the words of a plain body (UTF-16LE records); it has no messages.
     static ViewerDictionary fromBody(QByteArrayView body);

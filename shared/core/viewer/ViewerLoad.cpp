@@ -332,28 +332,18 @@ Result<ViewerResults> loadViewerResults(const QString& recordFolder, const QStri
     Messages messages;
     std::mutex lock;
     std::condition_variable changed;
-    // A body lies in a buffer that goes back to spare once the body is taken apart, and the next
-    // file is read into it: a load of many dictionaries then allocates no buffer per file, and
-    // the threads do not contend in the allocator for large blocks.
-    struct WaitingBody
-    {
-        QByteArray buffer;
-        QByteArrayView body;
-    };
-    std::deque<WaitingBody> bodies; // by file; emptied as each is taken
-    std::vector<QByteArray> spare;
+    std::deque<QByteArray> bodies; // by file; emptied as each is taken
     std::deque<ViewerDictionary> parsed;
     std::size_t taken = 0;
     bool allRead = false;
     // Takes apart the next waiting body with the lock held on entry and on return.
     const auto parseNext = [&](std::unique_lock<std::mutex>& guard) {
         const std::size_t i = taken++;
-        WaitingBody waiting = std::exchange(bodies[i], WaitingBody());
+        const QByteArray body = std::exchange(bodies[i], QByteArray());
         guard.unlock();
-        ViewerDictionary dictionary = ViewerDictionary::fromBody(waiting.body);
+        ViewerDictionary dictionary = ViewerDictionary::fromBody(body);
         guard.lock();
         parsed[i] = std::move(dictionary);
-        spare.push_back(std::move(waiting.buffer));
     };
     const auto work = [&] {
         std::unique_lock guard(lock);
@@ -379,21 +369,14 @@ Result<ViewerResults> loadViewerResults(const QString& recordFolder, const QStri
                 status == RecordFileStatus::TooLarge ? systemMessages::damaged() : systemMessages::cannotOpen());
         },
         [&](ShownFile&& shown) {
-            QByteArray buffer;
-            {
-                const std::lock_guard guard(lock);
-                if (!spare.empty()) {
-                    buffer = std::move(spare.back());
-                    spare.pop_back();
-                }
-            }
-            Result<QByteArrayView> loaded = ViewerDictionary::loadBody(dictionaryFolder, shown.dictionaryName, buffer);
+            Result<QByteArray> loaded = ViewerDictionary::loadBody(dictionaryFolder, shown.dictionaryName);
             messages.append(std::move(loaded.messages));
+            QByteArray body = std::move(loaded.value);
             addFile(results, shown.name, shown.dictionaryName, results.recordEntries.size(), shown.complete,
                 ViewerDictionary());
             appendRecords(results.recordEntries, shown.records, shown.complete);
             std::unique_lock guard(lock);
-            bodies.push_back(WaitingBody{std::move(buffer), loaded.value});
+            bodies.push_back(std::move(body));
             parsed.emplace_back();
             changed.notify_one();
             // Too many waiting: this thread takes one apart too rather than read on.
