@@ -212,8 +212,8 @@ void ViewerTest::manyFilesEachReadTheirOwnDictionary()
 
 void ViewerTest::smallDictionaryAfterLargeOnesKeepsOnlyItsWords()
 {
-    // Files are read into buffers kept from file to file: a small dictionary read where a large
-    // one (plain or encoded) lay before must not show the large one's words past its own end.
+    // Large dictionaries (plain or encoded) and small ones read in turn on several threads: a
+    // small one must not show a large one's words past its own end.
     constexpr int kFiles = 40;
     for (int f = 0; f < kFiles; ++f) {
         const QString name = u"d%1"_s.arg(f, 2, 10, QChar(u'0'));
