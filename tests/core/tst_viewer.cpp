@@ -74,6 +74,7 @@ private slots:
     void wordsComeFromTheDictionaryOfTheSameName();
     void dictionaryWithACapitalExtension();
     void manyFilesEachReadTheirOwnDictionary();
+    void smallDictionaryAfterLargeOnesKeepsOnlyItsWords();
     void damagedOrMissingDictionaries_data();
     void damagedOrMissingDictionaries();
     void unreadableRecordFileIsReportedInFileOrder();
@@ -88,7 +89,8 @@ private slots:
 
 private:
     void writeRecords(const QString& name, const QByteArray& bytes) { QVERIFY(writeFile(m_records + name, bytes)); }
-    void writeWords(const QString& name, const QList<std::pair<std::int32_t, QString>>& words);
+    void writeWords(const QString& name, const QList<std::pair<std::int32_t, QString>>& words,
+        DictionaryStorage storage = DictionaryStorage::Plain);
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_records; // the learner's record folder, with '/'
@@ -105,7 +107,8 @@ void ViewerTest::init()
     QVERIFY(QDir().mkpath(m_dictionaries));
 }
 
-void ViewerTest::writeWords(const QString& name, const QList<std::pair<std::int32_t, QString>>& words)
+void ViewerTest::writeWords(
+    const QString& name, const QList<std::pair<std::int32_t, QString>>& words, DictionaryStorage storage)
 {
     QList<WordEntry> entries;
     for (const auto& [number, word] : words) {
@@ -115,8 +118,8 @@ void ViewerTest::writeWords(const QString& name, const QList<std::pair<std::int3
         e.meaning = u"意味"_s;
         entries.append(e);
     }
-    QCOMPARE(writeDictionary(m_dictionaries + name + u".dic"_s, u"単語集"_s, entries, DictionaryStorage::Plain),
-        DictionaryWriteError::None);
+    QCOMPARE(
+        writeDictionary(m_dictionaries + name + u".dic"_s, u"単語集"_s, entries, storage), DictionaryWriteError::None);
 }
 
 void ViewerTest::noRecordFiles_data()
@@ -202,6 +205,31 @@ void ViewerTest::manyFilesEachReadTheirOwnDictionary()
         QCOMPARE(file.dictionaryName, name);
         QCOMPARE(r.recordWordText(file.firstRecord + 1), f == 17 ? u"# No Word!"_s : name + u"-one"_s);
         QCOMPARE(r.missedWordText(file.firstMissed + 1), f == 17 ? u"# No Word!"_s : name + u"-two"_s);
+    }
+    QVERIFY(messages.isEmpty());
+}
+
+void ViewerTest::smallDictionaryAfterLargeOnesKeepsOnlyItsWords()
+{
+    // Large dictionaries (plain or encoded) and small ones read in turn on several threads: a
+    // small one must not show a large one's words past its own end.
+    constexpr int kFiles = 40;
+    for (int f = 0; f < kFiles; ++f) {
+        const QString name = u"d%1"_s.arg(f, 2, 10, QChar(u'0'));
+        QList<std::pair<std::int32_t, QString>> words{{1, name + u"-1"_s}};
+        if (f % 2 == 0) {
+            for (std::int32_t n = 2; n <= 400; ++n)
+                words.append({n, u"large-%1"_s.arg(n)});
+        }
+        writeWords(name, words, f % 4 == 0 ? DictionaryStorage::Encoded : DictionaryStorage::Plain);
+        writeRecords(name + u".dat"_s, block(kStart + f, {{1, 1}, {300, 0}}, 10));
+    }
+    const auto [r, messages] = loadViewerResults(m_records, m_dictionaries);
+    QCOMPARE(r.recordFileCount, kFiles);
+    for (int f = 0; f < kFiles; ++f) {
+        const ViewerFileRange& file = r.files.at(f);
+        QCOMPARE(r.recordWordText(file.firstRecord + 1), u"d%1-1"_s.arg(f, 2, 10, QChar(u'0')));
+        QCOMPARE(r.recordWordText(file.firstRecord + 2), f % 2 == 0 ? u"large-300"_s : u"# No Word!"_s);
     }
     QVERIFY(messages.isEmpty());
 }
