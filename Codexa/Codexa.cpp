@@ -35,8 +35,7 @@ namespace {
         bytes[i] = static_cast<unsigned char>((bytes[i] << 4) | (bytes[i] >> 4));
 }
 
-[[maybe_unused]] uint64_t decompressInto(void* out, std::size_t capacity, const void* in,
-                                         std::size_t inLen)
+[[maybe_unused]] uint64_t decompressInto(void* out, std::size_t capacity, const void* in, std::size_t inLen)
 {
     const std::size_t written = ZSTD_decompress(out, capacity, in, inLen);
     return ZSTD_isError(written) ? 0 : static_cast<uint64_t>(written);
@@ -63,8 +62,7 @@ uint64_t DoDeCompressUTF16Bounded(void* out, const void* in, uint64_t inLen, uin
 {
     if (!out || !in || !fitsSize(inLen))
         return 0;
-    const std::size_t capacity =
-        fitsSize(outCapacity) ? static_cast<std::size_t>(outCapacity) : SIZE_MAX;
+    const std::size_t capacity = fitsSize(outCapacity) ? static_cast<std::size_t>(outCapacity) : SIZE_MAX;
     // zstd never writes past the capacity; a body that needs more fails as dstSize_tooSmall.
     return decompressInto(out, capacity, in, static_cast<std::size_t>(inLen));
 }
@@ -100,8 +98,8 @@ uint64_t DoCompressUTF16(void* out, uint64_t outCapacity, const void* in, uint64
     if (len)
         std::memcpy(exchanged, in, len);
     exchangeHalves(exchanged, len);
-    const std::size_t written = ZSTD_compress(out, static_cast<std::size_t>(outCapacity), exchanged,
-                                              len, ZSTD_CLEVEL_DEFAULT);
+    const std::size_t written = ZSTD_compress(
+        out, static_cast<std::size_t>(outCapacity), exchanged, len, ZSTD_CLEVEL_DEFAULT);
     std::free(exchanged);
     return ZSTD_isError(written) ? 0 : static_cast<uint64_t>(written);
 }

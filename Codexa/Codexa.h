@@ -27,14 +27,12 @@ CODEXA_EXPORT void Exchange4bit(void* data, uint64_t len);
 
 // As DoDeCompressUTF16, but never writes more than outCapacity bytes: a body that would decode to
 // more is refused with 0. Readers prefer this call when the library has it.
-CODEXA_EXPORT uint64_t DoDeCompressUTF16Bounded(void* out, const void* in, uint64_t inLen,
-                                                uint64_t outCapacity);
+CODEXA_EXPORT uint64_t DoDeCompressUTF16Bounded(void* out, const void* in, uint64_t inLen, uint64_t outCapacity);
 
 // The encoder: the largest encoded size of inLen plain bytes, and the encoding itself, which
 // returns the bytes written to out (at most outCapacity), 0 on failure.
 CODEXA_EXPORT uint64_t CompressUTF16Bound(uint64_t inLen);
-CODEXA_EXPORT uint64_t DoCompressUTF16(void* out, uint64_t outCapacity, const void* in,
-                                       uint64_t inLen);
+CODEXA_EXPORT uint64_t DoCompressUTF16(void* out, uint64_t outCapacity, const void* in, uint64_t inLen);
 
 #ifdef __cplusplus
 }

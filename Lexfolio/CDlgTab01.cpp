@@ -45,7 +45,9 @@ QColor CDlgTab01::markColor()
 }
 
 CDlgTab01::CDlgTab01(const UserSettings& settings, int pointSize, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_form(dialogTemplate(pointSize), this)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_form(dialogTemplate(pointSize), this)
 {
     setObjectName(u"page313"_s);
     for (QTextEdit* edit : {exampleEdit(), translationEdit()}) {

@@ -45,8 +45,7 @@ CDlgTab02::CDlgTab02(int pointSize, QWidget* parent)
         QFont captionFont = button(position)->font();
         captionFont.setPointSize(qMax(pointSize, dialogTemplate().pointSize));
         button(position)->setFont(captionFont);
-        connect(button(position), &QPushButton::clicked, this,
-                [this, position] { choicePressed(position); });
+        connect(button(position), &QPushButton::clicked, this, [this, position] { choicePressed(position); });
     }
     Refresh();
 }
@@ -62,8 +61,8 @@ DialogTemplate CDlgTab02::dialogTemplate(int pointSize)
     static constexpr int kRows[] = {7, 55};
     for (int i = 0; i < ChoiceSet::kCount; ++i) {
         const QRect at(kColumns[i % 4], kRows[i / 4], 97, 40);
-        t.controls.append(ControlTemplate(kButtonIds[static_cast<std::size_t>(i)], ControlKind::Button,
-                                          u"Button%1"_s.arg(i + 1), at));
+        t.controls.append(ControlTemplate(
+            kButtonIds[static_cast<std::size_t>(i)], ControlKind::Button, u"Button%1"_s.arg(i + 1), at));
     }
     return t;
 }
@@ -95,7 +94,7 @@ void CDlgTab02::Refresh()
     for (int position = 1; position <= ChoiceSet::kCount; ++position) {
         QPushButton* b = button(position);
         const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
-            + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+                           + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
         b->setText(wrappedCaption(m_choices.text(position), b->font(), qMax(1, b->width() - 2 * margin)));
     }
 }

@@ -3,8 +3,8 @@
 #include "core/study/ChoiceSet.h"
 #include "gui/DialogForm.h"
 
-#include <QWidget>
 #include <array>
+#include <QWidget>
 
 class CrtRandom;
 class QPushButton;
@@ -23,8 +23,7 @@ class CDlgTab02 final : public QWidget
 public:
     static constexpr int kTemplateId = 314;
     // Button ids of positions 1 to 8.
-    static constexpr std::array<int, ChoiceSet::kCount> kButtonIds = {1016, 1018, 1019, 1020,
-                                                                      1021, 1022, 1023, 1024};
+    static constexpr std::array<int, ChoiceSet::kCount> kButtonIds = {1016, 1018, 1019, 1020, 1021, 1022, 1023, 1024};
 
     explicit CDlgTab02(int pointSize = 12, QWidget* parent = nullptr);
 

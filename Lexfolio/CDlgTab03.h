@@ -3,8 +3,8 @@
 #include "core/study/QuestionKind.h"
 #include "gui/DialogForm.h"
 
-#include <QWidget>
 #include <functional>
+#include <QWidget>
 
 class QLineEdit;
 class QPushButton;

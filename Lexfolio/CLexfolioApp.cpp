@@ -25,7 +25,8 @@ namespace {
 constexpr int kPreviousCopyWaitMs = 10000;
 } // namespace
 
-CLexfolioApp::CLexfolioApp(int& argc, char** argv) : QApplication(argc, argv)
+CLexfolioApp::CLexfolioApp(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     SettingsStore::setRunningProgram(SettingsStore::Program::StudyProgram);
     setOrganizationName(QString::fromUtf16(SettingsStore::kOrganization));
@@ -93,9 +94,8 @@ bool CLexfolioApp::initInstance()
 
 void CLexfolioApp::resetScreen()
 {
-    QProcess::startDetached(applicationFilePath(),
-                            {u"/waitterminate"_s, QString::number(applicationPid())},
-                            QDir::currentPath());
+    QProcess::startDetached(
+        applicationFilePath(), {u"/waitterminate"_s, QString::number(applicationPid())}, QDir::currentPath());
     if (m_mainFrame)
         m_mainFrame->close();
     else

@@ -3,8 +3,8 @@
 #include "core/platform/InstanceLock.h"
 #include "gui/QtMessageService.h"
 
-#include <QApplication>
 #include <memory>
+#include <QApplication>
 
 class QMainWindow;
 

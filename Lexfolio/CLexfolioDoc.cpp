@@ -33,7 +33,7 @@ CLexfolioDoc::CLexfolioDoc(const QString& commonDocuments, const QString& startF
             showMessage(notice, MessageIcon::Warning);
     }
     m_paths = DataPaths::make(commonDocuments.isEmpty() ? commonDocumentsFolder() : commonDocuments,
-                              startFolder.isEmpty() ? programFolder() : startFolder);
+        startFolder.isEmpty() ? programFolder() : startFolder);
     const EnsureFoldersResult made = ensureDataFolders(m_paths.companyFolder);
     showMessages(made.messages);
     if (!made.refusedFolder.isEmpty())

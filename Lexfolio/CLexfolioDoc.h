@@ -29,8 +29,8 @@ class CLexfolioDoc final : public QObject, public TestRecorder
 public:
     // Builds the paths below the common documents folder, ensures the data tree and seeds the
     // shared generator. startFolder empty: the program's own folder.
-    explicit CLexfolioDoc(const QString& commonDocuments = {}, const QString& startFolder = {},
-                          QObject* parent = nullptr);
+    explicit CLexfolioDoc(
+        const QString& commonDocuments = {}, const QString& startFolder = {}, QObject* parent = nullptr);
     ~CLexfolioDoc() override;
 
     const DataPaths& paths() const { return m_paths; }

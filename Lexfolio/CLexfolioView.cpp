@@ -355,9 +355,8 @@ void CLexfolioView::ShowCard()
     setText(kWordFormId, wordFormLabel(w.wordForm));
     setText(kPartOfSpeechId, partOfSpeechLabel(w.partOfSpeech));
     setText(kReference1Id, m_document.dictionaryTitle + u' ' + w.section);
-    setText(kReference2Id, w.frequency < 2
-                               ? w.occurrence
-                               : u"%1\u3000（他%2回）"_s.arg(w.occurrence).arg(w.frequency - 1));
+    setText(
+        kReference2Id, w.frequency < 2 ? w.occurrence : u"%1\u3000（他%2回）"_s.arg(w.occurrence).arg(w.frequency - 1));
     m_examplePage->SetExample(w.example);
     m_examplePage->SetTranslation(w.exampleTranslation);
     m_choicePage->BuildChoiceSet(words, CrtRandom::shared());
@@ -371,8 +370,7 @@ void CLexfolioView::ShowCard()
 
 void CLexfolioView::ClearCard()
 {
-    for (const int id : {kNumberId, kWordId, kMeaningId, kWordFormId, kPartOfSpeechId, kReference1Id,
-                         kReference2Id})
+    for (const int id : {kNumberId, kWordId, kMeaningId, kWordFormId, kPartOfSpeechId, kReference1Id, kReference2Id})
         setText(id, {});
     m_examplePage->Clear();
     m_choicePage->clearChoices();

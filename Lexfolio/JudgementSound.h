@@ -2,8 +2,8 @@
 
 #include "Lexfolio/SoundOutput.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 
 struct UserSettings;
 

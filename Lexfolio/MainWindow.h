@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QSize>
 #include <functional>
 #include <memory>
+#include <QSize>
 
 namespace lexfolio {
 

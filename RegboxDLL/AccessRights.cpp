@@ -40,7 +40,10 @@ constexpr std::uint32_t kGenericRead = 0x80000000;
 class Acl
 {
 public:
-    explicit Acl(acl_t acl = nullptr) : m_acl(acl) {}
+    explicit Acl(acl_t acl = nullptr)
+        : m_acl(acl)
+    {
+    }
     ~Acl()
     {
         if (m_acl)
@@ -63,8 +66,7 @@ std::optional<gid_t> groupByExactName(const QByteArray& name)
     group entry{};
     group* found = nullptr;
     int rc = 0;
-    while ((rc = getgrnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found))
-           == ERANGE)
+    while ((rc = getgrnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
         buffer.resize(buffer.size() * 2);
     if (rc != 0 || !found)
         return std::nullopt;
@@ -227,8 +229,8 @@ private:
 
 } // namespace
 
-REGBOX_API std::int32_t AddAccessRightsW(const char16_t* path, const char16_t* account,
-                                         std::uint32_t aceFlags, std::uint32_t accessMask)
+REGBOX_API std::int32_t AddAccessRightsW(
+    const char16_t* path, const char16_t* account, std::uint32_t aceFlags, std::uint32_t accessMask)
 {
     const auto gid = localGroup(regbox::fromCaller(account));
     if (!gid)
@@ -244,13 +246,13 @@ REGBOX_API std::int32_t AddAccessRightsW(const char16_t* path, const char16_t* a
     const Descriptor opened(::open(named.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     const QByteArray file = opened.get() >= 0 ? "/proc/self/fd/" + QByteArray::number(opened.get()) : named;
     const int fd = opened.get() >= 0 && ::access(file.constData(), F_OK) == 0 ? opened.get() : -1;
-    struct stat info{};
+    struct stat info
+    {};
     if (fd >= 0 ? fstat(fd, &info) != 0 : stat(named.constData(), &info) != 0)
         return kSecurityUnreadable;
     const QByteArray& target = fd >= 0 ? file : named;
     // POSIX has one default ACL for files and folders created inside alike.
-    const bool inheritable =
-        S_ISDIR(info.st_mode) && (aceFlags & (kObjectInheritAce | kContainerInheritAce));
+    const bool inheritable = S_ISDIR(info.st_mode) && (aceFlags & (kObjectInheritAce | kContainerInheritAce));
 
     const Acl oldAccess(readAcl(target, ACL_TYPE_ACCESS, info.st_mode, fd));
     if (!oldAccess)

@@ -23,8 +23,7 @@ constexpr std::uint32_t kVersionNoteType = 1;
 // Notes are small; a segment larger than this is not read.
 constexpr qint64 kMaxNoteSegment = 1 << 20;
 
-template <typename T>
-bool readAt(QFile& file, qint64 offset, T& value)
+template <typename T> bool readAt(QFile& file, qint64 offset, T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     return file.seek(offset) && file.read(reinterpret_cast<char*>(&value), sizeof value) == sizeof value;
@@ -81,8 +80,7 @@ std::optional<VersionRecord> findInNotes(const QByteArray& notes, std::uint64_t 
     return std::nullopt;
 }
 
-template <typename Ehdr, typename Phdr>
-std::optional<VersionRecord> readNotes(QFile& file)
+template <typename Ehdr, typename Phdr> std::optional<VersionRecord> readNotes(QFile& file)
 {
     Ehdr header{};
     if (!readAt(file, 0, header) || header.e_phentsize != sizeof(Phdr))
@@ -119,8 +117,7 @@ int matchModule(dl_phdr_info* info, std::size_t, void* data)
     const QString path = QFile::decodeName(info->dlpi_name);
     const QFileInfo module(path);
     if (path == search->wanted || module.fileName() == search->wanted
-        || (!search->wantedCanonical.isEmpty()
-            && module.canonicalFilePath() == search->wantedCanonical)) {
+        || (!search->wantedCanonical.isEmpty() && module.canonicalFilePath() == search->wantedCanonical)) {
         search->found = path;
         return 1;
     }
@@ -135,8 +132,7 @@ std::optional<VersionRecord> readVersionRecord(const QString& filePath)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     unsigned char ident[EI_NIDENT] = {};
-    if (file.read(reinterpret_cast<char*>(ident), EI_NIDENT) != EI_NIDENT
-        || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+    if (file.read(reinterpret_cast<char*>(ident), EI_NIDENT) != EI_NIDENT || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
         return std::nullopt;
     const bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
     if (ident[EI_DATA] != (littleEndian ? ELFDATA2LSB : ELFDATA2MSB))
@@ -164,8 +160,7 @@ QString loadedModuleFile(const QString& name)
 
 } // namespace regbox
 
-REGBOX_API std::int32_t DllFileVersion(const char16_t* moduleName, char16_t* productVersion,
-                                       char16_t* fileVersion)
+REGBOX_API std::int32_t DllFileVersion(const char16_t* moduleName, char16_t* productVersion, char16_t* fileVersion)
 {
     const auto record = regbox::readVersionRecord(regbox::loadedModuleFile(regbox::fromCaller(moduleName)));
     if (!record)

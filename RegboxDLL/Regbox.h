@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #if defined(_WIN32)
-#  define REGBOX_EXPORT __declspec(dllexport)
+#define REGBOX_EXPORT __declspec(dllexport)
 #else
-#  define REGBOX_EXPORT __attribute__((visibility("default")))
+#define REGBOX_EXPORT __attribute__((visibility("default")))
 #endif
 
 #if defined(REGBOX_BUILDING)
-#  define REGBOX_API extern "C" REGBOX_EXPORT
+#define REGBOX_API extern "C" REGBOX_EXPORT
 #else
-#  define REGBOX_API extern "C"
+#define REGBOX_API extern "C"
 #endif
 
 // Units every out buffer of the library must hold; at most one less is written before the NUL.
@@ -29,15 +29,15 @@ inline constexpr int kRegboxBufferUnits = 256;
 
 // Reads a string value into out (at least 256 units). Out is left untouched when the key cannot be
 // opened; otherwise it receives the value (empty when missing or too long), always terminated.
-REGBOX_API std::int32_t RegistrySReadW(std::int64_t root, const char16_t* keyPath,
-                                       const char16_t* valueName, char16_t* out);
+REGBOX_API std::int32_t RegistrySReadW(
+    std::int64_t root, const char16_t* keyPath, const char16_t* valueName, char16_t* out);
 // Stores text under valueName, creating the missing keys of keyPath.
-REGBOX_API std::int32_t RegistrySWriteW(std::int64_t root, const char16_t* keyPath,
-                                        const char16_t* valueName, const char16_t* text);
+REGBOX_API std::int32_t RegistrySWriteW(
+    std::int64_t root, const char16_t* keyPath, const char16_t* valueName, const char16_t* text);
 // Kind 1 deletes the value name of keyPath, kind 2 its subkey name (refused with 5 while that has
 // subkeys of its own), any other kind deletes nothing and returns 0 once keyPath exists.
-REGBOX_API std::int32_t RegistryDeleteW(std::int64_t root, std::int64_t kind,
-                                        const char16_t* keyPath, const char16_t* name);
+REGBOX_API std::int32_t RegistryDeleteW(
+    std::int64_t root, std::int64_t kind, const char16_t* keyPath, const char16_t* name);
 // Numeric values are not supported: both names are one routine that returns -1.
 REGBOX_API std::int32_t RegistryNReadW(std::int64_t, const char16_t*, const char16_t*);
 REGBOX_API std::int32_t RegistryNWriteW(std::int64_t, const char16_t*, const char16_t*);
@@ -47,12 +47,11 @@ REGBOX_API std::int32_t RegistryNWriteW(std::int64_t, const char16_t*, const cha
 // OBJECT_INHERIT or CONTAINER_INHERIT also set the inheritable default entry. Results: 0 success,
 // 15 unknown group, 22 the path's ACL cannot be read, 71/101/131/141/181 the new ACL cannot be
 // built, 201 it cannot be written (also: the file system has no ACLs). The path changes only on 0.
-REGBOX_API std::int32_t AddAccessRightsW(const char16_t* path, const char16_t* account,
-                                         std::uint32_t aceFlags, std::uint32_t accessMask);
+REGBOX_API std::int32_t AddAccessRightsW(
+    const char16_t* path, const char16_t* account, std::uint32_t aceFlags, std::uint32_t accessMask);
 
 // Reports the version record of the loaded module named moduleName (its file name or path); a null
 // name or one that is not loaded means the program itself. Returns 1 and fills productVersion and
 // fileVersion (each at least 256 units; a string the record lacks stays untouched), or 0 and
 // touches neither when the module has no readable record.
-REGBOX_API std::int32_t DllFileVersion(const char16_t* moduleName, char16_t* productVersion,
-                                       char16_t* fileVersion);
+REGBOX_API std::int32_t DllFileVersion(const char16_t* moduleName, char16_t* productVersion, char16_t* fileVersion);

@@ -6,8 +6,8 @@ using regbox::copyToCaller;
 using regbox::fromCaller;
 using regbox::RegistryKey;
 
-REGBOX_API std::int32_t RegistrySReadW(std::int64_t root, const char16_t* keyPath,
-                                       const char16_t* valueName, char16_t* out)
+REGBOX_API std::int32_t RegistrySReadW(
+    std::int64_t root, const char16_t* keyPath, const char16_t* valueName, char16_t* out)
 {
     const RegistryKey key = RegistryKey::open(root, fromCaller(keyPath));
     if (key.error() != regbox::kErrorSuccess)
@@ -20,8 +20,8 @@ REGBOX_API std::int32_t RegistrySReadW(std::int64_t root, const char16_t* keyPat
     return status;
 }
 
-REGBOX_API std::int32_t RegistrySWriteW(std::int64_t root, const char16_t* keyPath,
-                                        const char16_t* valueName, const char16_t* text)
+REGBOX_API std::int32_t RegistrySWriteW(
+    std::int64_t root, const char16_t* keyPath, const char16_t* valueName, const char16_t* text)
 {
     RegistryKey key = RegistryKey::create(root, fromCaller(keyPath));
     if (key.error() != regbox::kErrorSuccess)
@@ -29,8 +29,8 @@ REGBOX_API std::int32_t RegistrySWriteW(std::int64_t root, const char16_t* keyPa
     return key.writeString(fromCaller(valueName), fromCaller(text));
 }
 
-REGBOX_API std::int32_t RegistryDeleteW(std::int64_t root, std::int64_t kind,
-                                        const char16_t* keyPath, const char16_t* name)
+REGBOX_API std::int32_t RegistryDeleteW(
+    std::int64_t root, std::int64_t kind, const char16_t* keyPath, const char16_t* name)
 {
     RegistryKey key = RegistryKey::open(root, fromCaller(keyPath));
     if (key.error() != regbox::kErrorSuccess)
@@ -52,8 +52,7 @@ REGBOX_API std::int32_t RegistryNReadW(std::int64_t, const char16_t*, const char
 
 // Both numeric names are bound to the one routine.
 #if defined(_WIN32)
-REGBOX_API std::int32_t RegistryNWriteW(std::int64_t root, const char16_t* keyPath,
-                                        const char16_t* valueName)
+REGBOX_API std::int32_t RegistryNWriteW(std::int64_t root, const char16_t* keyPath, const char16_t* valueName)
 {
     return RegistryNReadW(root, keyPath, valueName);
 }

@@ -58,8 +58,8 @@ std::optional<StorePath> storePathOf(QSettings::Scope scope, const QString& keyP
 
 std::unique_ptr<QSettings> settingsFor(const StorePath& path)
 {
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, path.scope,
-                                                path.organization, path.application);
+    auto settings = std::make_unique<QSettings>(
+        QSettings::NativeFormat, path.scope, path.organization, path.application);
     // The user's and the machine's keys are separate trees, as in the registry.
     settings->setFallbacksEnabled(false);
     return settings;
@@ -71,7 +71,8 @@ constexpr qsizetype kReadBufferUnits = 256;
 } // namespace
 
 RegistryKey::RegistryKey(std::unique_ptr<QSettings> settings, QString group)
-    : m_settings(std::move(settings)), m_group(std::move(group))
+    : m_settings(std::move(settings))
+    , m_group(std::move(group))
 {
 }
 

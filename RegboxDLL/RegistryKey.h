@@ -45,7 +45,10 @@ public:
     std::int32_t deleteSubkey(const QString& subkeyPath);
 
 private:
-    explicit RegistryKey(std::int32_t error) : m_error(error) {}
+    explicit RegistryKey(std::int32_t error)
+        : m_error(error)
+    {
+    }
     RegistryKey(std::unique_ptr<QSettings> settings, QString group);
 
     QString settingsKey(const QString& name) const;

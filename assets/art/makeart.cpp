@@ -26,7 +26,7 @@ namespace {
 
 QString g_out;
 
-bool save(const QImage &image, const QString &name, int quality = -1)
+bool save(const QImage& image, const QString& name, int quality = -1)
 {
     const QString path = g_out + u'/' + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -57,7 +57,10 @@ QImage transparent(int w, int h)
 class Dice
 {
 public:
-    explicit Dice(unsigned seed) : m_engine(seed) {}
+    explicit Dice(unsigned seed)
+        : m_engine(seed)
+    {
+    }
     double unit() { return double(m_engine()) / 4294967296.0; }
     double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
 
@@ -65,7 +68,7 @@ private:
     std::mt19937 m_engine;
 };
 
-QFont pixelFont(const QString &family, double pixels, bool bold)
+QFont pixelFont(const QString& family, double pixels, bool bold)
 {
     QFont font(family);
     font.setPointSizeF(pixels * 72.0 / 96.0); // pixel sizes here may be fractional
@@ -77,15 +80,24 @@ QFont pixelFont(const QString &family, double pixels, bool bold)
 
 // ---------------------------------------------------------------- wallpaper
 
-void paintCloud(QPainter &p, double cx, double cy, double s)
+void paintCloud(QPainter& p, double cx, double cy, double s)
 {
-    struct Puff { double x, y, r; };
+    struct Puff
+    {
+        double x, y, r;
+    };
     static constexpr Puff puffs[] = {
-        {-60, 8, 26}, {-30, -6, 34}, {5, -18, 40}, {42, -4, 32}, {70, 8, 22}, {-5, 10, 30}, {30, 12, 26},
+        {-60, 8, 26},
+        {-30, -6, 34},
+        {5, -18, 40},
+        {42, -4, 32},
+        {70, 8, 22},
+        {-5, 10, 30},
+        {30, 12, 26},
     };
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (const Puff &puff : puffs)
+    for (const Puff& puff : puffs)
         path.addEllipse(QPointF(cx + puff.x * s, cy + puff.y * s), puff.r * s * 1.25, puff.r * s);
     path = path.simplified();
     QLinearGradient fill(0, cy - 60 * s, 0, cy + 40 * s);
@@ -136,7 +148,7 @@ QImage wallpaper()
     // A few gulls far off, drawn as two shallow arcs each.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(70, 85, 105, 170), 1.6, Qt::SolidLine, Qt::RoundCap));
-    for (const QPointF &g : {QPointF(360, 60), QPointF(392, 78), QPointF(338, 92)}) {
+    for (const QPointF& g : {QPointF(360, 60), QPointF(392, 78), QPointF(338, 92)}) {
         QPainterPath gull;
         gull.moveTo(g + QPointF(-8, 0));
         gull.quadTo(g + QPointF(-4, -5), g);
@@ -385,7 +397,7 @@ QImage ring()
     return image;
 }
 
-void paintPlaster(QPainter &p, double angle)
+void paintPlaster(QPainter& p, double angle)
 {
     p.save();
     p.translate(64, 64);
@@ -446,15 +458,23 @@ QImage registrationBackground()
     p.fillRect(image.rect(), base);
 
     // Soft bubbles only near the edges; the middle, where the fields are, stays plain.
-    struct Bubble { double x, y, r; QColor c; };
+    struct Bubble
+    {
+        double x, y, r;
+        QColor c;
+    };
     const Bubble bubbles[] = {
-        {610, 40, 90, QColor(250, 200, 220, 95)},  {540, 10, 46, QColor(255, 224, 190, 95)},
-        {640, 150, 40, QColor(220, 205, 245, 95)}, {30, 500, 110, QColor(250, 200, 220, 95)},
-        {140, 520, 50, QColor(220, 205, 245, 95)}, {10, 400, 36, QColor(255, 224, 190, 95)},
-        {590, 500, 30, QColor(210, 230, 250, 95)}, {40, 30, 24, QColor(210, 230, 250, 95)},
+        {610, 40, 90, QColor(250, 200, 220, 95)},
+        {540, 10, 46, QColor(255, 224, 190, 95)},
+        {640, 150, 40, QColor(220, 205, 245, 95)},
+        {30, 500, 110, QColor(250, 200, 220, 95)},
+        {140, 520, 50, QColor(220, 205, 245, 95)},
+        {10, 400, 36, QColor(255, 224, 190, 95)},
+        {590, 500, 30, QColor(210, 230, 250, 95)},
+        {40, 30, 24, QColor(210, 230, 250, 95)},
     };
     p.setPen(Qt::NoPen);
-    for (const Bubble &b : bubbles) {
+    for (const Bubble& b : bubbles) {
         QRadialGradient g(QPointF(b.x, b.y), b.r);
         QColor inner = b.c;
         inner.setAlpha(b.c.alpha() / 2);
@@ -472,8 +492,8 @@ QImage registrationBackground()
         ribbon.moveTo(-10, y);
         ribbon.cubicTo(180, y - 40, 420, y + 34, 660, y - 18);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(i ? QColor(226, 196, 236, 140) : QColor(244, 180, 206, 140), 6 - 2 * i, Qt::SolidLine,
-                      Qt::RoundCap));
+        p.setPen(
+            QPen(i ? QColor(226, 196, 236, 140) : QColor(244, 180, 206, 140), 6 - 2 * i, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(ribbon);
     }
 
@@ -488,10 +508,10 @@ QImage registrationBackground()
 
 // ---------------------------------------------------------------- toolbar icons
 
-using Painter16 = std::function<void(QPainter &)>;
+using Painter16 = std::function<void(QPainter&)>;
 
 // Icons are drawn on a 16-unit grid and scaled, so the 24-pixel set is the same drawing.
-QImage icon(int size, const Painter16 &paint)
+QImage icon(int size, const Painter16& paint)
 {
     QImage image = transparent(size, size);
     QPainter p(&image);
@@ -516,7 +536,7 @@ void rimmedText(QPainter& p, const QRectF& rect, const QString& text, const QCol
     p.drawText(rect, Qt::AlignCenter, text);
 }
 
-void sortIcon(QPainter &p, const QString &top, const QString &bottom)
+void sortIcon(QPainter& p, const QString& top, const QString& bottom)
 {
     QPainterPath head;
     head.moveTo(0.3, 9.5);
@@ -540,7 +560,7 @@ void sortIcon(QPainter &p, const QString &top, const QString &bottom)
 }
 
 // The two random orders are told apart by the face of the die: one red pip, or two.
-void dieIcon(QPainter &p, int face)
+void dieIcon(QPainter& p, int face)
 {
     p.setPen(QPen(kOutline, 1.0));
     p.setBrush(QColor(255, 255, 255));
@@ -556,7 +576,7 @@ void dieIcon(QPainter &p, int face)
     }
 }
 
-void barsIcon(QPainter &p, bool highFirst)
+void barsIcon(QPainter& p, bool highFirst)
 {
     const double heights[] = {13, 10, 7, 4};
     const QColor warm(222, 88, 52);
@@ -571,7 +591,7 @@ void barsIcon(QPainter &p, bool highFirst)
     }
 }
 
-void personShape(QPainter &p, QPointF head, double scale, const QColor &color)
+void personShape(QPainter& p, QPointF head, double scale, const QColor& color)
 {
     p.setPen(QPen(color.darker(140), 0.8));
     p.setBrush(color);
@@ -584,7 +604,7 @@ void personShape(QPainter &p, QPointF head, double scale, const QColor &color)
     p.drawPath(body);
 }
 
-void sheet(QPainter &p, const QRectF &r)
+void sheet(QPainter& p, const QRectF& r)
 {
     p.setPen(QPen(QColor(110, 120, 140), 0.9));
     p.setBrush(QColor(255, 255, 255));
@@ -600,12 +620,12 @@ struct ToolbarIcon
 std::vector<ToolbarIcon> toolbarIcons()
 {
     std::vector<ToolbarIcon> icons;
-    icons.push_back({32777, [](QPainter &p) { sortIcon(p, u"1"_s, u"9"_s); }});
-    icons.push_back({32778, [](QPainter &p) { sortIcon(p, u"9"_s, u"1"_s); }});
-    icons.push_back({32779, [](QPainter &p) { sortIcon(p, u"A"_s, u"Z"_s); }});
-    icons.push_back({32780, [](QPainter &p) { sortIcon(p, u"Z"_s, u"A"_s); }});
-    icons.push_back({32789, [](QPainter &p) { dieIcon(p, 1); }});
-    icons.push_back({32790, [](QPainter &p) { dieIcon(p, 2); }});
+    icons.push_back({32777, [](QPainter& p) { sortIcon(p, u"1"_s, u"9"_s); }});
+    icons.push_back({32778, [](QPainter& p) { sortIcon(p, u"9"_s, u"1"_s); }});
+    icons.push_back({32779, [](QPainter& p) { sortIcon(p, u"A"_s, u"Z"_s); }});
+    icons.push_back({32780, [](QPainter& p) { sortIcon(p, u"Z"_s, u"A"_s); }});
+    icons.push_back({32789, [](QPainter& p) { dieIcon(p, 1); }});
+    icons.push_back({32790, [](QPainter& p) { dieIcon(p, 2); }});
     icons.push_back({32834, [](QPainter& p) { // review: the words about to be forgotten come round again
                          // A falling forgetting curve on a card, and the arrow that brings the word back.
                          sheet(p, QRectF(0.5, 2.5, 11, 11));
@@ -629,157 +649,157 @@ std::vector<ToolbarIcon> toolbarIcons()
                          p.setBrush(kBlue);
                          p.drawPath(head);
                      }});
-    icons.push_back({32830, [](QPainter &p) { barsIcon(p, true); }});
-    icons.push_back({32832, [](QPainter &p) { barsIcon(p, false); }});
-    icons.push_back({32781, [](QPainter &p) { // word search
-        p.setPen(QPen(QColor(120, 78, 40), 2.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(10.2, 10.2), QPointF(14.6, 14.6));
-        p.setPen(QPen(kOutline, 1.5));
-        p.setBrush(QColor(200, 228, 250, 220));
-        p.drawEllipse(QPointF(6.3, 6.3), 4.7, 4.7);
-        p.setPen(QPen(QColor(255, 255, 255, 230), 1.1, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(3.4, 3.4, 5.8, 5.8), 100 * 16, 70 * 16);
-    }});
-    icons.push_back({32791, [](QPainter &p) { // results
-        // A marked answer sheet: a few lines and the red ring of a right answer.
-        sheet(p, QRectF(2.5, 0.5, 11, 15));
-        p.setPen(QPen(QColor(150, 160, 176), 1.0));
-        for (double y : {3.5, 5.5, 7.5})
-            p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
-        p.setPen(QPen(QColor(214, 40, 40), 1.3));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(8, 11.5), 2.7, 2.7);
-    }});
-    icons.push_back({32793, [](QPainter &p) { // results with charts
-        p.setPen(QPen(kOutline, 1.0));
-        p.drawLine(QPointF(1.5, 0.5), QPointF(1.5, 14.5));
-        p.drawLine(QPointF(1.5, 14.5), QPointF(15.5, 14.5));
-        const double bars[] = {5, 8, 6, 11};
-        for (int i = 0; i < 4; ++i) {
-            p.setPen(QPen(QColor(40, 130, 80), 0.8));
-            p.setBrush(QColor(90, 186, 120));
-            p.drawRect(QRectF(3 + i * 3.2, 14 - bars[i], 2.3, bars[i]));
-        }
-        p.setPen(QPen(QColor(214, 52, 44), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        const QPointF line[] = {{3.5, 8}, {7, 5.5}, {10, 6.5}, {14.5, 1.5}};
-        p.drawPolyline(line, 4);
-    }});
-    icons.push_back({32798, [](QPainter &p) { // register or update a learner
-        personShape(p, QPointF(6, 4), 1.0, QColor(74, 128, 196));
-        p.setPen(QPen(QColor(255, 255, 255), 0.8));
-        p.setBrush(QColor(52, 168, 84));
-        p.drawEllipse(QPointF(12.2, 12.2), 3.6, 3.6);
-        p.setPen(QPen(QColor(255, 255, 255), 1.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(12.2, 10.2), QPointF(12.2, 14.2));
-        p.drawLine(QPointF(10.2, 12.2), QPointF(14.2, 12.2));
-    }});
-    const Painter16 chooseLearner = [](QPainter &p) {
+    icons.push_back({32830, [](QPainter& p) { barsIcon(p, true); }});
+    icons.push_back({32832, [](QPainter& p) { barsIcon(p, false); }});
+    icons.push_back({32781, [](QPainter& p) { // word search
+                         p.setPen(QPen(QColor(120, 78, 40), 2.6, Qt::SolidLine, Qt::RoundCap));
+                         p.drawLine(QPointF(10.2, 10.2), QPointF(14.6, 14.6));
+                         p.setPen(QPen(kOutline, 1.5));
+                         p.setBrush(QColor(200, 228, 250, 220));
+                         p.drawEllipse(QPointF(6.3, 6.3), 4.7, 4.7);
+                         p.setPen(QPen(QColor(255, 255, 255, 230), 1.1, Qt::SolidLine, Qt::RoundCap));
+                         p.setBrush(Qt::NoBrush);
+                         p.drawArc(QRectF(3.4, 3.4, 5.8, 5.8), 100 * 16, 70 * 16);
+                     }});
+    icons.push_back({32791, [](QPainter& p) { // results
+                         // A marked answer sheet: a few lines and the red ring of a right answer.
+                         sheet(p, QRectF(2.5, 0.5, 11, 15));
+                         p.setPen(QPen(QColor(150, 160, 176), 1.0));
+                         for (double y : {3.5, 5.5, 7.5})
+                             p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
+                         p.setPen(QPen(QColor(214, 40, 40), 1.3));
+                         p.setBrush(Qt::NoBrush);
+                         p.drawEllipse(QPointF(8, 11.5), 2.7, 2.7);
+                     }});
+    icons.push_back({32793, [](QPainter& p) { // results with charts
+                         p.setPen(QPen(kOutline, 1.0));
+                         p.drawLine(QPointF(1.5, 0.5), QPointF(1.5, 14.5));
+                         p.drawLine(QPointF(1.5, 14.5), QPointF(15.5, 14.5));
+                         const double bars[] = {5, 8, 6, 11};
+                         for (int i = 0; i < 4; ++i) {
+                             p.setPen(QPen(QColor(40, 130, 80), 0.8));
+                             p.setBrush(QColor(90, 186, 120));
+                             p.drawRect(QRectF(3 + i * 3.2, 14 - bars[i], 2.3, bars[i]));
+                         }
+                         p.setPen(QPen(QColor(214, 52, 44), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                         p.setBrush(Qt::NoBrush);
+                         const QPointF line[] = {{3.5, 8}, {7, 5.5}, {10, 6.5}, {14.5, 1.5}};
+                         p.drawPolyline(line, 4);
+                     }});
+    icons.push_back({32798, [](QPainter& p) { // register or update a learner
+                         personShape(p, QPointF(6, 4), 1.0, QColor(74, 128, 196));
+                         p.setPen(QPen(QColor(255, 255, 255), 0.8));
+                         p.setBrush(QColor(52, 168, 84));
+                         p.drawEllipse(QPointF(12.2, 12.2), 3.6, 3.6);
+                         p.setPen(QPen(QColor(255, 255, 255), 1.4, Qt::SolidLine, Qt::RoundCap));
+                         p.drawLine(QPointF(12.2, 10.2), QPointF(12.2, 14.2));
+                         p.drawLine(QPointF(10.2, 12.2), QPointF(14.2, 12.2));
+                     }});
+    const Painter16 chooseLearner = [](QPainter& p) {
         personShape(p, QPointF(10.5, 4), 0.9, QColor(150, 170, 196));
         personShape(p, QPointF(6, 5.2), 1.0, QColor(74, 128, 196));
     };
     icons.push_back({32796, chooseLearner});
     icons.push_back({32774, chooseLearner});
-    icons.push_back({32801, [](QPainter &p) { // options
-        QPainterPath gear;
-        constexpr int teeth = 8;
-        for (int i = 0; i < teeth * 4; ++i) {
-            const double a = (i - 0.5) * std::numbers::pi * 2 / (teeth * 4);
-            const double r = (i % 4 < 2) ? 7.3 : 5.2;
-            const QPointF pt(8 + std::cos(a) * r, 8 + std::sin(a) * r);
-            i ? gear.lineTo(pt) : gear.moveTo(pt);
-        }
-        gear.closeSubpath();
-        gear.addEllipse(QPointF(8, 8), 2.2, 2.2);
-        gear.setFillRule(Qt::OddEvenFill);
-        p.setPen(QPen(QColor(70, 78, 92), 0.9, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
-        p.setBrush(QColor(150, 160, 176));
-        p.drawPath(gear);
-    }});
-    icons.push_back({32784, [](QPainter &p) { // test mode: a stopwatch
-        p.setPen(Qt::NoPen);
-        p.setBrush(kOutline);
-        p.drawRect(QRectF(6.5, 0.3, 3, 2));
-        p.drawRect(QRectF(7.4, 1.8, 1.2, 1.6));
-        p.setPen(QPen(kOutline, 1.4));
-        p.setBrush(QColor(255, 255, 255));
-        p.drawEllipse(QPointF(8, 9.4), 6, 6);
-        p.setPen(QPen(QColor(150, 160, 176), 0.8));
-        for (int i = 0; i < 12; i += 3) {
-            const double a = i * std::numbers::pi / 6;
-            p.drawLine(QPointF(8 + std::sin(a) * 4.2, 9.4 - std::cos(a) * 4.2),
-                       QPointF(8 + std::sin(a) * 5.0, 9.4 - std::cos(a) * 5.0));
-        }
-        p.setPen(QPen(QColor(214, 48, 48), 1.3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(8, 9.4), QPointF(10.6, 6.2));
-        p.setPen(Qt::NoPen);
-        p.setBrush(kOutline);
-        p.drawEllipse(QPointF(8, 9.4), 0.9, 0.9);
-    }});
-    icons.push_back({32786, [](QPainter &p) { // buzzer: a bell
-        QPainterPath bell;
-        bell.moveTo(2, 12.5);
-        bell.cubicTo(4, 11, 3.5, 8, 4, 6.5);
-        bell.cubicTo(4.6, 3, 11.4, 3, 12, 6.5);
-        bell.cubicTo(12.5, 8, 12, 11, 14, 12.5);
-        bell.closeSubpath();
-        p.setPen(QPen(QColor(150, 106, 20), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QLinearGradient gold(3, 0, 13, 0);
-        gold.setColorAt(0.0, QColor(255, 222, 110));
-        gold.setColorAt(1.0, QColor(228, 168, 36));
-        p.setBrush(gold);
-        p.drawPath(bell);
-        p.drawEllipse(QPointF(8, 2.4), 1.1, 1.1);
-        p.setBrush(QColor(150, 106, 20));
-        p.drawEllipse(QPointF(8, 13.8), 1.7, 1.7);
-    }});
-    icons.push_back({57607, [](QPainter &p) { // print
-        sheet(p, QRectF(4.5, 0.5, 7, 6));
-        p.setPen(QPen(kOutline, 0.9));
-        QLinearGradient body(0, 6, 0, 12);
-        body.setColorAt(0.0, QColor(200, 206, 216));
-        body.setColorAt(1.0, QColor(150, 158, 172));
-        p.setBrush(body);
-        p.drawRoundedRect(QRectF(0.8, 5.5, 14.4, 6.5), 1.5, 1.5);
-        sheet(p, QRectF(4.5, 9.5, 7, 6));
-        p.setPen(QPen(QColor(150, 160, 176), 0.8));
-        p.drawLine(QPointF(6, 11.8), QPointF(10, 11.8));
-        p.drawLine(QPointF(6, 13.6), QPointF(10, 13.6));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(60, 200, 90));
-        p.drawEllipse(QPointF(13, 7.6), 0.9, 0.9);
-    }});
-    icons.push_back({57664, [](QPainter &p) { // about
-        QRadialGradient ball(QPointF(6, 5), 9);
-        ball.setColorAt(0.0, QColor(110, 170, 240));
-        ball.setColorAt(1.0, QColor(30, 92, 184));
-        p.setPen(QPen(QColor(24, 70, 140), 0.8));
-        p.setBrush(ball);
-        p.drawEllipse(QPointF(8, 8), 7.3, 7.3);
-        p.setFont(pixelFont(u"DejaVu Sans"_s, 11, true));
-        p.setPen(QColor(255, 255, 255));
-        p.drawText(QRectF(0, 0.3, 16, 16), Qt::AlignCenter, u"?"_s);
-    }});
-    icons.push_back({32772, [](QPainter &p) { // the viewer's list of record files, where broken ones are removed
-        sheet(p, QRectF(4.5, 0.5, 10, 12));
-        sheet(p, QRectF(1.5, 2.5, 10, 12));
-        p.setPen(QPen(QColor(150, 160, 176), 0.8));
-        for (double y : {5.5, 8.0, 10.5})
-            p.drawLine(QPointF(3.5, y), QPointF(9.5, y));
-        p.setPen(QPen(QColor(255, 255, 255), 0.8));
-        p.setBrush(QColor(214, 48, 48));
-        p.drawEllipse(QPointF(12.2, 12.2), 3.6, 3.6);
-        p.setPen(QPen(QColor(255, 255, 255), 1.3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(10.8, 10.8), QPointF(13.6, 13.6));
-        p.drawLine(QPointF(13.6, 10.8), QPointF(10.8, 13.6));
-    }});
+    icons.push_back({32801, [](QPainter& p) { // options
+                         QPainterPath gear;
+                         constexpr int teeth = 8;
+                         for (int i = 0; i < teeth * 4; ++i) {
+                             const double a = (i - 0.5) * std::numbers::pi * 2 / (teeth * 4);
+                             const double r = (i % 4 < 2) ? 7.3 : 5.2;
+                             const QPointF pt(8 + std::cos(a) * r, 8 + std::sin(a) * r);
+                             i ? gear.lineTo(pt) : gear.moveTo(pt);
+                         }
+                         gear.closeSubpath();
+                         gear.addEllipse(QPointF(8, 8), 2.2, 2.2);
+                         gear.setFillRule(Qt::OddEvenFill);
+                         p.setPen(QPen(QColor(70, 78, 92), 0.9, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+                         p.setBrush(QColor(150, 160, 176));
+                         p.drawPath(gear);
+                     }});
+    icons.push_back({32784, [](QPainter& p) { // test mode: a stopwatch
+                         p.setPen(Qt::NoPen);
+                         p.setBrush(kOutline);
+                         p.drawRect(QRectF(6.5, 0.3, 3, 2));
+                         p.drawRect(QRectF(7.4, 1.8, 1.2, 1.6));
+                         p.setPen(QPen(kOutline, 1.4));
+                         p.setBrush(QColor(255, 255, 255));
+                         p.drawEllipse(QPointF(8, 9.4), 6, 6);
+                         p.setPen(QPen(QColor(150, 160, 176), 0.8));
+                         for (int i = 0; i < 12; i += 3) {
+                             const double a = i * std::numbers::pi / 6;
+                             p.drawLine(QPointF(8 + std::sin(a) * 4.2, 9.4 - std::cos(a) * 4.2),
+                                 QPointF(8 + std::sin(a) * 5.0, 9.4 - std::cos(a) * 5.0));
+                         }
+                         p.setPen(QPen(QColor(214, 48, 48), 1.3, Qt::SolidLine, Qt::RoundCap));
+                         p.drawLine(QPointF(8, 9.4), QPointF(10.6, 6.2));
+                         p.setPen(Qt::NoPen);
+                         p.setBrush(kOutline);
+                         p.drawEllipse(QPointF(8, 9.4), 0.9, 0.9);
+                     }});
+    icons.push_back({32786, [](QPainter& p) { // buzzer: a bell
+                         QPainterPath bell;
+                         bell.moveTo(2, 12.5);
+                         bell.cubicTo(4, 11, 3.5, 8, 4, 6.5);
+                         bell.cubicTo(4.6, 3, 11.4, 3, 12, 6.5);
+                         bell.cubicTo(12.5, 8, 12, 11, 14, 12.5);
+                         bell.closeSubpath();
+                         p.setPen(QPen(QColor(150, 106, 20), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                         QLinearGradient gold(3, 0, 13, 0);
+                         gold.setColorAt(0.0, QColor(255, 222, 110));
+                         gold.setColorAt(1.0, QColor(228, 168, 36));
+                         p.setBrush(gold);
+                         p.drawPath(bell);
+                         p.drawEllipse(QPointF(8, 2.4), 1.1, 1.1);
+                         p.setBrush(QColor(150, 106, 20));
+                         p.drawEllipse(QPointF(8, 13.8), 1.7, 1.7);
+                     }});
+    icons.push_back({57607, [](QPainter& p) { // print
+                         sheet(p, QRectF(4.5, 0.5, 7, 6));
+                         p.setPen(QPen(kOutline, 0.9));
+                         QLinearGradient body(0, 6, 0, 12);
+                         body.setColorAt(0.0, QColor(200, 206, 216));
+                         body.setColorAt(1.0, QColor(150, 158, 172));
+                         p.setBrush(body);
+                         p.drawRoundedRect(QRectF(0.8, 5.5, 14.4, 6.5), 1.5, 1.5);
+                         sheet(p, QRectF(4.5, 9.5, 7, 6));
+                         p.setPen(QPen(QColor(150, 160, 176), 0.8));
+                         p.drawLine(QPointF(6, 11.8), QPointF(10, 11.8));
+                         p.drawLine(QPointF(6, 13.6), QPointF(10, 13.6));
+                         p.setPen(Qt::NoPen);
+                         p.setBrush(QColor(60, 200, 90));
+                         p.drawEllipse(QPointF(13, 7.6), 0.9, 0.9);
+                     }});
+    icons.push_back({57664, [](QPainter& p) { // about
+                         QRadialGradient ball(QPointF(6, 5), 9);
+                         ball.setColorAt(0.0, QColor(110, 170, 240));
+                         ball.setColorAt(1.0, QColor(30, 92, 184));
+                         p.setPen(QPen(QColor(24, 70, 140), 0.8));
+                         p.setBrush(ball);
+                         p.drawEllipse(QPointF(8, 8), 7.3, 7.3);
+                         p.setFont(pixelFont(u"DejaVu Sans"_s, 11, true));
+                         p.setPen(QColor(255, 255, 255));
+                         p.drawText(QRectF(0, 0.3, 16, 16), Qt::AlignCenter, u"?"_s);
+                     }});
+    icons.push_back({32772, [](QPainter& p) { // the viewer's list of record files, where broken ones are removed
+                         sheet(p, QRectF(4.5, 0.5, 10, 12));
+                         sheet(p, QRectF(1.5, 2.5, 10, 12));
+                         p.setPen(QPen(QColor(150, 160, 176), 0.8));
+                         for (double y : {5.5, 8.0, 10.5})
+                             p.drawLine(QPointF(3.5, y), QPointF(9.5, y));
+                         p.setPen(QPen(QColor(255, 255, 255), 0.8));
+                         p.setBrush(QColor(214, 48, 48));
+                         p.drawEllipse(QPointF(12.2, 12.2), 3.6, 3.6);
+                         p.setPen(QPen(QColor(255, 255, 255), 1.3, Qt::SolidLine, Qt::RoundCap));
+                         p.drawLine(QPointF(10.8, 10.8), QPointF(13.6, 13.6));
+                         p.drawLine(QPointF(13.6, 10.8), QPointF(10.8, 13.6));
+                     }});
     return icons;
 }
 
 // ---------------------------------------------------------------- application icons
 
-QImage appIcon(int size, const std::function<void(QPainter &)> &paint48)
+QImage appIcon(int size, const std::function<void(QPainter&)>& paint48)
 {
     QImage image = transparent(size, size);
     QPainter p(&image);
@@ -790,7 +810,7 @@ QImage appIcon(int size, const std::function<void(QPainter &)> &paint48)
     return image;
 }
 
-void lexfolioIcon(QPainter &p)
+void lexfolioIcon(QPainter& p)
 {
     // An open book: the foreign word on the left page, its Japanese on the right.
     p.setPen(QPen(QColor(24, 62, 124), 1.2));
@@ -817,7 +837,7 @@ void lexfolioIcon(QPainter &p)
     p.drawText(QRectF(25, 12, 18, 24), Qt::AlignCenter, u"あ"_s);
 }
 
-void markscopeIcon(QPainter &p)
+void markscopeIcon(QPainter& p)
 {
     // A results sheet with bars and a rising line, and a lens over its corner.
     p.setPen(QPen(QColor(110, 120, 140), 1.2));
@@ -891,8 +911,16 @@ void lexeditIcon(QPainter& p)
 QImage ball(int number)
 {
     static const QColor colours[] = {
-        QColor(246, 200, 30), QColor(30, 80, 200), QColor(214, 40, 40), QColor(110, 50, 160), QColor(240, 120, 20),
-        QColor(30, 140, 70),  QColor(140, 30, 40), QColor(30, 30, 30),  QColor(246, 200, 30), QColor(30, 80, 200),
+        QColor(246, 200, 30),
+        QColor(30, 80, 200),
+        QColor(214, 40, 40),
+        QColor(110, 50, 160),
+        QColor(240, 120, 20),
+        QColor(30, 140, 70),
+        QColor(140, 30, 40),
+        QColor(30, 30, 30),
+        QColor(246, 200, 30),
+        QColor(30, 80, 200),
     };
     const QColor colour = colours[number - 1];
     const bool striped = number >= 9;
@@ -1013,7 +1041,7 @@ QImage searchPictures()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -1031,7 +1059,7 @@ int main(int argc, char **argv)
     ok &= save(ring(), u"images/ring.png"_s);
     ok &= save(plaster(), u"images/plaster.png"_s);
     ok &= save(registrationBackground(), u"images/userrec_bg.png"_s);
-    for (const ToolbarIcon &t : toolbarIcons()) {
+    for (const ToolbarIcon& t : toolbarIcons()) {
         ok &= save(icon(16, t.paint), u"images/tb_%1.png"_s.arg(t.command));
         ok &= save(icon(24, t.paint), u"images/tb24_%1.png"_s.arg(t.command));
     }

@@ -86,20 +86,25 @@ Scheme schemeFor(int look)
 {
     switch (look) {
     case kBasic:
-        return {fusion(), palette(QColor(0xD4, 0xD0, 0xC8), QColor(0xD4, 0xD0, 0xC8), QColor(0x0A, 0x24, 0x6A), Qt::white)};
+        return {
+            fusion(), palette(QColor(0xD4, 0xD0, 0xC8), QColor(0xD4, 0xD0, 0xC8), QColor(0x0A, 0x24, 0x6A), Qt::white)};
     case kOfficeXp:
-        return {fusion(), palette(QColor(0xEE, 0xED, 0xE5), QColor(0xFC, 0xFC, 0xF9), QColor(0xB6, 0xBD, 0xD2), Qt::black)};
+        return {
+            fusion(), palette(QColor(0xEE, 0xED, 0xE5), QColor(0xFC, 0xFC, 0xF9), QColor(0xB6, 0xBD, 0xD2), Qt::black)};
     case kWindows: {
         const QString name = platformStyleName();
         const std::unique_ptr<QStyle> style(QStyleFactory::create(name));
         return {name, style ? style->standardPalette() : QApplication::style()->standardPalette()};
     }
     case kOffice2003:
-        return {fusion(), palette(QColor(0xC3, 0xDA, 0xF9), QColor(0xDD, 0xEC, 0xFE), QColor(0xFF, 0xEE, 0xC2), Qt::black)};
+        return {
+            fusion(), palette(QColor(0xC3, 0xDA, 0xF9), QColor(0xDD, 0xEC, 0xFE), QColor(0xFF, 0xEE, 0xC2), Qt::black)};
     case kVisualStudio2005:
-        return {fusion(), palette(QColor(0xEC, 0xE9, 0xD8), QColor(0xF5, 0xF4, 0xEE), QColor(0xC1, 0xD2, 0xEE), Qt::black)};
+        return {
+            fusion(), palette(QColor(0xEC, 0xE9, 0xD8), QColor(0xF5, 0xF4, 0xEE), QColor(0xC1, 0xD2, 0xEE), Qt::black)};
     case kVisualStudio2008:
-        return {fusion(), palette(QColor(0xD6, 0xDB, 0xE9), QColor(0xE9, 0xEC, 0xF5), QColor(0xB5, 0xC9, 0xEF), Qt::black)};
+        return {
+            fusion(), palette(QColor(0xD6, 0xDB, 0xE9), QColor(0xE9, 0xEC, 0xF5), QColor(0xB5, 0xC9, 0xEF), Qt::black)};
     case kOffice2007Blue:
         return {fusion(), office2007Palette(Office2007Style::Blue)};
     case kOffice2007Black:
@@ -109,7 +114,8 @@ Scheme schemeFor(int look)
     case kOffice2007Aqua:
         return {fusion(), office2007Palette(Office2007Style::Aqua)};
     case kWindows7:
-        return {fusion(), palette(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0), QColor(0x33, 0x99, 0xFF), Qt::white)};
+        return {
+            fusion(), palette(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0), QColor(0x33, 0x99, 0xFF), Qt::white)};
     default:
         return {fusion(), office2007Palette(g_office2007)};
     }
@@ -163,11 +169,10 @@ QList<Command> applicationLookCommands()
         case ApplicationLook::kWindows7:
             text = u"Windows 7(&D)"_s;
             break;
-        default: break;
+        default:
+            break;
         }
-        list.append(Command(id, text)
-                        .inRadioGroup(200)
-                        .checkedWhen([id] { return ApplicationLook::current() == id; }));
+        list.append(Command(id, text).inRadioGroup(200).checkedWhen([id] { return ApplicationLook::current() == id; }));
     }
     return list;
 }

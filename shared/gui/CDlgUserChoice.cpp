@@ -156,6 +156,6 @@ void CDlgUserChoice::okPressed()
     }
     if (m_chosenRow.isEmpty())
         showMessage(u"チェックが付いていません。"_s,
-                    m_program == Program::Lexfolio ? MessageIcon::Warning : MessageIcon::Information);
+            m_program == Program::Lexfolio ? MessageIcon::Warning : MessageIcon::Information);
     accept();
 }

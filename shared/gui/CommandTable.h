@@ -25,16 +25,42 @@ struct Command
 {
     Command() = default;
     explicit Command(int commandId, QString menuText = {}, QString promptText = {})
-        : id(commandId), text(std::move(menuText)), prompt(std::move(promptText))
+        : id(commandId)
+        , text(std::move(menuText))
+        , prompt(std::move(promptText))
     {
     }
 
-    Command& handledBy(std::function<void()> f) { handler = std::move(f); return *this; }
-    Command& enabledWhen(std::function<bool()> rule) { enabled = std::move(rule); return *this; }
-    Command& checkedWhen(std::function<bool()> rule) { checked = std::move(rule); return *this; }
-    Command& withShortcut(const QKeySequence& keys) { shortcut = keys; return *this; }
-    Command& withIcon(const QIcon& i) { icon = i; return *this; }
-    Command& inRadioGroup(int group) { radioGroup = group; return *this; }
+    Command& handledBy(std::function<void()> f)
+    {
+        handler = std::move(f);
+        return *this;
+    }
+    Command& enabledWhen(std::function<bool()> rule)
+    {
+        enabled = std::move(rule);
+        return *this;
+    }
+    Command& checkedWhen(std::function<bool()> rule)
+    {
+        checked = std::move(rule);
+        return *this;
+    }
+    Command& withShortcut(const QKeySequence& keys)
+    {
+        shortcut = keys;
+        return *this;
+    }
+    Command& withIcon(const QIcon& i)
+    {
+        icon = i;
+        return *this;
+    }
+    Command& inRadioGroup(int group)
+    {
+        radioGroup = group;
+        return *this;
+    }
 
     int id = 0;
     // Menu text with & mnemonics; a tab and a key text after it are shown as the shortcut text.
@@ -69,10 +95,7 @@ struct MenuItem
 
     static MenuItem command(int id) { return {Kind::Command, id, {}, {}}; }
     static MenuItem separator() { return {}; }
-    static MenuItem popup(const QString& text, const QList<MenuItem>& items)
-    {
-        return {Kind::Popup, 0, text, items};
-    }
+    static MenuItem popup(const QString& text, const QList<MenuItem>& items) { return {Kind::Popup, 0, text, items}; }
 };
 
 // Sets handlers and rules on behalf of an owner object: what is set through it is cleared when
@@ -80,7 +103,11 @@ struct MenuItem
 class CommandOwner
 {
 public:
-    CommandOwner(CommandTable& table, const QObject* owner) : m_table(table), m_owner(owner) {}
+    CommandOwner(CommandTable& table, const QObject* owner)
+        : m_table(table)
+        , m_owner(owner)
+    {
+    }
 
     void setHandler(int id, std::function<void()> handler);
     void setEnableRule(int id, std::function<bool()> rule);

@@ -44,15 +44,13 @@ void keepSorted(QComboBox* combo)
     if (!model)
         return;
     model->setSortRole(kComboSortKeyRole);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo,
-                     [model](const QModelIndex&, int first, int last) {
-                         for (int row = first; row <= last; ++row) {
-                             const QModelIndex index = model->index(row, 0);
-                             model->setData(
-                                 index, index.data(Qt::DisplayRole).toString().toCaseFolded(), kComboSortKeyRole);
-                         }
-                         model->sort(0);
-                     });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, [model](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model->index(row, 0);
+            model->setData(index, index.data(Qt::DisplayRole).toString().toCaseFolded(), kComboSortKeyRole);
+        }
+        model->sort(0);
+    });
 }
 
 QWidget* makeWidget(const ControlTemplate& c, QWidget* parent)

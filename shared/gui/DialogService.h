@@ -11,8 +11,8 @@ struct FileDialogRequest
 {
     QWidget* parent = nullptr;
     QString caption;
-    QString directory;     // initial folder; the dialog's usual one when it does not exist
-    QString fileName;      // initial file name
+    QString directory; // initial folder; the dialog's usual one when it does not exist
+    QString fileName; // initial file name
     QString filter;
     QString defaultSuffix; // without the dot
     bool multiple = false; // several files may be chosen

@@ -17,11 +17,16 @@ void registerFontSubstitutes()
         QString family;
         const QStringList& faces;
     } table[] = {
-        {u"ＭＳ Ｐ明朝"_s, pMincho},     {u"MS PMincho"_s, pMincho},
-        {u"ＭＳ 明朝"_s, mincho},        {u"MS Mincho"_s, mincho},
-        {u"MS UI Gothic"_s, pGothic},   {u"ＭＳ Ｐゴシック"_s, pGothic},
-        {u"MS PGothic"_s, pGothic},     {u"MS Shell Dlg"_s, pGothic},
-        {u"ＭＳ ゴシック"_s, gothic},    {u"MS Gothic"_s, gothic},
+        {u"ＭＳ Ｐ明朝"_s, pMincho},
+        {u"MS PMincho"_s, pMincho},
+        {u"ＭＳ 明朝"_s, mincho},
+        {u"MS Mincho"_s, mincho},
+        {u"MS UI Gothic"_s, pGothic},
+        {u"ＭＳ Ｐゴシック"_s, pGothic},
+        {u"MS PGothic"_s, pGothic},
+        {u"MS Shell Dlg"_s, pGothic},
+        {u"ＭＳ ゴシック"_s, gothic},
+        {u"MS Gothic"_s, gothic},
     };
     for (const auto& entry : table) {
         // Replace rather than add, so a second call leaves the same order.

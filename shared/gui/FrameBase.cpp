@@ -57,8 +57,11 @@ struct Placement
 
 QString placementText(const Placement& p)
 {
-    return u"%1,%2,%3,%4,%5"_s.arg(p.position.x()).arg(p.position.y()).arg(p.size.width())
-        .arg(p.size.height()).arg(p.maximized ? 1 : 0);
+    return u"%1,%2,%3,%4,%5"_s.arg(p.position.x())
+        .arg(p.position.y())
+        .arg(p.size.width())
+        .arg(p.size.height())
+        .arg(p.maximized ? 1 : 0);
 }
 
 std::optional<Placement> parsePlacement(const QString& text)
@@ -82,8 +85,8 @@ std::optional<Placement> parsePlacement(const QString& text)
 bool onSomeScreen(const QRect& rect)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.cbegin(), screens.cend(),
-                       [&](const QScreen* s) { return s->availableGeometry().intersects(rect); });
+    return std::any_of(
+        screens.cbegin(), screens.cend(), [&](const QScreen* s) { return s->availableGeometry().intersects(rect); });
 }
 
 } // namespace
@@ -172,8 +175,7 @@ void FrameBase::buildFrame(const FrameDescription& description)
     if (description.fixedSize && description.defaultSize.isValid()) {
         setFixedSize(description.defaultSize);
         m_statusBar->setSizeGripEnabled(false);
-    }
-    else if (description.defaultSize.isValid())
+    } else if (description.defaultSize.isValid())
         resize(description.defaultSize);
     restoreWorkspace();
     m_commands->updateAll();

@@ -17,14 +17,14 @@ class QToolBar;
 // What a program's frame is made of.
 struct FrameDescription
 {
-    QList<MenuItem> menu;          // the main menu
-    QString toolBarTitle;          // window text of the toolbar
-    QList<int> toolBarButtons;     // CommandTable::Separator for a bar
-    bool userToolBars = true;      // the customise dialog may make user toolbars
-    QString placementKey;          // settings key of the saved window placement
+    QList<MenuItem> menu; // the main menu
+    QString toolBarTitle; // window text of the toolbar
+    QList<int> toolBarButtons; // CommandTable::Separator for a bar
+    bool userToolBars = true; // the customise dialog may make user toolbars
+    QString placementKey; // settings key of the saved window placement
     QPoint defaultPosition{-1, -1}; // negative: the platform's placement
-    QSize defaultSize;             // invalid: the platform's size
-    bool fixedSize = false;        // neither resized nor maximised
+    QSize defaultSize; // invalid: the platform's size
+    bool fixedSize = false; // neither resized nor maximised
     // Whose store holds this frame's "Workspace": each program keeps its own.
     SettingsStore::Program program = SettingsStore::Program::StudyProgram;
 };

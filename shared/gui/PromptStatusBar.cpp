@@ -42,9 +42,8 @@ PromptStatusBar::PromptStatusBar(QWidget* parent)
     addPermanentWidget(m_capsPane);
     addPermanentWidget(m_numPane);
     addPermanentWidget(m_scrollPane);
-    connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
-        m_prompt->setText(message.isEmpty() ? idleText() : message);
-    });
+    connect(this, &QStatusBar::messageChanged, this,
+        [this](const QString& message) { m_prompt->setText(message.isEmpty() ? idleText() : message); });
 #ifdef Q_OS_WIN
     setLockStates(GetKeyState(VK_CAPITAL) & 1, GetKeyState(VK_NUMLOCK) & 1, GetKeyState(VK_SCROLL) & 1);
 #else

@@ -43,8 +43,7 @@ ButtonSet buttonSet(MessageButtons buttons)
     case MessageButtons::YesNo:
         return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No};
     case MessageButtons::YesNoCancel:
-        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                QMessageBox::Cancel};
+        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel};
     case MessageButtons::Ok:
         break;
     }
@@ -73,8 +72,7 @@ MessageAnswer QtMessageService::show(const MessageRequest& request)
     // The programs' texts break lines the Windows way; a lone CR would show as a glyph here.
     QString text = request.text;
     text.replace(u"\r\n"_s, u"\n"_s);
-    QMessageBox box(boxIcon(request.icon), request.caption, text, set.buttons,
-                    QApplication::activeWindow());
+    QMessageBox box(boxIcon(request.icon), request.caption, text, set.buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(set.defaultButton);
     box.setEscapeButton(set.escapeButton);

@@ -56,8 +56,7 @@ QString ToolbarCustomizeDialog::defaultUserTitle(int n)
 }
 
 ToolbarCustomizeDialog::ToolbarCustomizeDialog(const QList<ToolBarLayout>& toolBars,
-                                               const QList<CommandChoice>& commands,
-                                               bool userToolBarsAllowed, QWidget* parent)
+    const QList<CommandChoice>& commands, bool userToolBarsAllowed, QWidget* parent)
     : QDialog(parent)
     , m_toolBars(toolBars)
     , m_commands(commands)
@@ -257,7 +256,8 @@ void ToolbarCustomizeDialog::newToolBar()
     bar.name = u"userToolBar"_s + QString::number(number + 1);
     const QString typed = m_toolBarName->text().trimmed();
     const bool typedNewName = !typed.isEmpty()
-        && std::none_of(m_toolBars.cbegin(), m_toolBars.cend(), [&](const ToolBarLayout& b) { return b.title == typed; });
+                              && std::none_of(m_toolBars.cbegin(), m_toolBars.cend(),
+                                  [&](const ToolBarLayout& b) { return b.title == typed; });
     bar.title = typedNewName ? typed : defaultUserTitle(users + 1);
     bar.user = true;
     m_toolBars.append(bar);

@@ -12,10 +12,10 @@ class QPushButton;
 // One toolbar of a frame as the customise dialog edits it and the workspace stores it.
 struct ToolBarLayout
 {
-    QString name;           // object name: the key of the toolbar in the saved state
-    QString title;          // window text, shown in the toolbar list
-    QList<int> buttons;     // command ids, CommandTable::Separator for a bar
-    bool user = false;      // made by the user: may be renamed and deleted
+    QString name; // object name: the key of the toolbar in the saved state
+    QString title; // window text, shown in the toolbar list
+    QList<int> buttons; // command ids, CommandTable::Separator for a bar
+    bool user = false; // made by the user: may be renamed and deleted
     QList<int> defaultButtons; // a built-in toolbar's buttons, for its reset
 
     friend bool operator==(const ToolBarLayout&, const ToolBarLayout&) = default;
@@ -43,7 +43,7 @@ class ToolbarCustomizeDialog final : public QDialog
 
 public:
     ToolbarCustomizeDialog(const QList<ToolBarLayout>& toolBars, const QList<CommandChoice>& commands,
-                           bool userToolBarsAllowed, QWidget* parent = nullptr);
+        bool userToolBarsAllowed, QWidget* parent = nullptr);
 
     QList<ToolBarLayout> toolBars() const { return m_toolBars; }
 

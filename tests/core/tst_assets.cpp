@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSize>
-#include <QTest>
 #include <QtEndian>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,12 +21,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-quint32 be32(const QByteArray &b, qsizetype at) { return qFromBigEndian<quint32>(b.constData() + at); }
-quint16 be16(const QByteArray &b, qsizetype at) { return qFromBigEndian<quint16>(b.constData() + at); }
-quint32 le32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-quint16 le16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+quint32 be32(const QByteArray& b, qsizetype at)
+{
+    return qFromBigEndian<quint32>(b.constData() + at);
+}
+quint16 be16(const QByteArray& b, qsizetype at)
+{
+    return qFromBigEndian<quint16>(b.constData() + at);
+}
+quint32 le32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+quint16 le16(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
 
-std::optional<QSize> pngSize(const QByteArray &b)
+std::optional<QSize> pngSize(const QByteArray& b)
 {
     if (b.size() < 24 || !b.startsWith("\x89PNG\r\n\x1a\n") || b.mid(12, 4) != "IHDR")
         return std::nullopt;
@@ -34,7 +46,7 @@ std::optional<QSize> pngSize(const QByteArray &b)
 }
 
 // Walks the marker segments up to the first start-of-frame.
-std::optional<QSize> jpegSize(const QByteArray &b)
+std::optional<QSize> jpegSize(const QByteArray& b)
 {
     if (!b.startsWith("\xff\xd8"))
         return std::nullopt;
@@ -43,7 +55,8 @@ std::optional<QSize> jpegSize(const QByteArray &b)
         if (quint8(b[at]) != 0xff)
             return std::nullopt;
         const quint8 marker = quint8(b[at + 1]);
-        const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8
+                                  && marker != 0xcc;
         if (startOfFrame)
             return QSize(be16(b, at + 7), be16(b, at + 5));
         at += 2 + be16(b, at + 2);
@@ -61,7 +74,7 @@ struct Wave
     QByteArray data;
 };
 
-std::optional<Wave> parseWave(const QByteArray &b)
+std::optional<Wave> parseWave(const QByteArray& b)
 {
     if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE")
         return std::nullopt;
@@ -92,13 +105,15 @@ std::optional<Wave> parseWave(const QByteArray &b)
 }
 
 // Byte fixtures with embedded zeros, taking their length from the literal.
-template <qsizetype N>
-QByteArray bytes(const char (&literal)[N])
+template <qsizetype N> QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
 }
 
-QString binFolder() { return QCoreApplication::applicationDirPath(); }
+QString binFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
 
 } // namespace
 
@@ -162,13 +177,13 @@ void TestAssets::wallpaperCoversTheForm()
     const std::optional<QSize> size = jpegSize(fileBytes(path));
     QVERIFY2(size, qPrintable(path + u" is missing or no JPEG"_s));
     QVERIFY2(size->width() >= 1044 && size->height() >= 660,
-             qPrintable(u"%1 x %2"_s.arg(size->width()).arg(size->height())));
+        qPrintable(u"%1 x %2"_s.arg(size->width()).arg(size->height())));
 }
 
 void TestAssets::sounds_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"Quiz_Right01.wav", "Quiz_False01.wav", "beep.wav"})
+    for (const char* name : {"Quiz_Right01.wav", "Quiz_False01.wav", "beep.wav"})
         QTest::addRow("%s", name) << QString::fromLatin1(name);
 }
 
@@ -202,14 +217,14 @@ void TestAssets::compiledInPictures_data()
     QTest::addColumn<QString>("alias");
     QTest::addColumn<QSize>("size");
 
-    for (const char *state : {"normal", "pressed", "focused", "disabled"})
+    for (const char* state : {"normal", "pressed", "focused", "disabled"})
         QTest::addRow("speak_%s", state) << u"speak_%1.png"_s.arg(QLatin1StringView(state)) << QSize(48, 24);
     QTest::addRow("ring") << u"ring.png"_s << QSize(128, 128);
     QTest::addRow("plaster") << u"plaster.png"_s << QSize(128, 128);
     QTest::addRow("registration background") << u"userrec_bg.png"_s << QSize(650, 520);
     // Every button of both programs' toolbars (the viewer's user choice is 32774).
-    for (int command : {32777, 32778, 32779, 32780, 32789, 32790, 32830, 32832, 32781, 32791, 32793, 32798,
-                        32796, 32801, 32784, 32786, 57607, 57664, 32772, 32774}) {
+    for (int command : {32777, 32778, 32779, 32780, 32789, 32790, 32830, 32832, 32781, 32791, 32793, 32798, 32796,
+             32801, 32784, 32786, 57607, 57664, 32772, 32774}) {
         QTest::addRow("tb_%d", command) << u"tb_%1.png"_s.arg(command) << QSize(16, 16);
         QTest::addRow("tb24_%d", command) << u"tb24_%1.png"_s.arg(command) << QSize(24, 24);
     }

@@ -70,10 +70,18 @@ QStringList textsOf(const ChoiceSet& set)
 
 // Inflected forms share a base form; "Go" (the game) differs from "go" only in case.
 const Words kVerbs = {
-    {1, u"行く"_s, u"go"_s},        {2, u"行った"_s, u"go"_s},   {3, u"行ってしまった"_s, u"go"_s},
-    {4, u"囲碁"_s, u"Go"_s},        {5, u"来る"_s, u"come"_s},   {6, u"来た"_s, u"come"_s},
-    {7, u"見る"_s, u"see"_s},       {8, u"見た"_s, u"see"_s},    {9, u"食べる"_s, u"eat"_s},
-    {10, u"飲む"_s, u"drink"_s},    {11, u"走る"_s, u"run"_s},   {12, u"書く"_s, u"write"_s},
+    {1, u"行く"_s, u"go"_s},
+    {2, u"行った"_s, u"go"_s},
+    {3, u"行ってしまった"_s, u"go"_s},
+    {4, u"囲碁"_s, u"Go"_s},
+    {5, u"来る"_s, u"come"_s},
+    {6, u"来た"_s, u"come"_s},
+    {7, u"見る"_s, u"see"_s},
+    {8, u"見た"_s, u"see"_s},
+    {9, u"食べる"_s, u"eat"_s},
+    {10, u"飲む"_s, u"drink"_s},
+    {11, u"走る"_s, u"run"_s},
+    {12, u"書く"_s, u"write"_s},
 };
 
 // Numbers that do not match positions: the rule refuses the position equal to the asked

@@ -52,8 +52,7 @@ private slots:
             QVERIFY(QDir().mkdir(root + u"Tessel"_s));
 
         const QString chosen = commonDocumentsFolder(root);
-        const QString userData =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/';
+        const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/';
         QCOMPARE(chosen, machineWide ? root : userData);
         // Choosing the folder makes nothing; the tree is made (and granted) at the start.
         QCOMPARE(QFileInfo::exists(root + u"Tessel"_s), companyExists);

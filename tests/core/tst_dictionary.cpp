@@ -35,8 +35,14 @@ bool writeImage(const QString& path, const QByteArray& bytes)
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }
 
-QString error(const QString& text) { return u"E:"_s + text; }
-QString warning(const QString& text) { return u"W:"_s + text; }
+QString error(const QString& text)
+{
+    return u"E:"_s + text;
+}
+QString warning(const QString& text)
+{
+    return u"W:"_s + text;
+}
 
 QStringList shownMessages(const Messages& messages)
 {
@@ -54,8 +60,8 @@ QString record(const QStringList& columns)
 QString record(int number, const QString& word, const QString& meaning)
 {
     const QString n = QString::number(number);
-    return record({n, word, QString(), meaning, u"1"_s, u"5"_s, QString(), u"3"_s, u"Unit 1"_s,
-                   u"p."_s + n, u"An example."_s, u"例文。"_s, u"0"_s});
+    return record({n, word, QString(), meaning, u"1"_s, u"5"_s, QString(), u"3"_s, u"Unit 1"_s, u"p."_s + n,
+        u"An example."_s, u"例文。"_s, u"0"_s});
 }
 
 QString records(int count, int first = 1)
@@ -113,7 +119,7 @@ QByteArray encodedImage(const QString& body)
 QByteArray frameWithoutContentSize(QByteArrayView payload)
 {
     QByteArray frame("\x28\xB5\x2F\xFD", 4);
-    frame.append('\0');                  // no content size, not single segment, no checksum
+    frame.append('\0'); // no content size, not single segment, no checksum
     frame.append(static_cast<char>(0x50)); // window of 1 MiB
     constexpr qsizetype kMaxBlock = 128 * 1024;
     qsizetype offset = 0;
@@ -279,23 +285,21 @@ void TestDictionary::loadOutcome_data()
                                << QStringList{error(Damaged), warning(FewerThanEight)} << 0 << Old;
     QTest::addRow("no byte-order mark") << noBom << Study << 1 << QStringList{} << 0 << Old;
     QTest::addRow("magic ends in !") << wrongMagic << Study << 1 << QStringList{} << 0 << Old;
-    QTest::addRow("eight records") << plainImage(records(8), u"Verbs"_s) << Study << 0 << QStringList{}
-                                   << 8 << u"Verbs"_s;
-    QTest::addRow("seven records") << plainImage(records(7)) << Study << 3
-                                   << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
+    QTest::addRow("eight records") << plainImage(records(8), u"Verbs"_s) << Study << 0 << QStringList{} << 8
+                                   << u"Verbs"_s;
+    QTest::addRow("seven records") << plainImage(records(7)) << Study << 3 << QStringList{warning(FewerThanEight)} << 0
+                                   << u"T"_s;
     QTest::addRow("flag 2 reads plain") << flagTwo << Study << 0 << QStringList{} << 8 << u"T"_s;
     QTest::addRow("stray last byte") << plainImage(records(8)) + 'x' << Study << 0 << QStringList{} << 8 << u"T"_s;
     // Parsing stops at the failing record, so the fewer-than-8 check sees only those before it.
     QTest::addRow("empty word in the ninth")
         << plainImage(records(8) + emptyWord + records(1, 10)) << Study << 2 << QStringList{} << 0 << u"T"_s;
-    QTest::addRow("empty word in the third")
-        << plainImage(records(2) + emptyWord + records(7, 4)) << Study << 3
-        << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
+    QTest::addRow("empty word in the third") << plainImage(records(2) + emptyWord + records(7, 4)) << Study << 3
+                                             << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
     QTest::addRow("empty meaning in the ninth")
         << plainImage(records(8) + emptyMeaning + records(1, 10)) << Study << 3 << QStringList{} << 0 << u"T"_s;
-    QTest::addRow("empty meaning in the third")
-        << plainImage(records(2) + emptyMeaning + records(7, 4)) << Study << 3
-        << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
+    QTest::addRow("empty meaning in the third") << plainImage(records(2) + emptyMeaning + records(7, 4)) << Study << 3
+                                                << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
     QTest::addRow("extra empty line after eight")
         << plainImage(records(8) + u"\r\n"_s) << Study << 2 << QStringList{} << 0 << u"T"_s;
     // The unfinished record counts: 7 + 1 is not fewer than 8, 6 + 1 is.
@@ -305,8 +309,8 @@ void TestDictionary::loadOutcome_data()
         << plainImage(records(6) + u"\r\n"_s) << Study << 3 << QStringList{warning(FewerThanEight)} << 0 << u"T"_s;
 
     QTest::addRow("viewer: missing file") << QByteArray() << Viewer << 1 << QStringList{} << 0 << Old;
-    QTest::addRow("viewer: 384 bytes") << header(u"T"_s, false, 0) << Viewer << 2
-                                       << QStringList{error(Damaged)} << 0 << Old;
+    QTest::addRow("viewer: 384 bytes") << header(u"T"_s, false, 0) << Viewer << 2 << QStringList{error(Damaged)} << 0
+                                       << Old;
     QTest::addRow("viewer: magic ends in !") << wrongMagic << Viewer << 1 << QStringList{} << 0 << Old;
     QTest::addRow("viewer: empty word and meaning, three records")
         << plainImage(records(1) + emptyWord + emptyMeaning) << Viewer << 0 << QStringList{} << 3 << u"T"_s;
@@ -338,11 +342,10 @@ void TestDictionary::loadOutcome()
 
 void TestDictionary::recordFields()
 {
-    const QString body =
-        record({u"12"_s, u"take"_s, u"take"_s, u"取る"_s, u"1"_s, u"5"_s, QString(), u"3"_s, u"Unit 2"_s,
-                u"p.14"_s, u"I ^take^ the bus."_s, u"私はバスに^乗る^。"_s, u"0"_s})
-        + record({u"13"_s, u"Took"_s, QString(), u"取った"_s, u"2"_s, u"5"_s, u"spare"_s, u"1"_s,
-                  QString(), QString(), QString(), QString(), u"2"_s});
+    const QString body = record({u"12"_s, u"take"_s, u"take"_s, u"取る"_s, u"1"_s, u"5"_s, QString(), u"3"_s,
+                             u"Unit 2"_s, u"p.14"_s, u"I ^take^ the bus."_s, u"私はバスに^乗る^。"_s, u"0"_s})
+                         + record({u"13"_s, u"Took"_s, QString(), u"取った"_s, u"2"_s, u"5"_s, u"spare"_s, u"1"_s,
+                             QString(), QString(), QString(), QString(), u"2"_s});
     WordList words;
     QCOMPARE(
         parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words, DictionaryReading::Study).value,
@@ -581,8 +584,8 @@ void TestDictionary::numericColumns()
     QFETCH(QString, text);
     QFETCH(int, value);
     // The same text in every integer column: number, wordForm, partOfSpeech, frequency, readingKind.
-    const QString body = record({text, u"w"_s, QString(), u"m"_s, text, text, QString(), text, QString(),
-                                 QString(), QString(), QString(), text});
+    const QString body = record({text, u"w"_s, QString(), u"m"_s, text, text, QString(), text, QString(), QString(),
+        QString(), QString(), text});
     WordList words;
     QCOMPARE(
         parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words, DictionaryReading::Study).value,
@@ -692,9 +695,9 @@ void TestDictionary::lineEnds()
 {
     QFETCH(QString, text);
     // Columns 1 to 12 may hold CR and LF; only the example and its translation are normalised.
-    const QString body = record({u"1"_s, u"w"_s, QString(), u"m"_s, u"0"_s, u"0"_s, text, u"0"_s, text,
-                                 QString(), text, text, u"0"_s})
-                         + records(1, 2);
+    const QString body =
+        record({u"1"_s, u"w"_s, QString(), u"m"_s, u"0"_s, u"0"_s, text, u"0"_s, text, QString(), text, text, u"0"_s})
+        + records(1, 2);
     WordList words;
     QCOMPARE(
         parseBody(reinterpret_cast<const char16_t*>(body.utf16()), body.size(), words, DictionaryReading::Study).value,
@@ -793,8 +796,8 @@ void TestDictionary::encodedRoundTrip()
     const QString plainPath = m_dir->filePath(u"plain.dic"_s);
     const QString encodedPath = m_dir->filePath(u"encoded.dic"_s);
     QCOMPARE(writeDictionary(plainPath, u"単語集"_s, entries, DictionaryStorage::Plain), DictionaryWriteError::None);
-    QCOMPARE(writeDictionary(encodedPath, u"単語集"_s, entries, DictionaryStorage::Encoded),
-             DictionaryWriteError::None);
+    QCOMPARE(
+        writeDictionary(encodedPath, u"単語集"_s, entries, DictionaryStorage::Encoded), DictionaryWriteError::None);
 
     QFile plainFile(plainPath);
     QVERIFY(plainFile.open(QIODevice::ReadOnly));
@@ -851,8 +854,8 @@ void TestDictionary::decoding_data()
     const auto Viewer = DictionaryReading::Viewer;
     const QByteArray encoded = encodedImage(records(8));
     // Compressed without exchanging the halves: decoding alone gives the plain body.
-    const QByteArray unexchanged =
-        header(u"T"_s, true, 384 + 2 * records(8).size()) + CodexaLibrary::encode(exchanged(utf16le(records(8)))).value();
+    const QByteArray unexchanged = header(u"T"_s, true, 384 + 2 * records(8).size())
+                                   + CodexaLibrary::encode(exchanged(utf16le(records(8)))).value();
     QByteArray huge = encoded;
     huge.replace(113, 12, "FFFFFFFFFFFF");
     QByteArray overLimit = encoded;
@@ -863,8 +866,8 @@ void TestDictionary::decoding_data()
 
     QTest::addRow("library missing") << encoded << QString() << Study << 3
                                      << QStringList{warning(DecodingFailed), warning(FewerThanEight)} << 0;
-    QTest::addRow("viewer: library missing") << encoded << QString() << Viewer << 0
-                                             << QStringList{warning(DecodingFailed)} << 0;
+    QTest::addRow("viewer: library missing")
+        << encoded << QString() << Viewer << 0 << QStringList{warning(DecodingFailed)} << 0;
     QTest::addRow("the two fixed calls only") << encoded << u"fixed_only"_s << Study << 0 << QStringList{} << 8;
     // The fixed call would write all the frame holds; a frame larger than the buffer is refused.
     QByteArray understated = encodedImage(records(400));
@@ -878,15 +881,16 @@ void TestDictionary::decoding_data()
                                         << QStringList{warning(ExportMissing), warning(FewerThanEight)} << 0;
     QTest::addRow("no Exchange4bit: first call's body parsed as it is")
         << unexchanged << u"decompress_only"_s << Study << 0 << QStringList{warning(ExportMissing)} << 8;
-    QTest::addRow("no exports at all")
-        << encoded << u"no_exports"_s << Study << 3
-        << QStringList{warning(ExportMissing), warning(ExportMissing), warning(FewerThanEight)} << 0;
+    QTest::addRow("no exports at all") << encoded << u"no_exports"_s << Study << 3
+                                       << QStringList{warning(ExportMissing), warning(ExportMissing),
+                                              warning(FewerThanEight)}
+                                       << 0;
     QTest::addRow("viewer: no exports at all") << encoded << u"no_exports"_s << Viewer << 0
                                                << QStringList{warning(ExportMissing), warning(ExportMissing)} << 0;
     QTest::addRow("huge decodedSize") << huge << u"real"_s << Study << 3
                                       << QStringList{error(Damaged), warning(FewerThanEight)} << 0;
-    QTest::addRow("decodedSize over the limit") << overLimit << u"real"_s << Study << 3
-                                                << QStringList{error(Damaged), warning(FewerThanEight)} << 0;
+    QTest::addRow("decodedSize over the limit")
+        << overLimit << u"real"_s << Study << 3 << QStringList{error(Damaged), warning(FewerThanEight)} << 0;
     QTest::addRow("viewer: huge decodedSize") << huge << u"real"_s << Viewer << 2 << QStringList{error(Damaged)} << 0;
     QTest::addRow("decodedSize at the file bound") << fileBound << u"real"_s << Study << 0 << QStringList{} << 8;
 }
@@ -903,7 +907,7 @@ void TestDictionary::decoding()
         CodexaLibrary::setSearchFolder(m_emptyFolder->path());
     else if (library != u"real"_s) {
         QVERIFY2(QFile::exists(fixtureFolder(library) + u'/' + CodexaLibrary::fileName()),
-                 "build the codexa_fixture_* targets");
+            "build the codexa_fixture_* targets");
         CodexaLibrary::setSearchFolder(fixtureFolder(library));
     }
 
@@ -991,8 +995,8 @@ void TestDictionary::writerRefusals()
     const QList<WordEntry> none;
     QCOMPARE(writeDictionary(path, QString(23, u'題'), none, DictionaryStorage::Plain), DictionaryWriteError::None);
     QVERIFY(QFile::remove(path));
-    QCOMPARE(writeDictionary(path, QString(24, u'題'), none, DictionaryStorage::Plain),
-             DictionaryWriteError::TitleTooLong);
+    QCOMPARE(
+        writeDictionary(path, QString(24, u'題'), none, DictionaryStorage::Plain), DictionaryWriteError::TitleTooLong);
     QVERIFY(!QFile::exists(path));
 
     WordEntry tabbed;
@@ -1002,7 +1006,7 @@ void TestDictionary::writerRefusals()
 
     CodexaLibrary::setSearchFolder(m_emptyFolder->path());
     QCOMPARE(writeDictionaryBody(path, u"T"_s, utf16le(records(8)), DictionaryStorage::Encoded),
-             DictionaryWriteError::EncodingFailed);
+        DictionaryWriteError::EncodingFailed);
     QVERIFY(!QFile::exists(path));
 }
 

@@ -6,9 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray kHeader =
-    "number\tword\tbaseForm\tmeaning\twordForm\tpartOfSpeech\tspareText\tfrequency\tsection\t"
-    "occurrence\texample\texampleTranslation\treadingKind\n";
+const QByteArray kHeader = "number\tword\tbaseForm\tmeaning\twordForm\tpartOfSpeech\tspareText\tfrequency\tsection\t"
+                           "occurrence\texample\texampleTranslation\treadingKind\n";
 
 // A TSV line of thirteen cells: number, word and meaning as given, the rest fixed.
 QByteArray tsvLine(int number, const QByteArray& word, const QByteArray& meaning = "意味")
@@ -105,8 +104,8 @@ void TestDictionaryTable::csvAsSpreadsheetsSaveIt()
 void TestDictionaryTable::headerOnlyAsFirstRecord()
 {
     // Case and blanks do not matter for the header; a later header-like line is a fault.
-    const QList<TableRow> rows = readOk(" Number \tw\t\tm\t\t\t\t\t\t\t\t\t\n" + tsvLine(1, "a"),
-                                        DictionaryTable::Format::Tsv);
+    const QList<TableRow> rows = readOk(
+        " Number \tw\t\tm\t\t\t\t\t\t\t\t\t\n" + tsvLine(1, "a"), DictionaryTable::Format::Tsv);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].line, 2);
 
@@ -167,20 +166,22 @@ void TestDictionaryTable::refusedTables_data()
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("fragment");
-    QTest::addRow("too few columns") << false << tsvLine(1, "a") + "2\tb\tc\n" << 2 << u"expected 13 columns, found 3"_s;
+    QTest::addRow("too few columns") << false << tsvLine(1, "a") + "2\tb\tc\n"
+                                     << 2 << u"expected 13 columns, found 3"_s;
     QTest::addRow("too many columns") << false << tsvLine(1, "a").replace("\t0\n", "\t0\textra\n") << 1
                                       << u"found 14"_s;
     QTest::addRow("comma table named tsv") << false << QByteArray("1,a,,b,0,0,,0,,,,,0\n") << 1 << u".csv"_s;
-    QTest::addRow("unknown escape") << false << tsvLine(1, "a\\x") << 1 << u"column 2 (word) holds the unknown escape \\x"_s;
-    QTest::addRow("lone backslash") << false << tsvLine(1, "a", "m\\") << 1 << u"column 4 (meaning) ends with a lone backslash"_s;
+    QTest::addRow("unknown escape") << false << tsvLine(1, "a\\x") << 1
+                                    << u"column 2 (word) holds the unknown escape \\x"_s;
+    QTest::addRow("lone backslash") << false << tsvLine(1, "a", "m\\") << 1
+                                    << u"column 4 (meaning) ends with a lone backslash"_s;
     QTest::addRow("invalid UTF-8") << false << tsvLine(1, "a") + tsvLine(2, "b") + tsvLine(3, "\xC3(") << 3
                                    << u"UTF-8"_s;
     QTest::addRow("unclosed quote") << true << QByteArray("1,a,,m,0,0,,0,,,,,0\n2,\"b,,m,0,0\n,0,,,,,0\n") << 2
                                     << u"not closed"_s;
     QTest::addRow("text after quote") << true << QByteArray("1,\"a\"b,,m,0,0,,0,,,,,0\n") << 1
                                       << u"after the closing quote of a cell in column 2"_s;
-    QTest::addRow("csv column count") << true << QByteArray("1,\"a\nb\",m\n2,a,,m,0,0,,0,,,,,0\n") << 1
-                                      << u"found 3"_s;
+    QTest::addRow("csv column count") << true << QByteArray("1,\"a\nb\",m\n2,a,,m,0,0,,0,,,,,0\n") << 1 << u"found 3"_s;
 }
 
 void TestDictionaryTable::refusedTables()
@@ -190,8 +191,8 @@ void TestDictionaryTable::refusedTables()
     QFETCH(int, line);
     QFETCH(QString, fragment);
     QList<TableRow> rows{TableRow{}};
-    const auto error = DictionaryTable::read(table, csv ? DictionaryTable::Format::Csv : DictionaryTable::Format::Tsv,
-                                             rows);
+    const auto error = DictionaryTable::read(
+        table, csv ? DictionaryTable::Format::Csv : DictionaryTable::Format::Tsv, rows);
     QVERIFY(error);
     QCOMPARE(error->line, line);
     QVERIFY2(error->message.contains(fragment), qPrintable(error->message));
@@ -225,7 +226,8 @@ void TestDictionaryTable::dictionaryRules_data()
         return lines.join('\n');
     };
     QTest::addRow("eight words pass") << eight << -1 << QString();
-    QTest::addRow("seven words") << kHeader + withLine(8, "\n") << 0 << u"holds 7 words; a dictionary needs at least 8"_s;
+    QTest::addRow("seven words") << kHeader + withLine(8, "\n") << 0
+                                 << u"holds 7 words; a dictionary needs at least 8"_s;
     QTest::addRow("empty word") << withLine(5, tsvLine(5, "", "")) << 5 << u"word (column 2) is empty"_s;
     QTest::addRow("empty meaning") << withLine(6, tsvLine(6, "w", "")) << 6 << u"meaning (column 4) is empty"_s;
     QTest::addRow("TAB in a cell") << withLine(3, tsvLine(3, "w", "a\\tb")) << 3 << u"column 4 (meaning) holds a TAB"_s;

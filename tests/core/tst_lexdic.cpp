@@ -20,13 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray kHeader =
-    "number\tword\tbaseForm\tmeaning\twordForm\tpartOfSpeech\tspareText\tfrequency\tsection\t"
-    "occurrence\texample\texampleTranslation\treadingKind\n";
+const QByteArray kHeader = "number\tword\tbaseForm\tmeaning\twordForm\tpartOfSpeech\tspareText\tfrequency\tsection\t"
+                           "occurrence\texample\texampleTranslation\treadingKind\n";
 
 // Ten words in the form dump prints: escapes, multi-line examples, equal keys, equal frequencies.
-const QByteArray kTable = kHeader
-    + "1\ttake\ttake\t取る\t1\t5\t\t3\tUnit 1\tp.14\tI ^take^ the bus.\\r\\nEvery day.\t私はバスに^乗る^。\\r\\n毎日。\t0\n"
+const QByteArray kTable =
+    kHeader
+    + "1\ttake\ttake\t取る\t1\t5\t\t3\tUnit 1\tp.14\tI ^take^ the bus.\\r\\nEvery "
+      "day.\t私はバスに^乗る^。\\r\\n毎日。\t0\n"
       "2\tTake\ttake\t取る（文頭）\t1\t5\tnote\\nsecond line\t1\tUnit 1\tp.15\t\t\t0\n"
       "3\tback\\\\slash\tback\\\\slash\t逆斜線\t0\t1\t\t3\tUnit 1\tp.16\ta\\rb\t\t2\n"
       "4\tapple\tapple\tりんご\t1\t1\t\t5\tUnit 2\tp.20\tAn ^apple^ a day.\tりんごを一日一個。\t0\n"
@@ -75,8 +76,7 @@ QString records(int count, int emptyWordAt = 0, int emptyMeaningAt = 0)
 {
     QString body;
     for (int i = 1; i <= count; ++i)
-        body += u"%1\t%2\t\t%3\t0\t0\t\t0\t\t\t\t\t0\r\n"_s
-                    .arg(i)
+        body += u"%1\t%2\t\t%3\t0\t0\t\t0\t\t\t\t\t0\r\n"_s.arg(i)
                     .arg(i == emptyWordAt ? QString() : u"w%1"_s.arg(i))
                     .arg(i == emptyMeaningAt ? QString() : u"m"_s);
     return body;
@@ -192,16 +192,18 @@ void TestLexdic::buildCheckAndDumpTsv()
 void TestLexdic::buildFromSpreadsheetCsv()
 {
     // As a spreadsheet saves it: BOM, CR LF between records, LF inside quoted cells.
-    QByteArray csv =
-        "\xEF\xBB\xBFnumber,word,baseForm,meaning,wordForm,partOfSpeech,spareText,frequency,section,"
-        "occurrence,example,exampleTranslation,readingKind\r\n"
-        "1,say,say,\"言う, 話す\",1,5,,2,Unit 1,p.1,\"He said, \"\"Hi.\"\"\nThen left.\",\"彼は「やあ」と言った。\n去った。\",0\r\n"
-        "2,\"a \"\"quoted\"\" word\",a,引用,0,0,\"two\nlines\",0,,,,,0\r\n";
+    QByteArray csv = "\xEF\xBB\xBFnumber,word,baseForm,meaning,wordForm,partOfSpeech,spareText,frequency,section,"
+                     "occurrence,example,exampleTranslation,readingKind\r\n"
+                     "1,say,say,\"言う, 話す\",1,5,,2,Unit 1,p.1,\"He said, \"\"Hi.\"\"\nThen "
+                     "left.\",\"彼は「やあ」と言った。\n去った。\",0\r\n"
+                     "2,\"a \"\"quoted\"\" word\",a,引用,0,0,\"two\nlines\",0,,,,,0\r\n";
     QByteArray expected = kHeader
-        + "1\tsay\tsay\t言う, 話す\t1\t5\t\t2\tUnit 1\tp.1\tHe said, \"Hi.\"\\r\\nThen left.\t彼は「やあ」と言った。\\r\\n去った。\t0\n"
-          "2\ta \"quoted\" word\ta\t引用\t0\t0\ttwo\\nlines\t0\t\t\t\t\t0\n";
+                          + "1\tsay\tsay\t言う, 話す\t1\t5\t\t2\tUnit 1\tp.1\tHe said, \"Hi.\"\\r\\nThen "
+                            "left.\t彼は「やあ」と言った。\\r\\n去った。\t0\n"
+                            "2\ta \"quoted\" word\ta\t引用\t0\t0\ttwo\\nlines\t0\t\t\t\t\t0\n";
     for (int i = 3; i <= 8; ++i) {
-        csv += QByteArray::number(i) + ",w" + QByteArray::number(i) + ",w" + QByteArray::number(i) + ",意味,0,0,,0,,,,,0\r\n";
+        csv += QByteArray::number(i) + ",w" + QByteArray::number(i) + ",w" + QByteArray::number(i)
+               + ",意味,0,0,,0,,,,,0\r\n";
         expected += tsvLine(i, "w" + QByteArray::number(i));
     }
     const QString tablePath = writeFile(u"sheet.csv"_s, csv);
@@ -226,7 +228,8 @@ void TestLexdic::buildRefusesAndWritesNothing_data()
     QTest::addRow("seven words") << linesTable(7) << u"t"_s << u"table.tsv: the table holds 7 words"_s;
     QTest::addRow("title too long") << linesTable(8) << longest + u'題'
                                     << u"the title is %1 characters long"_s.arg(DicHeader::kMaxTitleUnits + 1);
-    QTest::addRow("wrong column count") << linesTable(8) + "9\tw9\n" << u"t"_s << u"table.tsv:10: expected 13 columns"_s;
+    QTest::addRow("wrong column count") << linesTable(8) + "9\tw9\n"
+                                        << u"t"_s << u"table.tsv:10: expected 13 columns"_s;
     QTest::addRow("not a number") << linesTable(8).replace("\n3\t", "\nthree\t") << u"t"_s
                                   << u"table.tsv:4: column 1 (number) must be a whole number"_s;
 }
@@ -278,7 +281,7 @@ void TestLexdic::checkReportsLoaderResults()
 
 void TestLexdic::dumpOrderingsAsTheMenuApplies_data()
 {
-    QTest::addColumn<int>("order");     // 0: not given
+    QTest::addColumn<int>("order"); // 0: not given
     QTest::addColumn<int>("frequency"); // -1: not given
     QTest::addColumn<quint32>("seed");
     for (int order = 0; order <= 6; ++order)
@@ -348,29 +351,30 @@ void TestLexdic::badArgumentsAndMissingFiles_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("fragment");
     const QString table = u"@table"_s; // replaced by a real table
-    const QString dic = u"@dic"_s;     // replaced by a real dictionary
+    const QString dic = u"@dic"_s; // replaced by a real dictionary
     QTest::addRow("nothing") << QStringList{} << 64 << u"no command"_s;
     QTest::addRow("unknown command") << QStringList{u"make"_s} << 64 << u"unknown command \"make\""_s;
     QTest::addRow("build without -o") << QStringList{u"build"_s, table, u"--title"_s, u"t"_s} << 64 << u"-o"_s;
     QTest::addRow("build without title") << QStringList{u"build"_s, table, u"-o"_s, u"x.dic"_s} << 64 << u"--title"_s;
     QTest::addRow("-o without value") << QStringList{u"build"_s, table, u"--title"_s, u"t"_s, u"-o"_s} << 64
                                       << u"needs a value"_s;
-    QTest::addRow("unknown option") << QStringList{u"build"_s, table, u"-o"_s, u"x.dic"_s, u"--title"_s, u"t"_s, u"--fast"_s}
-                                    << 64 << u"unknown option --fast"_s;
+    QTest::addRow("unknown option") << QStringList{u"build"_s, table, u"-o"_s, u"x.dic"_s, u"--title"_s, u"t"_s,
+        u"--fast"_s} << 64 << u"unknown option --fast"_s;
     QTest::addRow("two tables") << QStringList{u"build"_s, table, table, u"-o"_s, u"x.dic"_s, u"--title"_s, u"t"_s}
                                 << 64 << u"exactly one table"_s;
     QTest::addRow("title twice") << QStringList{u"build"_s, table, u"-o"_s, u"x.dic"_s, u"--title"_s, u"t"_s,
-                                                u"--title=u"_s} << 64 << u"given twice"_s;
-    QTest::addRow("missing table") << QStringList{u"build"_s, u"@absent.tsv"_s, u"-o"_s, u"x.dic"_s, u"--title"_s, u"t"_s}
-                                   << 66 << u"no such table"_s;
+        u"--title=u"_s} << 64 << u"given twice"_s;
+    QTest::addRow("missing table") << QStringList{u"build"_s, u"@absent.tsv"_s, u"-o"_s, u"x.dic"_s, u"--title"_s,
+        u"t"_s} << 66 << u"no such table"_s;
     QTest::addRow("unwritable output") << QStringList{u"build"_s, table, u"-o"_s, u"@no/such/folder/x.dic"_s,
-                                                      u"--title"_s, u"t"_s} << 73 << u"cannot write"_s;
+        u"--title"_s, u"t"_s} << 73 << u"cannot write"_s;
     QTest::addRow("order 7") << QStringList{u"dump"_s, dic, u"--order"_s, u"7"_s} << 64 << u"--order"_s;
     QTest::addRow("order 0") << QStringList{u"dump"_s, dic, u"--order=0"_s} << 64 << u"--order"_s;
     QTest::addRow("order word") << QStringList{u"dump"_s, dic, u"--order"_s, u"two"_s} << 64 << u"--order"_s;
     QTest::addRow("frequency 3") << QStringList{u"dump"_s, dic, u"--frequency"_s, u"3"_s} << 64 << u"--frequency"_s;
     QTest::addRow("negative seed") << QStringList{u"dump"_s, dic, u"--seed"_s, u"-1"_s} << 64 << u"--seed"_s;
-    QTest::addRow("seed past 32 bits") << QStringList{u"dump"_s, dic, u"--seed"_s, u"4294967296"_s} << 64 << u"--seed"_s;
+    QTest::addRow("seed past 32 bits") << QStringList{u"dump"_s, dic, u"--seed"_s, u"4294967296"_s} << 64
+                                       << u"--seed"_s;
     QTest::addRow("dump missing file") << QStringList{u"dump"_s, u"@absent.dic"_s} << 66 << u"no such dictionary"_s;
     QTest::addRow("dump refused file") << QStringList{u"dump"_s, u"@short.dic"_s} << 3 << u"result 3"_s;
     QTest::addRow("check without file") << QStringList{u"check"_s} << 64 << u"exactly one dictionary"_s;
@@ -399,8 +403,8 @@ void TestLexdic::badArgumentsAndMissingFiles()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(run.err).contains(fragment), run.err.constData());
     // The tool's own line comes last, after any message the loader showed.
-    QVERIFY2(run.err.endsWith('\n') && run.err.chopped(1).split('\n').last().startsWith("lexdic: "),
-             run.err.constData());
+    QVERIFY2(
+        run.err.endsWith('\n') && run.err.chopped(1).split('\n').last().startsWith("lexdic: "), run.err.constData());
     QVERIFY(!QFile::exists(u"x.dic"_s));
 }
 
@@ -417,8 +421,8 @@ void TestLexdic::withoutTheDecodingLibrary()
 
     QProcess process;
     process.setProcessEnvironment(lexdicEnvironment());
-    process.start(lonely, {u"build"_s, tablePath, u"-o"_s, m_dir.filePath(u"never.dic"_s), u"--title"_s, u"t"_s,
-                           u"--encode"_s});
+    process.start(
+        lonely, {u"build"_s, tablePath, u"-o"_s, m_dir.filePath(u"never.dic"_s), u"--title"_s, u"t"_s, u"--encode"_s});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 69);
@@ -428,7 +432,8 @@ void TestLexdic::withoutTheDecodingLibrary()
     process.start(lonely, {u"check"_s, encoded});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.readAllStandardOutput(),
-             QByteArray("データの暗号解読に失敗しました。\nデータが８件未満です。\\n読み込みを行いませんでした。\nresult: 3\n"));
+        QByteArray(
+            "データの暗号解読に失敗しました。\nデータが８件未満です。\\n読み込みを行いませんでした。\nresult: 3\n"));
     QCOMPARE(process.exitCode(), 3);
 }
 

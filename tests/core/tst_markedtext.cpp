@@ -26,18 +26,14 @@ void TestMarkedText::parse_data()
     QTest::addRow("no markers") << u"I run every day."_s << u"I run every day."_s << Spans{};
     QTest::addRow("empty") << QString() << QString() << Spans{};
     QTest::addRow("first word marked") << u"^Run^ fast."_s << u"Run fast."_s << Spans{{0, 3}};
-    QTest::addRow("two spans") << u"I ^run^ and ^ran^."_s << u"I run and ran."_s
-                               << Spans{{2, 5}, {10, 13}};
+    QTest::addRow("two spans") << u"I ^run^ and ^ran^."_s << u"I run and ran."_s << Spans{{2, 5}, {10, 13}};
     QTest::addRow("CR LF is one position")
         << u"Line one.\r\nWe ^run^."_s << u"Line one.\r\nWe run."_s << Spans{{13, 16}};
-    QTest::addRow("two line breaks before the mark")
-        << u"a\r\nb\r\n^c^"_s << u"a\r\nb\r\nc"_s << Spans{{4, 5}};
-    QTest::addRow("odd marker colours nothing")
-        << u"^run^ and ^ran"_s << u"run and ran"_s << Spans{{0, 3}};
+    QTest::addRow("two line breaks before the mark") << u"a\r\nb\r\n^c^"_s << u"a\r\nb\r\nc"_s << Spans{{4, 5}};
+    QTest::addRow("odd marker colours nothing") << u"^run^ and ^ran"_s << u"run and ran"_s << Spans{{0, 3}};
     QTest::addRow("single marker") << u"a^b"_s << u"ab"_s << Spans{};
     QTest::addRow("empty pair") << u"a^^b"_s << u"ab"_s << Spans{{1, 1}};
-    QTest::addRow("Japanese translation") << u"私は毎日^走る^。"_s << u"私は毎日走る。"_s
-                                          << Spans{{4, 6}};
+    QTest::addRow("Japanese translation") << u"私は毎日^走る^。"_s << u"私は毎日走る。"_s << Spans{{4, 6}};
     // A character outside the BMP is two UTF-16 units, as the control counts it.
     QTest::addRow("surrogate pair") << u"😀 ^go^"_s << u"😀 go"_s << Spans{{3, 5}};
 }

@@ -20,7 +20,7 @@ public:
 
     QuestionKind kind = QuestionKind::ForeignToJapanese;
     std::int32_t word = 1;
-    QStringList log;     // the view's side
+    QStringList log; // the view's side
     QStringList records; // the document's side
     QList<int> progress;
     bool stepping = false;
@@ -140,8 +140,8 @@ private slots:
                                         << QStringList{u"kind 3 result 0 word 1"_s};
         QTest::addRow("buzzer off") << spelling << true << false << 1 << withResult(shown, 1)
                                     << QStringList{u"kind 3 result 1 word 1"_s};
-        QTest::addRow("practice") << spelling << false << true << 1
-                                  << withResult(QStringList{u"sound %1"_s} + shown, 1) << QStringList{};
+        QTest::addRow("practice") << spelling << false << true << 1 << withResult(QStringList{u"sound %1"_s} + shown, 1)
+                                  << QStringList{};
         QTest::addRow("eight-choice page leaves the spelling input")
             << QuestionKind::ForeignToJapanese << true << true << 1
             << withResult(QStringList{u"sound %1"_s} + shown.mid(1), 1) << QStringList{u"kind 2 result 1 word 1"_s};
@@ -231,10 +231,8 @@ private slots:
         QTest::addRow("answered") << Script([](ScriptedView& v) {
             v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
         }) << QStringList{u"kind 2 result 1 word 2"_s};
-        QTest::addRow("run stopped") << Script([](ScriptedView& v) { v.session.StopTest(); })
-                                     << QStringList{u"end"_s};
-        QTest::addRow("Esc") << Script([](ScriptedView& v) { v.session.escapePressed(); })
-                             << QStringList{u"end"_s};
+        QTest::addRow("run stopped") << Script([](ScriptedView& v) { v.session.StopTest(); }) << QStringList{u"end"_s};
+        QTest::addRow("Esc") << Script([](ScriptedView& v) { v.session.escapePressed(); }) << QStringList{u"end"_s};
     }
 
     // The timer notices within one step, beeps, empties the bar and records nothing itself.
@@ -267,94 +265,75 @@ private slots:
         QTest::addColumn<int>("beeps");
 
         const int last = QuestionTimer::kTimeoutSteps - 1;
-        QTest::addRow("answer, then the step that would time out")
-            << Script([last](ScriptedView& v) {
-                   v.steps(last);
-                   v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
-                   v.steps(1);
-                   v.closePopup();
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 1 word 2"_s, u"end"_s} << 1;
-        QTest::addRow("time-out, then a click while its pop-up is open")
-            << Script([last](ScriptedView& v) {
-                   v.steps(last + 1);
-                   v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
-                   v.closePopup();
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
-        QTest::addRow("run stopped with the time-out pop-up open")
-            << Script([last](ScriptedView& v) {
-                   v.steps(last + 1);
-                   v.session.StopTest();
-                   v.closePopup();
-               })
-            << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
-        QTest::addRow("run stopped with the answer pop-up open")
-            << Script([](ScriptedView& v) {
-                   v.session.AnswerGiven(0, QuestionKind::ForeignToJapanese, u"x"_s);
-                   v.session.StopTest();
-                   v.closePopup();
-                   v.steps(1);
-               })
-            << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
-        QTest::addRow("window closing on an open question")
-            << Script([](ScriptedView& v) {
-                   v.steps(30);
-                   v.session.windowClosing();
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 0;
-        QTest::addRow("window closing with the answer pop-up open")
-            << Script([](ScriptedView& v) {
-                   v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
-                   v.session.windowClosing();
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 1 word 2"_s, u"end"_s} << 0;
-        QTest::addRow("window closing with the time-out pop-up open")
-            << Script([last](ScriptedView& v) {
-                   v.steps(last + 1);
-                   v.session.windowClosing();
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
-        QTest::addRow("run stopped, then the window closing")
-            << Script([](ScriptedView& v) {
-                   v.session.StopTest();
-                   v.session.windowClosing();
-               })
-            << QStringList{u"end"_s} << 0;
-        QTest::addRow("moving on with the time-out pop-up open, the next question timing out too")
-            << Script([last](ScriptedView& v) {
-                   v.steps(last + 1);
-                   v.Next();
-                   v.steps(last + 1);
-                   v.closePopup();
-                   v.closePopup();
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 0 word 2"_s, u"kind 2 result 0 word 3"_s, u"end"_s} << 2;
-        QTest::addRow("moving on after a time-out, the next question answered")
-            << Script([last](ScriptedView& v) {
-                   v.steps(last + 1);
-                   v.closePopup();
-                   v.Next();
-                   v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
-                   v.closePopup();
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 0 word 2"_s, u"kind 2 result 1 word 3"_s, u"end"_s} << 1;
-        QTest::addRow("modal answer pop-up with steps in its event loop")
-            << Script([](ScriptedView& v) {
-                   v.modal = true;
-                   v.whileOpen = [&v] { v.steps(5); };
-                   v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
-                   v.modal = false;
-                   v.session.StopTest();
-               })
-            << QStringList{u"kind 2 result 1 word 2"_s, u"end"_s} << 1;
+        QTest::addRow("answer, then the step that would time out") << Script([last](ScriptedView& v) {
+            v.steps(last);
+            v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
+            v.steps(1);
+            v.closePopup();
+            v.session.StopTest();
+        }) << QStringList{u"kind 2 result 1 word 2"_s, u"end"_s} << 1;
+        QTest::addRow("time-out, then a click while its pop-up is open") << Script([last](ScriptedView& v) {
+            v.steps(last + 1);
+            v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
+            v.closePopup();
+            v.session.StopTest();
+        }) << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
+        QTest::addRow("run stopped with the time-out pop-up open") << Script([last](ScriptedView& v) {
+            v.steps(last + 1);
+            v.session.StopTest();
+            v.closePopup();
+        }) << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
+        QTest::addRow("run stopped with the answer pop-up open") << Script([](ScriptedView& v) {
+            v.session.AnswerGiven(0, QuestionKind::ForeignToJapanese, u"x"_s);
+            v.session.StopTest();
+            v.closePopup();
+            v.steps(1);
+        }) << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
+        QTest::addRow("window closing on an open question") << Script([](ScriptedView& v) {
+            v.steps(30);
+            v.session.windowClosing();
+            v.session.StopTest();
+        }) << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s}
+                                                            << 0;
+        QTest::addRow("window closing with the answer pop-up open") << Script([](ScriptedView& v) {
+            v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
+            v.session.windowClosing();
+            v.session.StopTest();
+        }) << QStringList{u"kind 2 result 1 word 2"_s, u"end"_s} << 0;
+        QTest::addRow("window closing with the time-out pop-up open") << Script([last](ScriptedView& v) {
+            v.steps(last + 1);
+            v.session.windowClosing();
+            v.session.StopTest();
+        }) << QStringList{u"kind 2 result 0 word 2"_s, u"end"_s} << 1;
+        QTest::addRow("run stopped, then the window closing") << Script([](ScriptedView& v) {
+            v.session.StopTest();
+            v.session.windowClosing();
+        }) << QStringList{u"end"_s} << 0;
+        QTest::addRow("moving on with the time-out pop-up open, the next question timing out too") << Script(
+            [last](ScriptedView& v) {
+                v.steps(last + 1);
+                v.Next();
+                v.steps(last + 1);
+                v.closePopup();
+                v.closePopup();
+                v.session.StopTest();
+            }) << QStringList{u"kind 2 result 0 word 2"_s, u"kind 2 result 0 word 3"_s, u"end"_s} << 2;
+        QTest::addRow("moving on after a time-out, the next question answered") << Script([last](ScriptedView& v) {
+            v.steps(last + 1);
+            v.closePopup();
+            v.Next();
+            v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
+            v.closePopup();
+            v.session.StopTest();
+        }) << QStringList{u"kind 2 result 0 word 2"_s, u"kind 2 result 1 word 3"_s, u"end"_s}
+                                                                                << 1;
+        QTest::addRow("modal answer pop-up with steps in its event loop") << Script([](ScriptedView& v) {
+            v.modal = true;
+            v.whileOpen = [&v] { v.steps(5); };
+            v.session.AnswerGiven(1, QuestionKind::ForeignToJapanese, u"x"_s);
+            v.modal = false;
+            v.session.StopTest();
+        }) << QStringList{u"kind 2 result 1 word 2"_s, u"end"_s} << 1;
     }
 
     void oneRecordPerQuestion()

@@ -84,19 +84,25 @@ private slots:
         QTest::addColumn<int>("wrong");
 
         QTest::addRow("word missing from the dictionary")
-            << answer(0x6B274AEB, 500, 1, 2) << ResultsRow{u"12:26:35"_s, u"500"_s, {}, u"○"_s, u"外→日"_s, false} << 1 << 0;
+            << answer(0x6B274AEB, 500, 1, 2) << ResultsRow{u"12:26:35"_s, u"500"_s, {}, u"○"_s, u"外→日"_s, false} << 1
+            << 0;
         QTest::addRow("number shared: the later entry's word")
-            << answer(0x6B274AEB, 3, 0, 3) << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"×"_s, u"日→外"_s, false} << 0 << 1;
+            << answer(0x6B274AEB, 3, 0, 3) << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"×"_s, u"日→外"_s, false}
+            << 0 << 1;
         QTest::addRow("time-out on the example page")
-            << answer(0x6B274AEB, 3, 0, 1) << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"×"_s, u"閲覧面"_s, false} << 0 << 1;
-        QTest::addRow("unknown kind")
-            << answer(0x6B274AEB, 3, 1, 9) << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"○"_s, u"？"_s, false} << 1 << 0;
+            << answer(0x6B274AEB, 3, 0, 1) << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"×"_s, u"閲覧面"_s, false}
+            << 0 << 1;
+        QTest::addRow("unknown kind") << answer(0x6B274AEB, 3, 1, 9)
+                                      << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"○"_s, u"？"_s, false} << 1
+                                      << 0;
         QTest::addRow("any non-zero result is right")
-            << answer(0x6B274AEB, 3, 0xF, 2) << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"○"_s, u"外→日"_s, false} << 1 << 0;
+            << answer(0x6B274AEB, 3, 0xF, 2) << ResultsRow{u"12:26:35"_s, u"3"_s, u"later"_s, u"○"_s, u"外→日"_s, false}
+            << 1 << 0;
         QTest::addRow("after January 2038")
             << marker(0x80000000u) << ResultsRow{u"2038年01月19日(火)"_s, {}, {}, {}, {}, true} << 0 << 0;
         QTest::addRow("last second of the field")
-            << answer(0xFFFFFFFFu, 3, 1, 2) << ResultsRow{u"15:28:15"_s, u"3"_s, u"later"_s, u"○"_s, u"外→日"_s, false} << 1 << 0;
+            << answer(0xFFFFFFFFu, 3, 1, 2) << ResultsRow{u"15:28:15"_s, u"3"_s, u"later"_s, u"○"_s, u"外→日"_s, false}
+            << 1 << 0;
         // A damaged marker still counts neither way.
         QTest::addRow("marker with a result digit")
             << marker(0x6B274ADD, 1, 0) << ResultsRow{u"2026年12月20日(日)"_s, {}, {}, {}, {}, true} << 0 << 0;

@@ -9,8 +9,8 @@
 #include <QThread>
 
 #include <csignal>
-#include <thread>
 #include <cstdio>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 

@@ -125,10 +125,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_dataFolder = freshDataFolder(m_dir);
     }
-    void cleanup()
-    {
-        QDir(m_dataFolder).removeRecursively();
-    }
+    void cleanup() { QDir(m_dataFolder).removeRecursively(); }
 
     void blockBytes_data();
     void blockBytes();
@@ -168,21 +165,28 @@ void TestRecordsTest::blockBytes_data()
     QTest::addColumn<int>("endAfter");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::addRow("one answer: 48 bytes")
-        << qint64(0x6B274ADD) << QList<Answer>{{5, 1, 1, 1}} << 9
-        << QByteArray("6B274ADDFFFFFF00" "6B274AE200000111" "6B274AE6FFFFFF00");
-    QTest::addRow("two answers, two pages")
-        << qint64(0x6B274ADD) << QList<Answer>{{14, 42, 1, 2}, {30, 7, 0, 3}} << 45
-        << QByteArray("6B274ADDFFFFFF00" "6B274AEB00002A12" "6B274AFB00000703" "6B274B0AFFFFFF00");
-    QTest::addRow("after January 2038")
-        << qint64(0x8450FFD9) << QList<Answer>{{1, 0xABCDE, 0, 2}} << 2
-        << QByteArray("8450FFD9FFFFFF00" "8450FFDA0ABCDE02" "8450FFDBFFFFFF00");
-    QTest::addRow("time keeps its low 32 bits after 2106")
-        << qint64(0x1'0000'0010) << QList<Answer>{{0, 3, 1, 3}} << 1
-        << QByteArray("00000010FFFFFF00" "0000001000000313" "00000011FFFFFF00");
+    QTest::addRow("one answer: 48 bytes") << qint64(0x6B274ADD) << QList<Answer>{{5, 1, 1, 1}} << 9
+                                          << QByteArray("6B274ADDFFFFFF00"
+                                                        "6B274AE200000111"
+                                                        "6B274AE6FFFFFF00");
+    QTest::addRow("two answers, two pages") << qint64(0x6B274ADD) << QList<Answer>{{14, 42, 1, 2}, {30, 7, 0, 3}} << 45
+                                            << QByteArray("6B274ADDFFFFFF00"
+                                                          "6B274AEB00002A12"
+                                                          "6B274AFB00000703"
+                                                          "6B274B0AFFFFFF00");
+    QTest::addRow("after January 2038") << qint64(0x8450FFD9) << QList<Answer>{{1, 0xABCDE, 0, 2}} << 2
+                                        << QByteArray("8450FFD9FFFFFF00"
+                                                      "8450FFDA0ABCDE02"
+                                                      "8450FFDBFFFFFF00");
+    QTest::addRow("time keeps its low 32 bits after 2106") << qint64(0x1'0000'0010) << QList<Answer>{{0, 3, 1, 3}} << 1
+                                                           << QByteArray("00000010FFFFFF00"
+                                                                         "0000001000000313"
+                                                                         "00000011FFFFFF00");
     QTest::addRow("non-zero result is stored as 1, largest word number")
         << qint64(0x6B274ADD) << QList<Answer>{{1, 0xFFFFFE, 7, 2}} << 2
-        << QByteArray("6B274ADDFFFFFF00" "6B274ADEFFFFFE12" "6B274ADFFFFFFF00");
+        << QByteArray("6B274ADDFFFFFF00"
+                      "6B274ADEFFFFFE12"
+                      "6B274ADFFFFFFF00");
 }
 
 void TestRecordsTest::blockBytes()
@@ -229,13 +233,19 @@ void TestRecordsTest::blocksAppendPerDictionary()
     QCOMPARE(
         runTest(log, clock, 0x6E000000, {{1, 5, 1, 1}}, 2, place(u""_s)).value, TestRecordLog::WriteResult::Written);
 
-    QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s),
-             QByteArray("6B000000FFFFFF00" "6B00000100000112" "6B000002FFFFFF00"
-                        "6C000000FFFFFF00" "6C00000100000203" "6C00000200000313" "6C000003FFFFFF00"));
-    QCOMPARE(fileBytes(m_dataFolder + u"Ann/Other.dat"_s),
-             QByteArray("6D000000FFFFFF00" "6D00000100000411" "6D000002FFFFFF00"));
-    QCOMPARE(fileBytes(m_dataFolder + u"Sample_EN-JP.dat"_s),
-             QByteArray("6E000000FFFFFF00" "6E00000100000511" "6E000002FFFFFF00"));
+    QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s), QByteArray("6B000000FFFFFF00"
+                                                                             "6B00000100000112"
+                                                                             "6B000002FFFFFF00"
+                                                                             "6C000000FFFFFF00"
+                                                                             "6C00000100000203"
+                                                                             "6C00000200000313"
+                                                                             "6C000003FFFFFF00"));
+    QCOMPARE(fileBytes(m_dataFolder + u"Ann/Other.dat"_s), QByteArray("6D000000FFFFFF00"
+                                                                      "6D00000100000411"
+                                                                      "6D000002FFFFFF00"));
+    QCOMPARE(fileBytes(m_dataFolder + u"Sample_EN-JP.dat"_s), QByteArray("6E000000FFFFFF00"
+                                                                         "6E00000100000511"
+                                                                         "6E000002FFFFFF00"));
     // Every write grants Users access to the file.
     if (const std::optional<bool> granted = usersMayWrite(m_dataFolder + u"Ann/Other.dat"_s))
         QVERIFY(*granted);
@@ -266,8 +276,9 @@ void TestRecordsTest::unstorableAnswersAreNotRecorded()
     QVERIFY(!log.AddTestAnswer(kind, 0, word).value);
     QCOMPARE(log.count(), 1);
     QCOMPARE(log.EndTestRecord(place()).value, TestRecordLog::WriteResult::Written);
-    QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s),
-             QByteArray("6B274ADDFFFFFF00" "6B274ADD00000912" "6B274ADDFFFFFF00"));
+    QCOMPARE(fileBytes(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s), QByteArray("6B274ADDFFFFFF00"
+                                                                             "6B274ADD00000912"
+                                                                             "6B274ADDFFFFFF00"));
 }
 
 void TestRecordsTest::openFailureDiscardsTheTest_data()
@@ -305,7 +316,7 @@ void TestRecordsTest::openFailureDiscardsTheTest()
     QCOMPARE(log.count(), 0);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(QDir(m_dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             blockFolder ? QStringList{firstName} : QStringList{});
+        blockFolder ? QStringList{firstName} : QStringList{});
 }
 
 void TestRecordsTest::twoProgramsAppendAndReadAtOnce()
@@ -316,8 +327,7 @@ void TestRecordsTest::twoProgramsAppendAndReadAtOnce()
     for (int id = 1; id <= 2; ++id) {
         auto* p = new QProcess(this);
         p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {u"--append-child"_s, m_dataFolder, QString::number(id)});
+        p->start(QCoreApplication::applicationFilePath(), {u"--append-child"_s, m_dataFolder, QString::number(id)});
         QVERIFY(p->waitForStarted());
         writers.append(p);
     }
@@ -327,8 +337,8 @@ void TestRecordsTest::twoProgramsAppendAndReadAtOnce()
     int reads = 0;
     int blocks = 0;
     const auto running = [&writers] {
-        return std::any_of(writers.begin(), writers.end(),
-                           [](QProcess* p) { return p->state() != QProcess::NotRunning; });
+        return std::any_of(
+            writers.begin(), writers.end(), [](QProcess* p) { return p->state() != QProcess::NotRunning; });
     };
     QElapsedTimer timer;
     timer.start();
@@ -414,13 +424,12 @@ void TestRecordsTest::parsedFields_data()
 
     QTest::addRow("answer") << QByteArray("6B274AEB00002A12") << 0x6B274AEBu << 42 << 1 << 2 << false;
     QTest::addRow("marker") << QByteArray("6B274ADDFFFFFF00") << 0x6B274ADDu << kMarker << 0 << 0 << true;
-    QTest::addRow("2038 is not negative") << QByteArray("80000000FFFFFE03") << 0x80000000u << 0xFFFFFE << 0 << 3
-                                          << false;
-    QTest::addRow("last second of the field") << QByteArray("FFFFFFFF00000111") << 0xFFFFFFFFu << 1 << 1 << 1
-                                              << false;
+    QTest::addRow("2038 is not negative")
+        << QByteArray("80000000FFFFFE03") << 0x80000000u << 0xFFFFFE << 0 << 3 << false;
+    QTest::addRow("last second of the field") << QByteArray("FFFFFFFF00000111") << 0xFFFFFFFFu << 1 << 1 << 1 << false;
     QTest::addRow("lower case hex") << QByteArray("6b274aeb00002a1f") << 0x6B274AEBu << 42 << 1 << 15 << false;
-    QTest::addRow("field stops at a non-hex character") << QByteArray("12 4567800002AZ?") << 0x12u << 0x2A << 0
-                                                        << 0 << false;
+    QTest::addRow("field stops at a non-hex character")
+        << QByteArray("12 4567800002AZ?") << 0x12u << 0x2A << 0 << 0 << false;
 }
 
 void TestRecordsTest::parsedFields()
@@ -440,7 +449,9 @@ void TestRecordsTest::dialogIgnoresTrailingPartialRecord()
     QVERIFY(QDir().mkpath(m_dataFolder + u"Ann"_s));
     QFile f(m_dataFolder + u"Ann/Sample_EN-JP.dat"_s);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    const QByteArray forty("6B274ADDFFFFFF00" "6B274AEB00002A12" "6B274AFB");
+    const QByteArray forty("6B274ADDFFFFFF00"
+                           "6B274AEB00002A12"
+                           "6B274AFB");
     f.write(forty);
     f.close();
 
@@ -480,8 +491,7 @@ void TestRecordsTest::dialogDateText_data()
     QTest::addColumn<QString>("viewer");
     // The tests run in JST (UTC+9, no summer time).
     QTest::addRow("2026") << 0x6B274ADDu << u"2026年12月20日(日)　12:26:21"_s << u"12/20　12:26:21"_s;
-    QTest::addRow("first second past 2^31") << 0x80000000u << u"2038年01月19日(火)　12:14:08"_s
-                                            << u"01/19　12:14:08"_s;
+    QTest::addRow("first second past 2^31") << 0x80000000u << u"2038年01月19日(火)　12:14:08"_s << u"01/19　12:14:08"_s;
     QTest::addRow("2046") << 0x8F000000u << u"2046年01月10日(水)　05:18:08"_s << u"01/10　05:18:08"_s;
     QTest::addRow("last second") << 0xFFFFFFFFu << u"2106年02月07日(日)　15:28:15"_s << u"02/07　15:28:15"_s;
 }
@@ -499,7 +509,10 @@ void TestRecordsTest::viewerEntries()
     const QString path = m_dataFolder + u"Ann/update.dat"_s;
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("80000000FFFFFF00" "8000000100002A12" "8000000200000703" "80000003FFFFFF00");
+    f.write("80000000FFFFFF00"
+            "8000000100002A12"
+            "8000000200000703"
+            "80000003FFFFFF00");
     f.close();
 
     const auto wordOf = [](std::int32_t n) -> std::optional<QString> {

@@ -22,8 +22,8 @@ namespace {
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
 const QString kSentinel = QString::fromUtf16(kNoLearnerSentinel);
 
-UserProfile profileOf(const QString& first, const QString& middle, const QString& last,
-                      const QString& school = {}, const QString& grade = {}, const QString& cls = {})
+UserProfile profileOf(const QString& first, const QString& middle, const QString& last, const QString& school = {},
+    const QString& grade = {}, const QString& cls = {})
 {
     return UserProfile{first, middle, last, school, grade, cls};
 }
@@ -36,9 +36,8 @@ QString describe(const UserProfile& p)
     return parts.join(u", "_s);
 }
 
-#define COMPARE_PROFILE(actual, expected)                                                       \
-    QVERIFY2((actual) == (expected),                                                            \
-             qPrintable(u"got "_s + describe(actual) + u", want "_s + describe(expected)))
+#define COMPARE_PROFILE(actual, expected)                                                                              \
+    QVERIFY2((actual) == (expected), qPrintable(u"got "_s + describe(actual) + u", want "_s + describe(expected)))
 
 } // namespace
 
@@ -104,8 +103,7 @@ void UserProfileTest::profileFileBytes_data()
     QTest::addRow("Ann Lee") << profileOf(u"Ann"_s, {}, u"Lee"_s, u"Minami High"_s) << u"Ann_Lee.ini"_s
                              << QByteArray("Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\n"
                                            "School:Minami High\r\nGrade:\r\nClass:\r\n");
-    QTest::addRow("with middle name") << profileOf(u"Ann"_s, u"M"_s, u"Lee"_s, {}, u"2"_s, u"B"_s)
-                                      << u"Ann_M_Lee.ini"_s
+    QTest::addRow("with middle name") << profileOf(u"Ann"_s, u"M"_s, u"Lee"_s, {}, u"2"_s, u"B"_s) << u"Ann_M_Lee.ini"_s
                                       << QByteArray("Name_First:Ann\r\nName_Middle:M\r\nName_Last:Lee\r\n"
                                                     "School:\r\nGrade:2\r\nClass:B\r\n");
     QTest::addRow("Japanese, code page 932")
@@ -151,8 +149,8 @@ void UserProfileTest::readingLines_data()
     QTest::addRow("only three lines") << QByteArray("Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\n")
                                       << profileOf(u"Ann"_s, {}, u"Lee"_s);
     QTest::addRow("empty file") << QByteArray() << UserProfile{};
-    QTest::addRow("no line end at the end") << QByteArray("Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee")
-                                            << profileOf(u"Ann"_s, {}, u"Lee"_s);
+    QTest::addRow("no line end at the end")
+        << QByteArray("Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee") << profileOf(u"Ann"_s, {}, u"Lee"_s);
     QTest::addRow("line without its key is taken whole")
         << QByteArray("Ann\r\n\r\nLee\r\nSchool:X\r\n") << profileOf(u"Ann"_s, {}, u"Lee"_s, u"X"_s);
     QTest::addRow("own key inside the value is removed")
@@ -237,7 +235,8 @@ void UserProfileTest::nameCheck_data()
     QTest::addRow("hidden") << u".Ann"_s << any;
     QTest::addRow("trailing dot") << u"Ann."_s << u"「氏名、FirstName」の末尾に「.」や半角の空白は使えません。"_s;
     QTest::addRow("trailing space") << u"Ann "_s << any;
-    QTest::addRow("NUL") << u"An"_s + QChar(0) + u"n"_s << u"「氏名、FirstName」に改行やタブなどの制御文字は使えません。"_s;
+    QTest::addRow("NUL") << u"An"_s + QChar(0) + u"n"_s
+                         << u"「氏名、FirstName」に改行やタブなどの制御文字は使えません。"_s;
     QTest::addRow("tab") << u"A\tB"_s << any;
     QTest::addRow("line feed") << u"A\nB"_s << any;
     QTest::addRow("C1 control") << u"A\u0085B"_s << any;
@@ -248,8 +247,10 @@ void UserProfileTest::nameCheck_data()
     QTest::addRow("device name, lower case with extension") << u"nul.txt"_s << any;
     QTest::addRow("numbered device") << u"Com7"_s << any;
     QTest::addRow("not a device") << u"COM0"_s << QString();
-    QTest::addRow("Hangul") << u"김"_s << u"「氏名、FirstName」の「김」は保存できない文字です。別の文字に置き換えてください。"_s;
-    QTest::addRow("emoji") << u"Ann😀"_s << u"「氏名、FirstName」の「😀」は保存できない文字です。別の文字に置き換えてください。"_s;
+    QTest::addRow("Hangul") << u"김"_s
+                            << u"「氏名、FirstName」の「김」は保存できない文字です。別の文字に置き換えてください。"_s;
+    QTest::addRow("emoji") << u"Ann😀"_s
+                           << u"「氏名、FirstName」の「😀」は保存できない文字です。別の文字に置き換えてください。"_s;
     QTest::addRow("yen sign") << u"¥"_s << any;
     QTest::addRow("252 bytes leave no room for an extension") << QString(252, u'a') << any;
     QTest::addRow("251 bytes") << QString(251, u'a') << QString();
@@ -292,11 +293,11 @@ void UserProfileTest::profileCheck_data()
     QTest::addRow("unencodable grade") << profileOf(u"Ann"_s, {}, u"Lee"_s, {}, u"²"_s) << any;
     QTest::addRow("school holding its key") << profileOf(u"Ann"_s, {}, u"Lee"_s, u"School:Minami"_s)
                                             << u"「学校名、会社名」に「School:」という文字列は使えません。"_s;
-    QTest::addRow("the no-learner key") << profileOf(u"甲"_s, {}, u"乙丙"_s)
-                                        << u"この氏名と姓名の組み合わせは登録できません。別の名前を入力してください。"_s;
+    QTest::addRow("the no-learner key") << profileOf(
+        u"甲"_s, {}, u"乙丙"_s) << u"この氏名と姓名の組み合わせは登録できません。別の名前を入力してください。"_s;
     QTest::addRow("the no-learner names with a middle name") << profileOf(u"甲"_s, u"丁"_s, u"乙丙"_s) << QString();
-    QTest::addRow("key too long for a file name") << profileOf(QString(60, u'山'), QString(10, u'川'), QString(14, u'田'))
-                                                  << u"氏名、MiddleName、姓名を合わせた長さが長すぎます。短くしてください。"_s;
+    QTest::addRow("key too long for a file name") << profileOf(QString(60, u'山'), QString(10, u'川'),
+        QString(14, u'田')) << u"氏名、MiddleName、姓名を合わせた長さが長すぎます。短くしてください。"_s;
     QTest::addRow("longest key") << profileOf(QString(60, u'山'), QString(10, u'川'), QString(11, u'田')) << QString();
 }
 

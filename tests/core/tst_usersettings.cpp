@@ -27,12 +27,11 @@ QString describe(const UserSettings& s)
         .arg(s.colorWordInEx);
 }
 
-#define COMPARE_SETTINGS(actual, expected)                                                       \
-    QVERIFY2((actual) == (expected),                                                             \
-             qPrintable(u"got "_s + describe(actual) + u", want "_s + describe(expected)))
+#define COMPARE_SETTINGS(actual, expected)                                                                             \
+    QVERIFY2((actual) == (expected), qPrintable(u"got "_s + describe(actual) + u", want "_s + describe(expected)))
 
-UserSettings make(const QString& bk, const QString& right, const QString& wrong, int volume, int rate, int en,
-                  int jp, int exam, int trans, int color)
+UserSettings make(const QString& bk, const QString& right, const QString& wrong, int volume, int rate, int en, int jp,
+    int exam, int trans, int color)
 {
     UserSettings s;
     s.viewBackground = bk;
@@ -48,14 +47,13 @@ UserSettings make(const QString& bk, const QString& right, const QString& wrong,
     return s;
 }
 
-const UserSettings kShipped =
-    make(u"SummerSea01.jpg"_s, u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, 100, -3, 1, 0, 0, 0, 1);
+const UserSettings kShipped = make(
+    u"SummerSea01.jpg"_s, u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, 100, -3, 1, 0, 0, 0, 1);
 const UserSettings kLoadedFromNothing = make({}, {}, {}, 100, -3, 1, 0, 0, 0, 1);
 const UserSettings kCustom = make(u"Mine.jpg"_s, u"Yes.wav"_s, u"No.wav"_s, 40, 7, 0, 1, 1, 1, 0);
 
-const QStringList kNames = {u"View_BK"_s,        u"Quiz_Right"_s,     u"Quiz_False"_s,   u"SpeechWordVolume"_s,
-                            u"SpeechWordRate"_s, u"SpeechWordEN"_s,   u"SpeechWordJP"_s, u"SpeechWordExam"_s,
-                            u"SpeechWordTrans"_s, u"ColorWordInEx"_s};
+const QStringList kNames = {u"View_BK"_s, u"Quiz_Right"_s, u"Quiz_False"_s, u"SpeechWordVolume"_s, u"SpeechWordRate"_s,
+    u"SpeechWordEN"_s, u"SpeechWordJP"_s, u"SpeechWordExam"_s, u"SpeechWordTrans"_s, u"ColorWordInEx"_s};
 
 void writeProfile(const QString& path, const QByteArray& bytes)
 {
@@ -224,7 +222,8 @@ void UserSettingsTest::restoreLastLearner()
     if (!lastUserName.isEmpty())
         writeLastUserName(store, lastUserName);
     if (profileFile)
-        writeProfile(m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n");
+        writeProfile(
+            m_dataFolder + u"Ann_Lee.ini"_s, "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:S\r\n");
     saveUserSettings(store, u"Ann"_s, kCustom);
 
     UserProfile profile{u"old"_s, {}, u"one"_s, {}, {}, {}};
@@ -246,9 +245,9 @@ void UserSettingsTest::storeOfTheStudyProgram()
     // The real store, in the test's own configuration folder.
     const std::unique_ptr<QSettings> opened = SettingsStore::studyProgram();
     QSettings& store = *opened;
-    QVERIFY2(store.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")) &&
-                 !qEnvironmentVariable("XDG_CONFIG_HOME").isEmpty(),
-             qPrintable(store.fileName()));
+    QVERIFY2(store.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                 && !qEnvironmentVariable("XDG_CONFIG_HOME").isEmpty(),
+        qPrintable(store.fileName()));
     saveUserSettings(store, u"Ann"_s, kCustom);
     writeLastUserName(store, u"Ann_Lee"_s);
 

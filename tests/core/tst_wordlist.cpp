@@ -14,8 +14,8 @@ namespace {
 
 // Fills the list in the given order and returns the entries' addresses, which identify them
 // whatever their keys.
-std::vector<const WordEntry*> fill(WordList& list, const QList<int>& numbers, const QStringList& words = {},
-                                   const QList<int>& frequencies = {})
+std::vector<const WordEntry*> fill(
+    WordList& list, const QList<int>& numbers, const QStringList& words = {}, const QList<int>& frequencies = {})
 {
     std::vector<const WordEntry*> identities;
     for (qsizetype i = 0; i < numbers.size(); ++i) {
@@ -69,8 +69,7 @@ struct RefEntry
 };
 using RefList = std::vector<RefEntry>;
 
-template <typename StopsAt>
-RefList insertEach(const RefList& old, StopsAt stopsAt)
+template <typename StopsAt> RefList insertEach(const RefList& old, StopsAt stopsAt)
 {
     RefList result;
     for (const RefEntry& taken : old) {
@@ -101,9 +100,11 @@ RefList refSortWords(const RefList& old, SortOrder order, CrtRandom& random)
     case SortOrder::NumberDescending:
         return insertEach(old, [](const RefEntry& t, const RefEntry& e) { return e.number <= t.number; });
     case SortOrder::AlphabetAscending:
-        return insertEach(old, [](const RefEntry& t, const RefEntry& e) { return refCompare(e.wordKey, t.wordKey) >= 0; });
+        return insertEach(
+            old, [](const RefEntry& t, const RefEntry& e) { return refCompare(e.wordKey, t.wordKey) >= 0; });
     case SortOrder::AlphabetDescending:
-        return insertEach(old, [](const RefEntry& t, const RefEntry& e) { return refCompare(e.wordKey, t.wordKey) <= 0; });
+        return insertEach(
+            old, [](const RefEntry& t, const RefEntry& e) { return refCompare(e.wordKey, t.wordKey) <= 0; });
     case SortOrder::ReviewNeed:
         // Comes with its order from the learner's records; on its own the list stays.
         return old;
@@ -128,15 +129,24 @@ RefList refSortByFrequency(const RefList& old, SortOrder active, FrequencyOrder 
 {
     RefList list = old;
     switch (active) {
-    case SortOrder::NumberAscending: list = refSortWords(list, SortOrder::NumberDescending, random); break;
-    case SortOrder::NumberDescending: list = refSortWords(list, SortOrder::NumberAscending, random); break;
-    case SortOrder::AlphabetAscending: list = refSortWords(list, SortOrder::AlphabetDescending, random); break;
-    case SortOrder::AlphabetDescending: list = refSortWords(list, SortOrder::AlphabetAscending, random); break;
+    case SortOrder::NumberAscending:
+        list = refSortWords(list, SortOrder::NumberDescending, random);
+        break;
+    case SortOrder::NumberDescending:
+        list = refSortWords(list, SortOrder::NumberAscending, random);
+        break;
+    case SortOrder::AlphabetAscending:
+        list = refSortWords(list, SortOrder::AlphabetDescending, random);
+        break;
+    case SortOrder::AlphabetDescending:
+        list = refSortWords(list, SortOrder::AlphabetAscending, random);
+        break;
     case SortOrder::ReviewNeed:
         std::reverse(list.begin(), list.end());
         break;
     case SortOrder::Random1:
-    case SortOrder::Random2: break;
+    case SortOrder::Random2:
+        break;
     }
     if (order == FrequencyOrder::HighFirst)
         return insertEach(list, [](const RefEntry& t, const RefEntry& e) { return e.frequency <= t.frequency; });
@@ -200,12 +210,11 @@ void TestWordList::keyOrderings_data()
     QTest::addRow("beyond ASCII after letters, by code unit")
         << SortOrder::AlphabetAscending << QList<int>{1, 2, 3, 4, 5}
         << QStringList{u"élan"_s, u"zoo"_s, u"Éclair"_s, u"ｚ"_s, u"apple"_s} << QList<int>{4, 1, 2, 0, 3};
-    QTest::addRow("prefix comes first")
-        << SortOrder::AlphabetAscending << QList<int>{1, 2, 3, 4}
-        << QStringList{u"abc"_s, u"ab"_s, u"abd"_s, u"a"_s} << QList<int>{3, 1, 0, 2};
+    QTest::addRow("prefix comes first") << SortOrder::AlphabetAscending << QList<int>{1, 2, 3, 4}
+                                        << QStringList{u"abc"_s, u"ab"_s, u"abd"_s, u"a"_s} << QList<int>{3, 1, 0, 2};
     QTest::addRow("prefix comes last descending")
-        << SortOrder::AlphabetDescending << QList<int>{1, 2, 3, 4}
-        << QStringList{u"abc"_s, u"ab"_s, u"abd"_s, u"a"_s} << QList<int>{2, 0, 1, 3};
+        << SortOrder::AlphabetDescending << QList<int>{1, 2, 3, 4} << QStringList{u"abc"_s, u"ab"_s, u"abd"_s, u"a"_s}
+        << QList<int>{2, 0, 1, 3};
     // A surrogate (D83D) is below U+FF41 as a code unit, though its code point is above.
     QTest::addRow("code units, not code points")
         << SortOrder::AlphabetAscending << QList<int>{1, 2} << QStringList{u"ａ"_s, u"😀"_s} << QList<int>{1, 0};
@@ -232,11 +241,16 @@ void TestWordList::frequencyOrderings_data()
     QTest::addColumn<FrequencyOrder>("order");
     QTest::addColumn<QList<int>>("expected"); // numbers
 
-    QTest::addRow("number ascending, high first") << SortOrder::NumberAscending << FrequencyOrder::HighFirst << QList<int>{2, 4, 1, 3};
-    QTest::addRow("number ascending, low first") << SortOrder::NumberAscending << FrequencyOrder::LowFirst << QList<int>{1, 3, 2, 4};
-    QTest::addRow("number descending, high first") << SortOrder::NumberDescending << FrequencyOrder::HighFirst << QList<int>{4, 2, 3, 1};
-    QTest::addRow("alphabet ascending, high first") << SortOrder::AlphabetAscending << FrequencyOrder::HighFirst << QList<int>{2, 4, 3, 1};
-    QTest::addRow("alphabet descending, low first") << SortOrder::AlphabetDescending << FrequencyOrder::LowFirst << QList<int>{1, 3, 4, 2};
+    QTest::addRow("number ascending, high first")
+        << SortOrder::NumberAscending << FrequencyOrder::HighFirst << QList<int>{2, 4, 1, 3};
+    QTest::addRow("number ascending, low first")
+        << SortOrder::NumberAscending << FrequencyOrder::LowFirst << QList<int>{1, 3, 2, 4};
+    QTest::addRow("number descending, high first")
+        << SortOrder::NumberDescending << FrequencyOrder::HighFirst << QList<int>{4, 2, 3, 1};
+    QTest::addRow("alphabet ascending, high first")
+        << SortOrder::AlphabetAscending << FrequencyOrder::HighFirst << QList<int>{2, 4, 3, 1};
+    QTest::addRow("alphabet descending, low first")
+        << SortOrder::AlphabetDescending << FrequencyOrder::LowFirst << QList<int>{1, 3, 4, 2};
 }
 
 void TestWordList::frequencyOrderings()
@@ -547,7 +561,7 @@ void TestWordList::fastOrderingsMatchInsertion()
                                             .arg(seed)
                                             .arg(QLatin1StringView(step))
                                             .arg(static_cast<int>(order))),
-                             __FILE__, __LINE__);
+                    __FILE__, __LINE__);
         };
 
         // Twice round, so the second sweep starts from a shuffled, frequency-ordered list.

@@ -33,24 +33,33 @@ QList<Command> studyCommands(StudyState& s)
 {
     auto wordsLoaded = [&s] { return s.count > 0; };
     auto order = [&s](int k) {
-        return [&s, k] { s.sortOrder = k; ++s.ordered; };
+        return [&s, k] {
+            s.sortOrder = k;
+            ++s.ordered;
+        };
     };
-    auto isOrder = [&s](int k) {
-        return [&s, k] { return s.sortOrder == k; };
-    };
+    auto isOrder = [&s](int k) { return [&s, k] { return s.sortOrder == k; }; };
     return {
         Command(32777, u"番号の昇順(&N)"_s, u"番号の昇順に並べ替えます。\n番号昇順"_s)
-            .handledBy(order(1)).enabledWhen(wordsLoaded).checkedWhen(isOrder(1)),
+            .handledBy(order(1))
+            .enabledWhen(wordsLoaded)
+            .checkedWhen(isOrder(1)),
         Command(32778, u"番号の降順(&M)"_s, u"番号の降順に並べ替えます。\n番号降順"_s)
-            .handledBy(order(2)).enabledWhen(wordsLoaded).checkedWhen(isOrder(2)),
+            .handledBy(order(2))
+            .enabledWhen(wordsLoaded)
+            .checkedWhen(isOrder(2)),
         Command(32784, u"テスト(&T)"_s, u"テストモードのON/OFFを切り替えます。\nテストモード"_s)
-            .handledBy([&s] { s.testMode = !s.testMode; }).checkedWhen([&s] { return s.testMode; }),
+            .handledBy([&s] { s.testMode = !s.testMode; })
+            .checkedWhen([&s] { return s.testMode; }),
         Command(32786, u"ブザー音 (&M)"_s, u"ブザー音のON/OFFを切り替えます。\nブザー音"_s)
-            .handledBy([&s] { s.buzzer = !s.buzzer; }).checkedWhen([&s] { return s.buzzer; }),
+            .handledBy([&s] { s.buzzer = !s.buzzer; })
+            .checkedWhen([&s] { return s.buzzer; }),
         Command(32796, u"ユーザー選択(&C)"_s, u"ユーザーの選択を行います。\nユーザー選択"_s)
-            .handledBy([] {}).enabledWhen([&s] { return !s.testMode; }),
-        Command(32828).withShortcut(QKeySequence(u"Ctrl+G"_s))
-            .handledBy([&s] { ++s.ordered; }).enabledWhen([&s] { return !s.testMode; }),
+            .handledBy([] {})
+            .enabledWhen([&s] { return !s.testMode; }),
+        Command(32828).withShortcut(QKeySequence(u"Ctrl+G"_s)).handledBy([&s] { ++s.ordered; }).enabledWhen([&s] {
+            return !s.testMode;
+        }),
         Command(57607, u"印刷(&P)...\tCtrl+P"_s), // handled by no window
         Command(57664, u"バージョン情報(&A)"_s).handledBy([] {}),
     };
@@ -59,11 +68,10 @@ QList<Command> studyCommands(StudyState& s)
 QList<MenuItem> studyMenus()
 {
     return {
-        MenuItem::popup(u"表示(&V)"_s,
-                        {MenuItem::popup(u"ツールバーとドッキングウィンドウ(&T)"_s, {MenuItem::command(57664)}),
-                         MenuItem::separator(), MenuItem::command(32796)}),
-        MenuItem::popup(u"並び替え(&S)"_s,
-                        {MenuItem::command(32777), MenuItem::separator(), MenuItem::command(32778)}),
+        MenuItem::popup(
+            u"表示(&V)"_s, {MenuItem::popup(u"ツールバーとドッキングウィンドウ(&T)"_s, {MenuItem::command(57664)}),
+                               MenuItem::separator(), MenuItem::command(32796)}),
+        MenuItem::popup(u"並び替え(&S)"_s, {MenuItem::command(32777), MenuItem::separator(), MenuItem::command(32778)}),
         MenuItem::popup(u"モード(&M)"_s, {MenuItem::command(32784), MenuItem::command(32786)}),
     };
 }
@@ -287,7 +295,8 @@ void TestCommandTable::functionsOfAnOwnerGoWithIt()
     }
     // Another owner's function for the same command replaces the first, and stays.
     QObject other;
-    table.setEnableRule(32777, [] { return true; }, &other);
+    table.setEnableRule(
+        32777, [] { return true; }, &other);
     QVERIFY(table.execute(32777));
     QCOMPARE(runs, 10);
 
@@ -301,7 +310,8 @@ void TestCommandTable::functionsOfAnOwnerGoWithIt()
     QCOMPARE(runs, 11);
 
     // Released early by hand: cleared before the owner's destruction starts.
-    table.setHandler(32777, [&runs] { ++runs; }, &other);
+    table.setHandler(
+        32777, [&runs] { ++runs; }, &other);
     QVERIFY(table.action(32777)->isEnabled());
     table.releaseOwner(&other);
     QVERIFY(!table.action(32777)->isEnabled());
@@ -345,8 +355,8 @@ void TestCommandTable::menusAndToolbarsFollowTheirDescriptions()
     QMenu* view = menuTitled(window.menuBar(), u"表示(&V)"_s);
     QCOMPARE(describe(view), (QStringList{u"ツールバーとドッキングウィンドウ(&T)"_s, u"-"_s, u"cmd32796"_s}));
     QCOMPARE(describe(view->actions().first()->menu()), QStringList{u"cmd57664"_s});
-    QCOMPARE(describe(menuTitled(window.menuBar(), u"並び替え(&S)"_s)),
-             (QStringList{u"cmd32777"_s, u"-"_s, u"cmd32778"_s}));
+    QCOMPARE(
+        describe(menuTitled(window.menuBar(), u"並び替え(&S)"_s)), (QStringList{u"cmd32777"_s, u"-"_s, u"cmd32778"_s}));
 
     // A nested pop-up runs its rules too when it opens.
     bool aboutAllowed = false;

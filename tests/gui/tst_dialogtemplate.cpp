@@ -112,8 +112,7 @@ void TestDialogTemplate::dialogUnitsFollowTheFont()
     const DialogForm built(t, &form);
 
     const QFontMetrics metrics(t.font());
-    const double average =
-        metrics.horizontalAdvance(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_s) / 52.0;
+    const double average = metrics.horizontalAdvance(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_s) / 52.0;
     const int hbase = built.units().horizontalBase();
     const int vbase = built.units().verticalBase();
     QVERIFY2(std::abs(hbase - average) <= 0.5, qPrintable(u"%1 vs %2"_s.arg(hbase).arg(average)));
@@ -150,7 +149,7 @@ void TestDialogTemplate::controlsAreFoundById()
     QCOMPARE(form.control<QLineEdit>(1003)->objectName(), u"ctl1003"_s);
     // Asking for another kind is a caller fault (control<T> asserts); the widget is the edit.
     QVERIFY(!qobject_cast<QLabel*>(form.widget(1003)));
-    QCOMPARE(form.widget(4711), nullptr);               // no such id
+    QCOMPARE(form.widget(4711), nullptr); // no such id
     QCOMPARE(form.control<QLabel>(1017)->text(), u"first"_s);
     QCOMPARE(form.widgets().size(), 4);
     QVERIFY(form.widgets().first()->objectName().isEmpty());
@@ -168,7 +167,8 @@ void TestDialogTemplate::kindsBecomeTheirWidgets_data()
     const ControlFlags none;
     QTest::addRow("static") << ControlKind::StaticText << none << "QLabel"_ba;
     QTest::addRow("edit") << ControlKind::Edit << none << "QLineEdit"_ba;
-    QTest::addRow("multi-line edit") << ControlKind::Edit << ControlFlags(ControlFlag::MultiLine) << "QPlainTextEdit"_ba;
+    QTest::addRow("multi-line edit") << ControlKind::Edit << ControlFlags(ControlFlag::MultiLine)
+                                     << "QPlainTextEdit"_ba;
     QTest::addRow("button") << ControlKind::Button << none << "QPushButton"_ba;
     QTest::addRow("check box") << ControlKind::CheckBox << none << "QCheckBox"_ba;
     QTest::addRow("radio") << ControlKind::Radio << none << "QRadioButton"_ba;
@@ -234,8 +234,8 @@ void TestDialogTemplate::flagsAreHonoured()
     auto* rich = built.control<QTextEdit>(6);
     QVERIFY(rich->isReadOnly());
     rich->setPlainText(u"原形"_s); // the alignment survives replacing the text
-    QCOMPARE(rich->document()->firstBlock().layout()->textOption().alignment() & Qt::AlignHorizontal_Mask,
-             Qt::AlignHCenter);
+    QCOMPARE(
+        rich->document()->firstBlock().layout()->textOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
     auto* editable = built.control<QComboBox>(7);
     QVERIFY(editable->isEditable());

@@ -69,8 +69,8 @@ private:
         t.fontFamily = u"MS UI Gothic"_s;
         t.pointSize = 9;
         for (int row = 0; row < 3; ++row)
-            t.controls.append(ControlTemplate(1100 + row, ControlKind::CheckBox, u"row %1"_s.arg(row),
-                                              QRect(5, 5 + 12 * row, 100, 10)));
+            t.controls.append(ControlTemplate(
+                1100 + row, ControlKind::CheckBox, u"row %1"_s.arg(row), QRect(5, 5 + 12 * row, 100, 10)));
         t.controls.append(ControlTemplate(1200, ControlKind::Button, u"詳細"_s, QRect(110, 5, 40, 14)));
         t.controls.append(ControlTemplate(1, ControlKind::DefaultButton, u"OK"_s, QRect(5, 70, 40, 14)));
         t.controls.append(ControlTemplate(2, ControlKind::Button, u"キャンセル"_s, QRect(55, 70, 40, 14)));
@@ -83,7 +83,7 @@ private:
         t.caption = u"詳細"_s;
         t.size = QSize(100, 40);
         t.controls = {ControlTemplate(1001, ControlKind::Edit, {}, QRect(5, 5, 90, 12)),
-                      ControlTemplate(1, ControlKind::DefaultButton, u"OK"_s, QRect(5, 22, 40, 14))};
+            ControlTemplate(1, ControlKind::DefaultButton, u"OK"_s, QRect(5, 22, 40, 14))};
         return t;
     }
 };
@@ -131,8 +131,8 @@ void TestServices::messageBoxShowsRequestAndReturnsPressedButton_data()
     QTest::addColumn<int>("expectedDefault");
 
     const int ok = QMessageBox::Ok, cancel = QMessageBox::Cancel, yes = QMessageBox::Yes, no = QMessageBox::No;
-    QTest::addRow("ok, information") << MessageButtons::Ok << MessageIcon::Information << ok
-                                     << MessageAnswer::Ok << int(QMessageBox::Information) << ok << ok;
+    QTest::addRow("ok, information") << MessageButtons::Ok << MessageIcon::Information << ok << MessageAnswer::Ok
+                                     << int(QMessageBox::Information) << ok << ok;
     QTest::addRow("ok by Esc, error") << MessageButtons::Ok << MessageIcon::Error << 0 << MessageAnswer::Ok
                                       << int(QMessageBox::Critical) << ok << ok;
     QTest::addRow("cancel pressed") << MessageButtons::OkCancel << MessageIcon::Warning << cancel
@@ -143,9 +143,9 @@ void TestServices::messageBoxShowsRequestAndReturnsPressedButton_data()
                                 << int(QMessageBox::Question) << (yes | no) << yes;
     QTest::addRow("yes pressed") << MessageButtons::YesNo << MessageIcon::Question << yes << MessageAnswer::Yes
                                  << int(QMessageBox::Question) << (yes | no) << yes;
-    QTest::addRow("yes-no-cancel by Esc") << MessageButtons::YesNoCancel << MessageIcon::Warning << 0
-                                          << MessageAnswer::Cancel << int(QMessageBox::Warning)
-                                          << (yes | no | cancel) << yes;
+    QTest::addRow("yes-no-cancel by Esc")
+        << MessageButtons::YesNoCancel << MessageIcon::Warning << 0 << MessageAnswer::Cancel
+        << int(QMessageBox::Warning) << (yes | no | cancel) << yes;
     QTest::addRow("yes-no closed unanswered") << MessageButtons::YesNo << MessageIcon::Question << -1
                                               << MessageAnswer::No << int(QMessageBox::Question) << (yes | no) << yes;
 }
@@ -178,8 +178,7 @@ void TestServices::messageBoxShowsRequestAndReturnsPressedButton()
         return box.result();
     });
 
-    const MessageAnswer got =
-        showMessage(u"同じ名前の単語集が既に存在します。\r\n「a.dic」"_s, icon, buttons);
+    const MessageAnswer got = showMessage(u"同じ名前の単語集が既に存在します。\r\n「a.dic」"_s, icon, buttons);
     QCOMPARE(got, answer);
     QCOMPARE(seenTitle, u"レクスフォリオ"_s); // the program's name unless a caption is given
     QCOMPARE(seenText, u"同じ名前の単語集が既に存在します。\n「a.dic」"_s);

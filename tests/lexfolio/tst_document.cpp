@@ -47,8 +47,8 @@ private slots:
         m_start = m_dir.path() + u"/program/"_s;
         QDir().mkpath(m_start + u"Dictionary"_s);
         QCOMPARE(writeDictionary(m_start + u"Dictionary/Sample_EN-JP.dic"_s, u"サンプル"_s,
-                                 numberedWords(8, u"w"_s, u"意味"_s), DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+                     numberedWords(8, u"w"_s, u"意味"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
         RegboxClient::setSearchFolderForTesting({});
     }
 
@@ -61,8 +61,8 @@ private slots:
             QVERIFY(doc.dictionaryListChanged);
             QCOMPARE(doc.words().count(), 0);
             const DataPaths& p = doc.paths();
-            for (const QString& folder : {p.companyFolder, p.dataRoot, p.dictionaryFolder, p.wallpaperFolder,
-                                          p.dataFolder, p.musicFolder})
+            for (const QString& folder :
+                {p.companyFolder, p.dataRoot, p.dictionaryFolder, p.wallpaperFolder, p.dataFolder, p.musicFolder})
                 QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
             QVERIFY(p.dictionaryFolder.endsWith(u"/Tessel/Lexfolio/Dictionary/"_s));
             // The bundled sample is there to load on a first start.
@@ -119,10 +119,12 @@ private slots:
         ScriptedMessages messages;
         CLexfolioDoc doc(m_common, m_start);
         const QString folder = doc.paths().dictionaryFolder;
-        QCOMPARE(writeDictionary(folder + u"B.dic"_s, u"Bの辞書"_s, numberedWords(9, u"b"_s, u"意味"_s), DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
-        QCOMPARE(writeDictionary(folder + u"Short.dic"_s, u"短い"_s, numberedWords(7, u"s"_s, u"意味"_s), DictionaryStorage::Plain),
-                 DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(
+                     folder + u"B.dic"_s, u"Bの辞書"_s, numberedWords(9, u"b"_s, u"意味"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
+        QCOMPARE(writeDictionary(
+                     folder + u"Short.dic"_s, u"短い"_s, numberedWords(7, u"s"_s, u"意味"_s), DictionaryStorage::Plain),
+            DictionaryWriteError::None);
 
         int result = -1;
         QCOMPARE(doc.loadDictionaryByName(u"Sample_EN-JP"_s, &result), CLexfolioDoc::LoadOutcome::Loaded);

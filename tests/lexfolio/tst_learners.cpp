@@ -56,7 +56,8 @@ QStringList flowMessages(const ScriptedMessages& messages)
 
 QSettings store()
 {
-    return QSettings(QString::fromUtf16(SettingsStore::kOrganization), SettingsStore::applicationName(SettingsStore::Program::StudyProgram));
+    return QSettings(QString::fromUtf16(SettingsStore::kOrganization),
+        SettingsStore::applicationName(SettingsStore::Program::StudyProgram));
 }
 
 UserProfile profileOf(const QStringList& fields)
@@ -237,8 +238,7 @@ void TestLearners::registersANewLearner()
 
     const QString path = doc->paths().dataFolder + u"Ann_Lee.ini"_s;
     QCOMPARE(fileBytes(path), "Name_First:Ann\r\nName_Middle:\r\nName_Last:Lee\r\nSchool:"
-                                  + QByteArray::fromHex("8e52936393ec8d828d5a")
-                                  + "\r\nGrade:2\r\nClass:B\r\n");
+                                  + QByteArray::fromHex("8e52936393ec8d828d5a") + "\r\nGrade:2\r\nClass:B\r\n");
     if (const std::optional<bool> granted = usersMayWrite(path))
         QVERIFY(*granted);
     QCOMPARE(doc->profile, profileOf({u"Ann"_s, {}, u"Lee"_s, u"山田南高校"_s, u"2"_s, u"B"_s}));
@@ -300,9 +300,9 @@ void TestLearners::updateMode_data()
     QTest::addRow("Esc rewrites the same learner") << true << current << u"Ann_Lee"_s << false;
     QTest::addRow("new last name keeps the settings")
         << false << QStringList{u"Ann"_s, {}, u"Kato"_s, u"Minami High"_s, u"2"_s, u"B"_s} << u"Ann_Kato"_s << false;
-    QTest::addRow("middle name added")
-        << false << QStringList{u"Ann"_s, u"M"_s, u"Lee"_s, u"Kita High"_s, u"3"_s, u"C"_s} << u"Ann_M_Lee"_s
-        << false;
+    QTest::addRow("middle name added") << false
+                                       << QStringList{u"Ann"_s, u"M"_s, u"Lee"_s, u"Kita High"_s, u"3"_s, u"C"_s}
+                                       << u"Ann_M_Lee"_s << false;
     QTest::addRow("new first name resets the settings")
         << false << QStringList{u"Bob"_s, {}, u"Lee"_s, u"Minami High"_s, u"2"_s, u"B"_s} << u"Bob_Lee"_s << true;
     QTest::addRow("first name differing in case only")
@@ -666,7 +666,7 @@ void TestLearners::selectionListsEveryProfile()
     QCOMPARE(name, dialogName);
     QCOMPARE(dialogs.dialogTitles(), QStringList{u"ユーザー選択"_s});
     QCOMPARE(headers, (QStringList{u"氏名"_s, u"ミドルネーム"_s, u"姓名,ファミリーネーム"_s, u"学校名、会社名"_s,
-                                   u"学年、部署"_s, u"組、課"_s}));
+                          u"学年、部署"_s, u"組、課"_s}));
     QVERIFY(clientWidth > 100);
     // The shares of the width, but no header cut: the others give way.
     const QList<int> percents{26, 10, 27, 20, 7, 7};
@@ -692,7 +692,7 @@ void TestLearners::firstCheckedRowWins()
     QSignalSpy views(doc.get(), &CLexfolioDoc::viewsUpdateRequested);
     const QString data = doc->paths().dataFolder;
     const QList<QStringList> learners{{u"Ann"_s, {}, u"One"_s}, {u"Bob"_s, {}, u"Two"_s, u"Kita"_s},
-                                      {u"Cid"_s, {}, u"Three"_s}, {u"Dee"_s, {}, u"Four"_s}};
+        {u"Cid"_s, {}, u"Three"_s}, {u"Dee"_s, {}, u"Four"_s}};
     for (const QStringList& l : learners)
         QVERIFY(writeFile(data + UserKey(profileOf(l)) + u".ini"_s, asciiProfile(l) + "extra\r\n"));
     const QStringList filesBefore = QDir(data).entryList(QDir::Files);

@@ -217,7 +217,7 @@ void TestMainFrame::menusFollowTheMainMenu()
     auto frame = makeFrame();
     const QMenuBar* bar = frame->menuBar();
     QCOMPARE(titles(bar), (QStringList{u"ファイル(&F)"_s, u"表示(&V)"_s, u"並び替え(&S)"_s, u"ツール(&T)"_s,
-                                       u"モード(&M)"_s, u"ヘルプ(&H)"_s}));
+                              u"モード(&M)"_s, u"ヘルプ(&H)"_s}));
 
     const QList<std::pair<QString, QStringList>> expected = {
         {u"ファイル(&F)"_s, {u"アプリケーションの終了(&X)"_s}},
@@ -255,7 +255,8 @@ void TestMainFrame::menusFollowTheMainMenu()
     CommandTable& table = frame->commands();
     QCOMPARE(table.action(LexfolioCommands::kSpeak)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     QCOMPARE(table.action(LexfolioCommands::kShowWallpaper)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-    std::unique_ptr<QMenu> edit(table.buildMenu(LexfolioCommands::editMenuName(), LexfolioCommands::editMenu(), nullptr));
+    std::unique_ptr<QMenu> edit(
+        table.buildMenu(LexfolioCommands::editMenuName(), LexfolioCommands::editMenu(), nullptr));
     QCOMPARE(edit->title(), u"編集"_s);
     QCOMPARE(menuItems(edit.get()), (QStringList{u"切り取り(&T)\tCtrl+X"_s, u"貼り付け(&P)\tCtrl+V"_s}));
     QVERIFY(!table.action(LexfolioCommands::kNumberAscending)->isEnabled());
@@ -344,10 +345,10 @@ void TestMainFrame::statusBarShowsPromptsWhileHovering()
 void TestMainFrame::storedLookAtConstruction_data()
 {
     QTest::addColumn<QVariant>("stored");
-    QTest::addColumn<int>("before");        // look applied before the frame is made
+    QTest::addColumn<int>("before"); // look applied before the frame is made
     QTest::addColumn<int>("storedAfter");
     QTest::addColumn<int>("lookOfColours"); // whose colours the frame then shows
-    QTest::addColumn<int>("marked");        // radio mark, 0 for none
+    QTest::addColumn<int>("marked"); // radio mark, 0 for none
 
     QTest::addRow("nothing stored: Windows 7, stored") << QVariant() << 216 << 219 << 219 << 219;
     QTest::addRow("212 keeps the black Office 2007 style") << QVariant(212) << 216 << 212 << 216 << 212;

@@ -218,12 +218,13 @@ private slots:
             const QStringList lines = b->text().split(u'\n');
             QVERIFY2(lines.size() > 1, qPrintable(b->text()));
             const int inner = b->width()
-                - 2 * (b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
-                       + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+                              - 2
+                                    * (b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                                        + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
             const QFontMetrics metrics(b->font());
             for (const QString& line : lines)
                 QVERIFY2(metrics.horizontalAdvance(QString(line).replace(u"&&"_s, u"&"_s).trimmed()) <= inner,
-                         qPrintable(line));
+                    qPrintable(line));
         }
         // "&" is shown, not taken as a keyboard mnemonic.
         QVERIFY(page.button(1)->text().contains(u"R&&D"_s));
@@ -386,8 +387,8 @@ private slots:
 
         // The answer is centred above the button row, right of the picture.
         const QRect text = popup.textRect();
-        const QRect rightOfPicture(CDlgPopup::kPictureBlock, text.top(), text.right() - CDlgPopup::kPictureBlock,
-                                   text.height());
+        const QRect rightOfPicture(
+            CDlgPopup::kPictureBlock, text.top(), text.right() - CDlgPopup::kPictureBlock, text.height());
         const InkCount ink = inkIn(shot, rightOfPicture);
         if (red) {
             QVERIFY(ink.red > 50);
@@ -396,10 +397,9 @@ private slots:
             QVERIFY(ink.dark > 50);
             QCOMPARE(ink.red, 0);
         }
-        const QRect leftHalf(rightOfPicture.left(), text.top(), text.center().x() - 60 - rightOfPicture.left(),
-                             text.height());
-        const QRect rightHalf(text.center().x() + 60, text.top(), text.right() - text.center().x() - 60,
-                              text.height());
+        const QRect leftHalf(
+            rightOfPicture.left(), text.top(), text.center().x() - 60 - rightOfPicture.left(), text.height());
+        const QRect rightHalf(text.center().x() + 60, text.top(), text.right() - text.center().x() - 60, text.height());
         QCOMPARE(inkIn(shot, leftHalf).red + inkIn(shot, leftHalf).dark, 0);
         QCOMPARE(inkIn(shot, rightHalf).red + inkIn(shot, rightHalf).dark, 0);
         QCOMPARE(shot.pixelColor(shot.width() - 3, 3), QColor(Qt::white));
@@ -415,8 +415,9 @@ private slots:
         const int lineHeight = QFontMetrics(CDlgPopup::textFont()).height();
         // Red on the second line proves the wrap; nothing strays past the rectangle's sides.
         QVERIFY(inkIn(shot, QRect(CDlgPopup::kPictureBlock, text.top() + lineHeight, text.width() - 130,
-                                  qMin(lineHeight, text.bottom() - text.top() - lineHeight)))
-                    .red > 0);
+                                qMin(lineHeight, text.bottom() - text.top() - lineHeight)))
+                    .red
+                > 0);
         QCOMPARE(inkIn(shot, QRect(0, text.top(), 10, text.height())).red, 0);
         QCOMPARE(inkIn(shot, QRect(text.right() + 1, text.top(), 10, text.height())).red, 0);
     }

@@ -66,7 +66,7 @@ Shown showResults(const CLexfolioDoc& doc)
             shown.widths.append(list->columnWidth(c));
         }
         shown.clientWidth = list->viewport()->width()
-            + (list->verticalScrollBar()->isVisible() ? list->verticalScrollBar()->width() : 0);
+                            + (list->verticalScrollBar()->isVisible() ? list->verticalScrollBar()->width() : 0);
         shown.summary = results->summary()->text();
         shown.title = dialog.windowTitle();
         QTest::mouseClick(findControl<QPushButton>(dialog, 1), Qt::LeftButton);
@@ -170,7 +170,10 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("summary");
 
-        const QByteArray run = "6B274ADDFFFFFF00" "6B274AEB00002A02" "6B274AFB00000703" "6B274B0AFFFFFF00";
+        const QByteArray run = "6B274ADDFFFFFF00"
+                               "6B274AEB00002A02"
+                               "6B274AFB00000703"
+                               "6B274B0AFFFFFF00";
         QTest::addRow("no record file yet") << false << QByteArray() << true << 0 << u"正解数：0個　正解率：0.0%"_s;
         QTest::addRow("empty record file") << true << QByteArray() << true << 0 << u"正解数：0個　正解率：0.0%"_s;
         QTest::addRow("no words loaded") << true << run << false << 0 << u"正解数：0個　正解率：0.0%"_s;

@@ -39,8 +39,8 @@ int peak(const QByteArray& pcm)
 {
     int most = 0;
     for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
-        const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(pcm[i])
-                                                      | (static_cast<std::uint8_t>(pcm[i + 1]) << 8));
+        const auto sample = static_cast<std::int16_t>(
+            static_cast<std::uint8_t>(pcm[i]) | (static_cast<std::uint8_t>(pcm[i + 1]) << 8));
         most = std::max(most, std::abs(int(sample)));
     }
     return most;
@@ -181,10 +181,9 @@ private slots:
         }
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start(pulseaudio, {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s,
-                                    u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
-                                    u"-L"_s, u"module-native-protocol-unix"_s,
-                                    u"-L"_s, u"module-null-sink sink_name=lexfolio_test"_s});
+        m_server.start(pulseaudio,
+            {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
+                u"-L"_s, u"module-native-protocol-unix"_s, u"-L"_s, u"module-null-sink sink_name=lexfolio_test"_s});
         QVERIFY(m_server.waitForStarted(5000));
         // The sound output connects once, so the server must be listening before it is asked.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
@@ -194,7 +193,7 @@ private slots:
         const auto listen = [&](const std::function<void()>& play) {
             QProcess recorder;
             recorder.start(parec, {u"-d"_s, u"lexfolio_test.monitor"_s, u"--raw"_s, u"--format=s16le"_s,
-                                   u"--channels=1"_s, u"--rate=44100"_s, u"--latency-msec=20"_s});
+                                      u"--channels=1"_s, u"--rate=44100"_s, u"--latency-msec=20"_s});
             if (!recorder.waitForStarted(5000))
                 return -1;
             // A tenth of a second of silence first, so that the recording runs before anything plays.

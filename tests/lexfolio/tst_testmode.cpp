@@ -53,7 +53,7 @@ constexpr std::int64_t kStart = 0x6B274ADD;
 QByteArray record(std::int64_t secondsAfterStart, int word, int result, int kind)
 {
     return recordBytes(static_cast<std::uint32_t>(kStart + secondsAfterStart), static_cast<std::uint32_t>(word),
-                       static_cast<std::uint32_t>(result), static_cast<std::uint32_t>(kind));
+        static_cast<std::uint32_t>(result), static_cast<std::uint32_t>(kind));
 }
 
 QByteArray marker(std::int64_t secondsAfterStart)
@@ -203,10 +203,12 @@ private slots:
         m_study->view->tabs()->setCurrentIndex(2);
         m_study->view->spellingPage()->input()->setText(u"W4 "_s);
         QLineEdit* input = m_study->view->spellingPage()->input();
-        answerPopup([this, input] {
-            QCOMPARE(input->text(), QString());
-            steps(1);
-        }, 1000);
+        answerPopup(
+            [this, input] {
+                QCOMPARE(input->text(), QString());
+                steps(1);
+            },
+            1000);
         m_study->view->spellingPage()->decideButton()->click();
         QCOMPARE(currentWord(), 5);
 
@@ -233,7 +235,7 @@ private slots:
             QCOMPARE(m_popups[i].judgement, popups[i].second);
         }
         QCOMPARE(m_sounds.names(), (QStringList{u"Quiz_Right01.wav"_s, u"Quiz_False01.wav"_s, u"beep"_s, u"beep"_s,
-                                               u"Quiz_Right01.wav"_s, u"beep"_s, u"beep"_s}));
+                                       u"Quiz_Right01.wav"_s, u"beep"_s, u"beep"_s}));
         QCOMPARE(m_study->dialogs->dialogTitles(), QStringList(4, u"答え"_s));
         expectNoSurprises();
     }
@@ -245,8 +247,8 @@ private slots:
         QTest::addColumn<int>("recorded");
         QTest::addColumn<QStringList>("sounds");
 
-        QTest::addRow("answer, then the step that would time out") << true << 1
-                                                                   << QStringList{u"Quiz_Right01.wav"_s, u"beep"_s};
+        QTest::addRow("answer, then the step that would time out")
+            << true << 1 << QStringList{u"Quiz_Right01.wav"_s, u"beep"_s};
         QTest::addRow("time-out, then a click while its pop-up shows") << false << 0 << QStringList{u"beep"_s};
     }
     void answerAndTimeoutInOneStep()

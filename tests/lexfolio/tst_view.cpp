@@ -46,8 +46,8 @@ namespace {
 // number 2, least frequent first number 6.
 QList<WordEntry> sampleWords()
 {
-    const QStringList words = {u"kiwi"_s, u"grape"_s, u"melon"_s, u"lemon"_s, u"fig"_s,
-                               u"plum"_s, u"apple"_s, u"date"_s, u"pear"_s, u"cherry"_s};
+    const QStringList words = {u"kiwi"_s, u"grape"_s, u"melon"_s, u"lemon"_s, u"fig"_s, u"plum"_s, u"apple"_s,
+        u"date"_s, u"pear"_s, u"cherry"_s};
     const int frequencies[] = {3, 4, 2, 4, 3, 1, 2, 3, 1, 2};
     QList<WordEntry> entries;
     for (int i = 0; i < words.size(); ++i) {
@@ -75,8 +75,7 @@ class TestView final : public QObject
 
     std::optional<StudyFixture<View>> m_study;
 
-    void writeDictionary(const QString& name, const QList<WordEntry>& entries,
-                         const QString& title = u"テスト辞書"_s)
+    void writeDictionary(const QString& name, const QList<WordEntry>& entries, const QString& title = u"テスト辞書"_s)
     {
         QCOMPARE(::writeDictionary(m_study->doc->paths().dictionaryFolder + name + u".dic"_s, title, entries,
                      DictionaryStorage::Plain),
@@ -113,8 +112,8 @@ class TestView final : public QObject
     QStringList cardFields() const
     {
         QStringList fields;
-        for (const int id : {View::kNumberId, View::kWordId, View::kMeaningId, View::kWordFormId,
-                             View::kPartOfSpeechId, View::kReference1Id, View::kReference2Id})
+        for (const int id : {View::kNumberId, View::kWordId, View::kMeaningId, View::kWordFormId, View::kPartOfSpeechId,
+                 View::kReference1Id, View::kReference2Id})
             fields.append(text(id));
         return fields;
     }
@@ -245,8 +244,8 @@ private slots:
     {
         load(u"Alpha"_s);
         QVERIFY(m_study->messages.shown().isEmpty());
-        QCOMPARE(cardFields(), (QStringList{u"1"_s, u"kiwi"_s, u"意味1"_s, u"原形"_s, u"名詞"_s,
-                                            u"テスト辞書 第1課"_s, u"p.1　（他2回）"_s}));
+        QCOMPARE(cardFields(), (QStringList{u"1"_s, u"kiwi"_s, u"意味1"_s, u"原形"_s, u"名詞"_s, u"テスト辞書 第1課"_s,
+                                   u"p.1　（他2回）"_s}));
         QCOMPARE(text(View::kLoadedNameId), u"Alpha"_s);
         QCOMPARE(spin()->maximum(), 10);
         QCOMPARE(text(View::kStepCountId), u"1"_s);
@@ -292,8 +291,7 @@ private slots:
         QTest::addRow("three occurrences") << 2 << 5 << 3 << u"過去"_s << u"動詞"_s << u"p.1　（他2回）"_s;
         QTest::addRow("one occurrence") << 7 << 10 << 1 << u"最上級"_s << u"間投詞"_s << u"p.1"_s;
         QTest::addRow("frequency 0, codes 0") << 0 << 0 << 0 << QString() << QString() << u"p.1"_s;
-        QTest::addRow("codes past the tables") << 8 << 11 << 2 << QString() << QString()
-                                               << u"p.1　（他1回）"_s;
+        QTest::addRow("codes past the tables") << 8 << 11 << 2 << QString() << QString() << u"p.1　（他1回）"_s;
     }
     void cardLines()
     {
@@ -508,11 +506,11 @@ private slots:
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("testing");
-        QTest::addColumn<bool>("wordShown");    // check box 1011 visible
+        QTest::addColumn<bool>("wordShown"); // check box 1011 visible
         QTest::addColumn<bool>("wordChecked");
         QTest::addColumn<bool>("meaningShown"); // check box 1012 visible
         QTest::addColumn<bool>("meaningChecked");
-        QTest::addColumn<bool>("stepping");     // 1008 and 1009 visible
+        QTest::addColumn<bool>("stepping"); // 1008 and 1009 visible
 
         QTest::addRow("例文") << 0 << false << true << true << true << true << true;
         QTest::addRow("問題(日本語)") << 1 << false << true << true << true << false << true;
@@ -654,8 +652,7 @@ private slots:
     {
         const MockClock clock(QDateTime(QDate(2024, 3, 9), QTime(7, 5, 3)));
         QTRY_COMPARE_WITH_TIMEOUT(text(View::kClockId), u"2024年03月09日(土)　07:05:03"_s, 2500);
-        QCOMPARE(View::clockText(QDateTime(QDate(2024, 3, 10), QTime(23, 59, 59))),
-                 u"2024年03月10日(日)　23:59:59"_s);
+        QCOMPARE(View::clockText(QDateTime(QDate(2024, 3, 10), QTime(23, 59, 59))), u"2024年03月10日(日)　23:59:59"_s);
     }
 
     void contextMenuAtPointer()
@@ -720,8 +717,7 @@ private slots:
         // Drawn unscaled at the top-left corner.
         const QImage shot = m_study->view->grab().toImage();
         const auto near = [](QColor a, QColor b) {
-            return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40
-                   && qAbs(a.blue() - b.blue()) < 40;
+            return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
         };
         QVERIFY(near(shot.pixelColor(2, 2), Qt::red));
         QVERIFY(near(shot.pixelColor(38, 18), Qt::red));
@@ -792,8 +788,8 @@ private slots:
         // One-line fields show the whole height of their text.
         for (const int id : {View::kWordId, View::kWordFormId, View::kReference1Id}) {
             auto* edit = m_study->view->control<QTextEdit>(id);
-            QVERIFY2(edit->document()->size().height() <= edit->viewport()->height() + 1,
-                     qPrintable(edit->objectName()));
+            QVERIFY2(
+                edit->document()->size().height() <= edit->viewport()->height() + 1, qPrintable(edit->objectName()));
         }
     }
 };

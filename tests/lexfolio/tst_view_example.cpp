@@ -22,9 +22,7 @@ QString colourMap(const QTextEdit* edit)
         QTextCursor cursor(const_cast<QTextDocument*>(doc));
         cursor.setPosition(position + 1); // the format of the character before the cursor
         const QTextCharFormat format = cursor.charFormat();
-        const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush)
-                                  ? format.foreground().color()
-                                  : QColor();
+        const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
         if (doc->characterAt(position) == QChar::ParagraphSeparator)
             map += u'|';
         else if (colour == CDlgTab01::markColor())

@@ -30,10 +30,7 @@ public:
         }
     }
 
-    bool isComplete() const
-    {
-        return sRead && sWrite && remove && nRead && nWrite && grant && fileVersion;
-    }
+    bool isComplete() const { return sRead && sWrite && remove && nRead && nWrite && grant && fileVersion; }
     QString fileName() const { return m_library.fileName(); }
     QString errorString() const { return m_library.errorString(); }
 
@@ -46,11 +43,7 @@ public:
     decltype(&DllFileVersion) fileVersion = nullptr;
 
 private:
-    template <typename Fn>
-    Fn resolve(const char* name)
-    {
-        return reinterpret_cast<Fn>(m_library.resolve(name));
-    }
+    template <typename Fn> Fn resolve(const char* name) { return reinterpret_cast<Fn>(m_library.resolve(name)); }
 
     QLibrary m_library;
 };
@@ -79,13 +72,11 @@ public:
     char16_t* data() { return m_units.data(); }
     bool untouched() const
     {
-        return std::all_of(m_units.begin(), m_units.begin() + kUnits,
-                           [](char16_t unit) { return unit == kFill; });
+        return std::all_of(m_units.begin(), m_units.begin() + kUnits, [](char16_t unit) { return unit == kFill; });
     }
     bool guardIntact() const
     {
-        return std::all_of(m_units.begin() + kUnits, m_units.end(),
-                           [](char16_t unit) { return unit == kGuard; });
+        return std::all_of(m_units.begin() + kUnits, m_units.end(), [](char16_t unit) { return unit == kGuard; });
     }
     // The text up to the first NUL, or "<unterminated>" when the buffer holds none.
     QString text() const

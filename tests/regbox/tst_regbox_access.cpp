@@ -37,9 +37,8 @@ QStringList linesStartingWith(const QStringList& lines, const QString& prefix)
 
 QStringList withoutGrantLines(QStringList lines)
 {
-    lines.removeIf([](const QString& line) {
-        return line.startsWith(u"group:users:"_s) || line.startsWith(u"mask::"_s);
-    });
+    lines.removeIf(
+        [](const QString& line) { return line.startsWith(u"group:users:"_s) || line.startsWith(u"mask::"_s); });
     return lines;
 }
 
@@ -158,11 +157,9 @@ void TestRegboxAccess::inheritanceFlags()
         QVERIFY(linesStartingWith(acl, u"default:"_s).isEmpty());
         return;
     }
-    QCOMPARE(linesStartingWith(acl, u"default:group:users:"_s),
-             QStringList{u"default:group:users:rwx"_s});
+    QCOMPARE(linesStartingWith(acl, u"default:group:users:"_s), QStringList{u"default:group:users:rwx"_s});
     // A default ACL needs its base entries; they come from the folder's own.
-    for (const QString& base : {u"default:user::"_s, u"default:group::"_s, u"default:other::"_s,
-                                u"default:mask::"_s})
+    for (const QString& base : {u"default:user::"_s, u"default:group::"_s, u"default:other::"_s, u"default:mask::"_s})
         QCOMPARE(linesStartingWith(acl, base).size(), 1);
 }
 
@@ -178,8 +175,7 @@ void TestRegboxAccess::folderEntryReachesNewSubfolders()
     for (const QString& path : {child, grandchild}) {
         const QStringList acl = aclOf(path);
         QCOMPARE(linesStartingWith(acl, u"group:users:"_s), QStringList{u"group:users:rwx"_s});
-        QCOMPARE(linesStartingWith(acl, u"default:group:users:"_s),
-                 QStringList{u"default:group:users:rwx"_s});
+        QCOMPARE(linesStartingWith(acl, u"default:group:users:"_s), QStringList{u"default:group:users:rwx"_s});
     }
 }
 
@@ -209,8 +205,7 @@ void TestRegboxAccess::failuresLeaveThePathAlone()
     const bool exists = QFileInfo::exists(path);
     const QStringList before = exists ? aclOf(path) : QStringList();
 
-    QCOMPARE(m_regbox.grant(utf16(path), utf16(account), kContainerInherit, kReadWriteExecute),
-             expected);
+    QCOMPARE(m_regbox.grant(utf16(path), utf16(account), kContainerInherit, kReadWriteExecute), expected);
     if (exists)
         QCOMPARE(aclOf(path), before);
 }

@@ -155,8 +155,8 @@ void TestRegboxClient::grantUsersAccess_data()
     QTest::addColumn<bool>("granted");
 
     QTest::addRow("library present") << QString() << QStringList() << true;
-    QTest::addRow("library missing") << m_emptyFolder.path()
-                                     << QStringList{u"データの読み込みに失敗しました。"_s} << false;
+    QTest::addRow("library missing") << m_emptyFolder.path() << QStringList{u"データの読み込みに失敗しました。"_s}
+                                     << false;
     QTest::addRow("export missing") << QFileInfo(QStringLiteral(REGBOX_STUB_FILE)).absolutePath()
                                     << QStringList{u"エクスポート関数が見つかりません。"_s} << false;
 }
@@ -175,8 +175,7 @@ void TestRegboxClient::grantUsersAccess()
 
     QCOMPARE(textsOf(grant.messages), texts);
     QCOMPARE(levelsOf(grant.messages), QList<MessageLevel>(texts.size(), MessageLevel::Warning));
-    QCOMPARE(usersEntries(company.path()),
-             granted ? QStringList{u"group:users:rwx"_s} : QStringList());
+    QCOMPARE(usersEntries(company.path()), granted ? QStringList{u"group:users:rwx"_s} : QStringList());
 }
 
 void TestRegboxClient::grantUsersAccessPassesTheResultOn()

@@ -26,8 +26,7 @@ QString runProbe(const QStringList& arguments)
 {
     QProcess probe;
     probe.start(QStringLiteral(REGBOX_PROBE_FILE), arguments);
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit
-        || probe.exitCode() != 0)
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return u"probe failed: %1 %2"_s.arg(probe.exitCode()).arg(QString::fromLocal8Bit(probe.readAllStandardError()));
     return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
 }
@@ -90,8 +89,7 @@ void TestRegboxRegistry::readsWhatTheProgramsStore()
 void TestRegboxRegistry::programsReadWhatItStores()
 {
     QCOMPARE(m_regbox.sWrite(3, u"Software\\Tessel\\Lexfolio\\User\\Ann", u"View_BK", u"夏の海.jpg"), 0);
-    QCOMPARE(QSettings(u"Tessel"_s, u"Lexfolio"_s).value(u"User/Ann/View_BK"_s).toString(),
-             u"夏の海.jpg"_s);
+    QCOMPARE(QSettings(u"Tessel"_s, u"Lexfolio"_s).value(u"User/Ann/View_BK"_s).toString(), u"夏の海.jpg"_s);
 }
 
 void TestRegboxRegistry::readBufferLimits_data()
@@ -188,7 +186,8 @@ void TestRegboxRegistry::writeFailures_data()
     QTest::addRow("selector without a root") << qint64(0) << key << u"V"_s << QString() << 6;
     QTest::addRow("selector 4 with upper bits") << (qint64(1) << 32 | 4) << key << u"V"_s << QString() << 6;
     QTest::addRow("key above the programs' stores") << qint64(3) << u"Software\\Tessel"_s << u"V"_s << QString() << 5;
-    QTest::addRow("parent folder as program name") << qint64(3) << u"Software\\Tessel\\..\\x"_s << u"V"_s << QString() << 5;
+    QTest::addRow("parent folder as program name")
+        << qint64(3) << u"Software\\Tessel\\..\\x"_s << u"V"_s << QString() << 5;
     QTest::addRow("value name with a slash") << qint64(3) << key << u"a/b"_s << QString() << 5;
     QTest::addRow("empty value name") << qint64(3) << key << QString() << QString() << 5;
     // Not even root can make folders in /proc.
@@ -220,16 +219,23 @@ void TestRegboxRegistry::deleteKinds_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<QStringList>("gone");
 
-    QTest::addRow("kind 1 deletes the value") << qint64(3) << qint64(1) << kTestKey << u"Value"_s << 0 << QStringList{u"K/Value"_s};
-    QTest::addRow("kind 1 keeps a subkey of the same name") << qint64(3) << qint64(1) << kTestKey << u"Leaf"_s << 0 << QStringList{u"K/Leaf"_s};
+    QTest::addRow("kind 1 deletes the value")
+        << qint64(3) << qint64(1) << kTestKey << u"Value"_s << 0 << QStringList{u"K/Value"_s};
+    QTest::addRow("kind 1 keeps a subkey of the same name")
+        << qint64(3) << qint64(1) << kTestKey << u"Leaf"_s << 0 << QStringList{u"K/Leaf"_s};
     QTest::addRow("kind 1 missing value") << qint64(3) << qint64(1) << kTestKey << u"Nothing"_s << 2 << QStringList();
-    QTest::addRow("kind 2 deletes a subkey of values") << qint64(3) << qint64(2) << kTestKey << u"Leaf"_s << 0 << QStringList{u"K/Leaf/x"_s};
-    QTest::addRow("kind 2 follows a subkey path") << qint64(3) << qint64(2) << kTestKey << u"Branch\\Sub"_s << 0 << QStringList{u"K/Branch/Sub/y"_s};
-    QTest::addRow("kind 2 refuses a subkey with subkeys") << qint64(3) << qint64(2) << kTestKey << u"Branch"_s << 5 << QStringList();
+    QTest::addRow("kind 2 deletes a subkey of values")
+        << qint64(3) << qint64(2) << kTestKey << u"Leaf"_s << 0 << QStringList{u"K/Leaf/x"_s};
+    QTest::addRow("kind 2 follows a subkey path")
+        << qint64(3) << qint64(2) << kTestKey << u"Branch\\Sub"_s << 0 << QStringList{u"K/Branch/Sub/y"_s};
+    QTest::addRow("kind 2 refuses a subkey with subkeys")
+        << qint64(3) << qint64(2) << kTestKey << u"Branch"_s << 5 << QStringList();
     QTest::addRow("kind 2 missing subkey") << qint64(3) << qint64(2) << kTestKey << u"Nothing"_s << 2 << QStringList();
     for (const qint64 kind : {0, 3, -1})
-        QTest::addRow("kind %lld deletes nothing", kind) << qint64(3) << kind << kTestKey << u"Value"_s << 0 << QStringList();
-    QTest::addRow("missing key") << qint64(3) << qint64(3) << kTestKey + u"\\Nothing"_s << u"Value"_s << 2 << QStringList();
+        QTest::addRow("kind %lld deletes nothing", kind)
+            << qint64(3) << kind << kTestKey << u"Value"_s << 0 << QStringList();
+    QTest::addRow("missing key") << qint64(3) << qint64(3) << kTestKey + u"\\Nothing"_s << u"Value"_s << 2
+                                 << QStringList();
     QTest::addRow("selector without a root") << qint64(7) << qint64(1) << kTestKey << u"Value"_s << 6 << QStringList();
 }
 
@@ -255,8 +261,8 @@ void TestRegboxRegistry::deleteKinds()
     QCOMPARE(m_regbox.remove(root, kind, utf16(keyPath), utf16(name)), expected);
     QSettings after(u"Tessel"_s, u"RegboxTest"_s);
     QCOMPARE(sortedKeys(after), remaining);
-    QCOMPARE(after.value(u"K/Leaf"_s).toString(),
-             gone.contains(u"K/Leaf"_s) ? QString() : u"value named like the subkey"_s);
+    QCOMPARE(
+        after.value(u"K/Leaf"_s).toString(), gone.contains(u"K/Leaf"_s) ? QString() : u"value named like the subkey"_s);
 }
 
 // An existing key without values is a key: a read gives an empty text with "not found", and

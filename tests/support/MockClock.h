@@ -6,7 +6,11 @@
 class MockClock final : public Clock
 {
 public:
-    explicit MockClock(const QDateTime& start) : m_now(start) { Clock::install(this); }
+    explicit MockClock(const QDateTime& start)
+        : m_now(start)
+    {
+        Clock::install(this);
+    }
     ~MockClock() override { Clock::install(nullptr); }
     MockClock(const MockClock&) = delete;
     MockClock& operator=(const MockClock&) = delete;

@@ -64,8 +64,8 @@ DictionaryWriteError formatDictionaryBody(const QList<WordEntry>& entries, QByte
     return DictionaryWriteError::None;
 }
 
-DictionaryWriteError makeDictionaryImage(const QString& title, QByteArrayView plainBody,
-                                         DictionaryStorage storage, QByteArray& image)
+DictionaryWriteError makeDictionaryImage(
+    const QString& title, QByteArrayView plainBody, DictionaryStorage storage, QByteArray& image)
 {
     DicHeader header;
     header.title = title;
@@ -85,12 +85,11 @@ DictionaryWriteError makeDictionaryImage(const QString& title, QByteArrayView pl
     return DictionaryWriteError::None;
 }
 
-DictionaryWriteError writeDictionaryBody(const QString& path, const QString& title,
-                                         QByteArrayView plainBody, DictionaryStorage storage)
+DictionaryWriteError writeDictionaryBody(
+    const QString& path, const QString& title, QByteArrayView plainBody, DictionaryStorage storage)
 {
     QByteArray image;
-    if (const auto error = makeDictionaryImage(title, plainBody, storage, image);
-        error != DictionaryWriteError::None)
+    if (const auto error = makeDictionaryImage(title, plainBody, storage, image); error != DictionaryWriteError::None)
         return error;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
@@ -98,8 +97,8 @@ DictionaryWriteError writeDictionaryBody(const QString& path, const QString& tit
     return DictionaryWriteError::None;
 }
 
-DictionaryWriteError writeDictionary(const QString& path, const QString& title,
-                                     const QList<WordEntry>& entries, DictionaryStorage storage)
+DictionaryWriteError writeDictionary(
+    const QString& path, const QString& title, const QList<WordEntry>& entries, DictionaryStorage storage)
 {
     QByteArray body;
     if (const auto error = formatDictionaryBody(entries, body); error != DictionaryWriteError::None)

@@ -14,7 +14,8 @@ QString g_searchFolder;
 
 } // namespace
 
-CodexaLibrary::CodexaLibrary() : m_loaded(loadProgramLibrary(m_library, fileName(), g_searchFolder))
+CodexaLibrary::CodexaLibrary()
+    : m_loaded(loadProgramLibrary(m_library, fileName(), g_searchFolder))
 {
 }
 
@@ -63,8 +64,8 @@ std::optional<QByteArray> CodexaLibrary::encode(QByteArrayView plainBody, QStrin
     if (capacity == 0 || capacity > static_cast<std::uint64_t>(std::numeric_limits<qsizetype>::max() / 2))
         return fail(u"body too large to encode"_s);
     QByteArray encoded(static_cast<qsizetype>(capacity), Qt::Uninitialized);
-    const std::uint64_t written = compress(encoded.data(), capacity, plainBody.data(),
-                                           static_cast<std::uint64_t>(plainBody.size()));
+    const std::uint64_t written = compress(
+        encoded.data(), capacity, plainBody.data(), static_cast<std::uint64_t>(plainBody.size()));
     if (written == 0 || written > capacity)
         return fail(u"encoding failed"_s);
     encoded.truncate(static_cast<qsizetype>(written));

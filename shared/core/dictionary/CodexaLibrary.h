@@ -18,11 +18,10 @@ public:
     using DecompressFn = std::uint64_t (*)(void* out, const void* in, std::uint64_t inLen);
     using ExchangeFn = void (*)(void* data, std::uint64_t len);
     // Ours only: decoding that never writes past outCapacity (0 when the body needs more).
-    using BoundedDecompressFn = std::uint64_t (*)(void* out, const void* in, std::uint64_t inLen,
-                                                  std::uint64_t outCapacity);
+    using BoundedDecompressFn = std::uint64_t (*)(
+        void* out, const void* in, std::uint64_t inLen, std::uint64_t outCapacity);
     using CompressBoundFn = std::uint64_t (*)(std::uint64_t inLen);
-    using CompressFn = std::uint64_t (*)(void* out, std::uint64_t outCapacity, const void* in,
-                                         std::uint64_t inLen);
+    using CompressFn = std::uint64_t (*)(void* out, std::uint64_t outCapacity, const void* in, std::uint64_t inLen);
 
     CodexaLibrary();
     ~CodexaLibrary();
@@ -35,10 +34,7 @@ public:
     // nullptr when the library lacks the export (or is not loaded).
     DecompressFn decompress() { return resolve<DecompressFn>("DoDeCompressUTF16"); }
     ExchangeFn exchange4bit() { return resolve<ExchangeFn>("Exchange4bit"); }
-    BoundedDecompressFn boundedDecompress()
-    {
-        return resolve<BoundedDecompressFn>("DoDeCompressUTF16Bounded");
-    }
+    BoundedDecompressFn boundedDecompress() { return resolve<BoundedDecompressFn>("DoDeCompressUTF16Bounded"); }
 
     // The library's file name for this build.
     static QString fileName();
@@ -52,8 +48,7 @@ public:
     static std::optional<QByteArray> encode(QByteArrayView plainBody, QString* error = nullptr);
 
 private:
-    template<typename Fn>
-    Fn resolve(const char* name)
+    template <typename Fn> Fn resolve(const char* name)
     {
         return m_loaded ? reinterpret_cast<Fn>(m_library.resolve(name)) : nullptr;
     }

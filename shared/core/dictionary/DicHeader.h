@@ -39,9 +39,9 @@ struct DicHeader
 
     enum class Check {
         Ok,
-        TooShort,        // 384 bytes or less: no body
+        TooShort, // 384 bytes or less: no body
         NoByteOrderMark, // first two bytes are not FF FE
-        WrongMagic,      // the magic text differs
+        WrongMagic, // the magic text differs
     };
 
     QString title;

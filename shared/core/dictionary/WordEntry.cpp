@@ -32,6 +32,6 @@ QString makeWordKey(const QString& word)
 QStringList recordColumns(const WordEntry& e)
 {
     return {QString::number(e.number), e.word, e.baseForm, e.meaning, QString::number(e.wordForm),
-            QString::number(e.partOfSpeech), e.spareText, QString::number(e.frequency), e.section,
-            e.occurrence, e.example, e.exampleTranslation, QString::number(e.readingKind)};
+        QString::number(e.partOfSpeech), e.spareText, QString::number(e.frequency), e.section, e.occurrence, e.example,
+        e.exampleTranslation, QString::number(e.readingKind)};
 }

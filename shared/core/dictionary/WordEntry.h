@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 // One word of a dictionary, one record of its body, fields in column order.
 struct WordEntry

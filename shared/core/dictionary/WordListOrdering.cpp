@@ -20,7 +20,10 @@ int compareKeys(QStringView a, QStringView b)
 
 namespace {
 
-constexpr std::size_t lowBit(std::size_t x) { return x & (~x + 1); }
+constexpr std::size_t lowBit(std::size_t x)
+{
+    return x & (~x + 1);
+}
 
 // The first twelve code units packed in three numbers so that comparing them compares those
 // units in order; a shorter key is padded with 0, and its length settles what the padding leaves

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <QStringView>
 #include <span>
 #include <vector>
 

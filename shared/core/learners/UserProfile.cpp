@@ -159,9 +159,8 @@ Result<bool> writeProfileFile(const QString& dataFolder, const UserProfile& prof
 
 Result<QString> viewerReadLastUserKey()
 {
-    return lastUserKeyFromRegbox(
-        RegboxClient::readString(kCurrentUserRoot, SettingsStore::userRegistryPath(),
-                                 QString::fromUtf16(SettingsStore::kLastUserName)));
+    return lastUserKeyFromRegbox(RegboxClient::readString(
+        kCurrentUserRoot, SettingsStore::userRegistryPath(), QString::fromUtf16(SettingsStore::kLastUserName)));
 }
 
 Result<QString> lastUserKeyFromRegbox(const RegboxClient::StringResult& r)

@@ -3,11 +3,11 @@
 #include "core/platform/RegboxClient.h"
 #include "core/platform/Result.h"
 
+#include <array>
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <array>
-#include <optional>
 
 // A learner's six personal texts, in the order of the profile file's lines.
 struct UserProfile

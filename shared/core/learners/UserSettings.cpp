@@ -151,8 +151,7 @@ void saveUserSettings(QSettings& store, const QString& firstName, const UserSett
     store.sync();
 }
 
-void saveUserSetting(QSettings& store, const QString& firstName, const UserSettings& settings,
-                     UserSettings::Key key)
+void saveUserSetting(QSettings& store, const QString& firstName, const UserSettings& settings, UserSettings::Key key)
 {
     saveRow(store, firstName, settings, rowOf(key));
     store.sync();

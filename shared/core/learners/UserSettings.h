@@ -16,10 +16,10 @@ inline constexpr char16_t kNoLearnerSentinel[] = u"甲_乙丙";
 struct UserSettings
 {
     QString viewBackground; // "View_BK": picture file name without folder
-    QString quizRight;      // "Quiz_Right": sound file name
-    QString quizFalse;      // "Quiz_False": sound file name
+    QString quizRight; // "Quiz_Right": sound file name
+    QString quizFalse; // "Quiz_False": sound file name
     int speechWordVolume = 100; // 0 to 100
-    int speechWordRate = -3;    // -10 to 10
+    int speechWordRate = -3; // -10 to 10
     int speechWordEN = 1;
     int speechWordJP = 0;
     int speechWordExam = 0;
@@ -57,8 +57,7 @@ QString userSettingsGroup(const QString& firstName);
 UserSettings loadUserSettings(QSettings& store, const QString& firstName);
 // Saves all ten, or one, under a first name.
 void saveUserSettings(QSettings& store, const QString& firstName, const UserSettings& settings);
-void saveUserSetting(QSettings& store, const QString& firstName, const UserSettings& settings,
-                     UserSettings::Key key);
+void saveUserSetting(QSettings& store, const QString& firstName, const UserSettings& settings, UserSettings::Key key);
 // Gives settings their values after reset and saves all ten under firstName.
 void resetUserSettings(QSettings& store, const QString& firstName, UserSettings& settings);
 
@@ -80,8 +79,8 @@ Result<bool> loadLearner(
 QString damagedProfileMessage(const QString& path);
 
 enum class RestoreResult {
-    Loaded,             // profile and settings of the last learner are current
-    NeedsRegistration,  // no last learner, or its profile can't be read
+    Loaded, // profile and settings of the last learner are current
+    NeedsRegistration, // no last learner, or its profile can't be read
 };
 // At the document's creation: the last learner from "LastUserName" and its profile.
 Result<RestoreResult> restoreLastLearner(

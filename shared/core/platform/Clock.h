@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDateTime>
 #include <cstdint>
+#include <QDateTime>
 
 // The one source of time: record stamps, the clock line and question timers read it, and
 // tests install a clock they set and advance.

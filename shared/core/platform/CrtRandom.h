@@ -9,7 +9,10 @@ class CrtRandom
 public:
     static constexpr int kMax = 0x7FFF;
 
-    explicit CrtRandom(std::uint32_t seed = 1) : m_state(seed) {}
+    explicit CrtRandom(std::uint32_t seed = 1)
+        : m_state(seed)
+    {
+    }
 
     void seed(std::uint32_t seed) { m_state = seed; }
     // 0 to 32767, as rand().

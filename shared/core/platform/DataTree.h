@@ -29,13 +29,13 @@ private:
 // The folder paths of the shared data tree. Every folder path ends with '/'.
 struct DataPaths
 {
-    QString startFolder;      // the program's own folder: Pic/, BGM/, Dictionary/ it ships, the viewer
-    QString companyFolder;    // <common documents>/Tessel/
-    QString dataRoot;         // company folder + "Lexfolio/"
+    QString startFolder; // the program's own folder: Pic/, BGM/, Dictionary/ it ships, the viewer
+    QString companyFolder; // <common documents>/Tessel/
+    QString dataRoot; // company folder + "Lexfolio/"
     QString dictionaryFolder; // dataRoot + "Dictionary/"
-    QString wallpaperFolder;  // dataRoot + "Pic/"
-    QString dataFolder;       // dataRoot + "Data/": profiles and test records
-    QString musicFolder;      // dataRoot + "BGM/"
+    QString wallpaperFolder; // dataRoot + "Pic/"
+    QString dataFolder; // dataRoot + "Data/": profiles and test records
+    QString musicFolder; // dataRoot + "BGM/"
 
     static DataPaths make(const QString& commonDocuments, const QString& startFolder);
     // The tree below dataRoot.

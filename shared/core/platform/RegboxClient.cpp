@@ -14,8 +14,8 @@ namespace {
 
 QString g_testingFolder;
 
-constexpr std::uint32_t kUsersAceFlags = 2;              // CONTAINER_INHERIT_ACE
-constexpr std::uint32_t kUsersAccessMask = 0xE0000000;   // GENERIC_READ | WRITE | EXECUTE
+constexpr std::uint32_t kUsersAceFlags = 2; // CONTAINER_INHERIT_ACE
+constexpr std::uint32_t kUsersAccessMask = 0xE0000000; // GENERIC_READ | WRITE | EXECUTE
 constexpr std::uint32_t kUsersReadMask = 0x80000000; // GENERIC_READ
 constexpr int kBufferUnits = 256;
 
@@ -43,8 +43,7 @@ public:
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
     bool isLoaded() const { return m_library.isLoaded(); }
-    template <typename Fn>
-    Fn resolve(const char* exportName)
+    template <typename Fn> Fn resolve(const char* exportName)
     {
         return reinterpret_cast<Fn>(m_library.resolve(exportName));
     }
@@ -54,8 +53,7 @@ private:
 };
 
 // Loads, looks up exportName, calls call(function) for its result and unloads.
-template <typename Fn, typename Call>
-RegboxClient::CallResult callExport(const char* exportName, Call&& call)
+template <typename Fn, typename Call> RegboxClient::CallResult callExport(const char* exportName, Call&& call)
 {
     LoadedLibrary library;
     if (!library.isLoaded())
@@ -79,41 +77,35 @@ QString RegboxClient::libraryFileName()
 #endif
 }
 
-RegboxClient::StringResult RegboxClient::readString(std::int64_t root, const QString& keyPath,
-                                                    const QString& valueName)
+RegboxClient::StringResult RegboxClient::readString(std::int64_t root, const QString& keyPath, const QString& valueName)
 {
     std::array<char16_t, kBufferUnits> buffer{};
-    const CallResult call = callExport<SReadFn>("RegistrySReadW", [&](SReadFn read) {
-        return read(root, utf16(keyPath), utf16(valueName), buffer.data());
-    });
+    const CallResult call = callExport<SReadFn>(
+        "RegistrySReadW", [&](SReadFn read) { return read(root, utf16(keyPath), utf16(valueName), buffer.data()); });
     // The library terminates what it writes; the last unit stays NUL whatever it did.
     buffer.back() = u'\0';
     return {call.status, call.result, QString::fromUtf16(buffer.data())};
 }
 
-RegboxClient::CallResult RegboxClient::writeString(std::int64_t root, const QString& keyPath,
-                                                   const QString& valueName, const QString& text)
+RegboxClient::CallResult RegboxClient::writeString(
+    std::int64_t root, const QString& keyPath, const QString& valueName, const QString& text)
 {
-    return callExport<SWriteFn>("RegistrySWriteW", [&](SWriteFn write) {
-        return write(root, utf16(keyPath), utf16(valueName), utf16(text));
-    });
+    return callExport<SWriteFn>(
+        "RegistrySWriteW", [&](SWriteFn write) { return write(root, utf16(keyPath), utf16(valueName), utf16(text)); });
 }
 
-RegboxClient::CallResult RegboxClient::deleteEntry(std::int64_t root, std::int64_t kind,
-                                                   const QString& keyPath, const QString& name)
+RegboxClient::CallResult RegboxClient::deleteEntry(
+    std::int64_t root, std::int64_t kind, const QString& keyPath, const QString& name)
 {
-    return callExport<DeleteFn>("RegistryDeleteW", [&](DeleteFn remove) {
-        return remove(root, kind, utf16(keyPath), utf16(name));
-    });
+    return callExport<DeleteFn>(
+        "RegistryDeleteW", [&](DeleteFn remove) { return remove(root, kind, utf16(keyPath), utf16(name)); });
 }
 
-RegboxClient::CallResult RegboxClient::addAccessRights(const QString& path, const QString& account,
-                                                       std::uint32_t aceFlags,
-                                                       std::uint32_t accessMask)
+RegboxClient::CallResult RegboxClient::addAccessRights(
+    const QString& path, const QString& account, std::uint32_t aceFlags, std::uint32_t accessMask)
 {
-    return callExport<AccessFn>("AddAccessRightsW", [&](AccessFn grant) {
-        return grant(utf16(path), utf16(account), aceFlags, accessMask);
-    });
+    return callExport<AccessFn>(
+        "AddAccessRightsW", [&](AccessFn grant) { return grant(utf16(path), utf16(account), aceFlags, accessMask); });
 }
 
 void RegboxClient::setSearchFolderForTesting(const QString& folder)

@@ -18,7 +18,7 @@ public:
     {
         Status status = Status::LibraryMissing;
         std::int32_t error = 0; // the export's result (0, or a Windows error number)
-        QString value;          // at most 255 characters
+        QString value; // at most 255 characters
     };
     struct CallResult
     {
@@ -30,14 +30,12 @@ public:
     // ("Regbox64.dll" / "Regbox32.dll" on Windows).
     static QString libraryFileName();
 
-    static StringResult readString(std::int64_t root, const QString& keyPath,
-                                   const QString& valueName);
-    static CallResult writeString(std::int64_t root, const QString& keyPath,
-                                  const QString& valueName, const QString& text);
-    static CallResult deleteEntry(std::int64_t root, std::int64_t kind, const QString& keyPath,
-                                  const QString& name);
-    static CallResult addAccessRights(const QString& path, const QString& account,
-                                      std::uint32_t aceFlags, std::uint32_t accessMask);
+    static StringResult readString(std::int64_t root, const QString& keyPath, const QString& valueName);
+    static CallResult writeString(
+        std::int64_t root, const QString& keyPath, const QString& valueName, const QString& text);
+    static CallResult deleteEntry(std::int64_t root, std::int64_t kind, const QString& keyPath, const QString& name);
+    static CallResult addAccessRights(
+        const QString& path, const QString& account, std::uint32_t aceFlags, std::uint32_t accessMask);
 
     // A folder that takes the place of the program's folder and of the normal search, so that a
     // test decides exactly which library is found; empty restores the program's folder.

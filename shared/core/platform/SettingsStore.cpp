@@ -1,7 +1,7 @@
 #include "core/platform/SettingsStore.h"
 
-#include <QSettings>
 #include <atomic>
+#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -61,8 +61,8 @@ QString lastUserNameKey()
 
 QString userRegistryPath()
 {
-    return u"Software\\"_s + QString::fromUtf16(kOrganization) + u'\\' + applicationName(Program::StudyProgram)
-           + u'\\' + QString::fromUtf16(kUserGroup);
+    return u"Software\\"_s + QString::fromUtf16(kOrganization) + u'\\' + applicationName(Program::StudyProgram) + u'\\'
+           + QString::fromUtf16(kUserGroup);
 }
 
 } // namespace SettingsStore

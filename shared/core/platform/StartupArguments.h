@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStringList>
 #include <cstdint>
+#include <QStringList>
 
 // What the study program's command line asks for. Only the restart switch is understood;
 // everything else is skipped.

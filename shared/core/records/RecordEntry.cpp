@@ -62,7 +62,7 @@ QString dictionaryNameOfRecordFile(const QString& fileName)
 }
 
 QList<RecordEntry> buildRecordEntries(QByteArrayView raw, const QString& dictionaryName,
-                                      const std::function<std::optional<QString>(std::int32_t)>& wordOf)
+    const std::function<std::optional<QString>(std::int32_t)>& wordOf)
 {
     QList<RecordEntry> entries;
     for (const ParsedRecord& r : parseTestRecords(raw)) {

@@ -3,12 +3,12 @@
 #include "core/platform/Result.h"
 #include "core/records/RecordFormat.h"
 
-#include <QByteArrayView>
-#include <QList>
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
 
 // The results viewer's reading of record files. An entry keeps the record's numbers and makes its
 // texts from them when they are shown.
@@ -41,7 +41,7 @@ bool viewerReadsRecordFileOfSize(qint64 size);
 QString dictionaryNameOfRecordFile(const QString& fileName);
 // wordOf gives the first word with the number in the dictionary, nullopt when absent.
 QList<RecordEntry> buildRecordEntries(QByteArrayView raw, const QString& dictionaryName,
-                                      const std::function<std::optional<QString>(std::int32_t)>& wordOf);
+    const std::function<std::optional<QString>(std::int32_t)>& wordOf);
 // Reads one record file for the viewer; nullopt with "ファイルを開けませんでした。" when it can't be
 // opened.
 Result<std::optional<QList<RecordEntry>>> readViewerRecordFile(

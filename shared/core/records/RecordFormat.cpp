@@ -34,9 +34,9 @@ QByteArray formatTestRecord(const TestRecord& record)
     // Each field is masked to its width so that a record is always 16 characters.
     char text[kRecordSize + 1];
     std::snprintf(text, sizeof text, "%08X%06X%01X%01X",
-                  static_cast<unsigned>(static_cast<std::uint64_t>(record.time) & 0xFFFFFFFFu),
-                  static_cast<unsigned>(record.wordNumber) & 0xFFFFFFu,
-                  static_cast<unsigned>(record.result) & 0xFu, static_cast<unsigned>(record.kind) & 0xFu);
+        static_cast<unsigned>(static_cast<std::uint64_t>(record.time) & 0xFFFFFFFFu),
+        static_cast<unsigned>(record.wordNumber) & 0xFFFFFFu, static_cast<unsigned>(record.result) & 0xFu,
+        static_cast<unsigned>(record.kind) & 0xFu);
     return QByteArray(text, kRecordSize);
 }
 

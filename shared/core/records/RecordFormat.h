@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 // A test record file is a run of 16-character ASCII records "%08X%06X%01X%01X" (time, word
@@ -17,17 +17,17 @@ inline constexpr std::int32_t kMaxWordNumber = 0xFFFFFE;
 // One record as it is written.
 struct TestRecord
 {
-    std::int64_t time = 0;        // seconds since 1970 UTC; only the low 32 bits are stored
-    std::int32_t wordNumber = 0;  // kMarkerNumber in a marker
-    std::int32_t result = 0;      // 1 right, 0 wrong
-    std::int32_t kind = 0;        // QuestionKind of the page, 0 in a marker
+    std::int64_t time = 0; // seconds since 1970 UTC; only the low 32 bits are stored
+    std::int32_t wordNumber = 0; // kMarkerNumber in a marker
+    std::int32_t result = 0; // 1 right, 0 wrong
+    std::int32_t kind = 0; // QuestionKind of the page, 0 in a marker
 };
 
 // Where a learner's records for one dictionary go: dataFolder + firstName + "/" + name + ".dat".
 struct TestRecordPlace
 {
     QString dataFolder; // ends with '/'
-    QString firstName;  // empty: the file lies directly in the data folder
+    QString firstName; // empty: the file lies directly in the data folder
     QString dictionaryName;
 
     QString folderPath() const;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <array>
 #include <optional>
+#include <QString>
 
 class CrtRandom;
 class WordList;
@@ -16,7 +16,7 @@ struct ChoiceSet
     // Starts cleared: no word, the buttons spell "正解はこの中から".
     ChoiceSet();
 
-    int correctPosition = kNoWord;     // 1..8, or kNoWord
+    int correctPosition = kNoWord; // 1..8, or kNoWord
     std::array<QString, kCount> texts; // position p at index p - 1
 
     bool hasWord() const { return correctPosition != kNoWord; }

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 QuestionTimer::QuestionTimer(TestFlags& flags, TestFrontEnd& frontEnd, TestRecorder& recorder)
-    : m_flags(flags), m_frontEnd(frontEnd), m_recorder(recorder)
+    : m_flags(flags)
+    , m_frontEnd(frontEnd)
+    , m_recorder(recorder)
 {
 }
 

@@ -16,7 +16,7 @@ struct TestFlags
     bool answered = false; // the question ended by an answer or by stopping the run
     bool timedOut = false; // the next answer click only moves on
     bool buzzer = true;
-    bool closing = false;  // the main window is closing
+    bool closing = false; // the main window is closing
 };
 
 // The time limit of one test question, stepped by tick() every kStepMs on the GUI thread.

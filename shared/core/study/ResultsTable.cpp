@@ -2,9 +2,9 @@
 
 #include "core/dictionary/WordList.h"
 
+#include <cstdio>
 #include <QDateTime>
 #include <QHash>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 

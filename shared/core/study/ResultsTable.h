@@ -2,9 +2,9 @@
 
 #include "core/records/RecordFormat.h"
 
+#include <array>
 #include <QList>
 #include <QString>
-#include <array>
 #include <vector>
 
 class WordList;
@@ -28,11 +28,11 @@ const std::array<ResultsColumn, 5>& resultsColumns();
 
 struct ResultsRow
 {
-    QString time;   // answers: time of day; markers: the date with its weekday
+    QString time; // answers: time of day; markers: the date with its weekday
     QString number; // decimal; empty for markers
     QString word;
-    QString mark;   // "○" right, "×" wrong; empty for markers
-    QString kind;   // the kind label
+    QString mark; // "○" right, "×" wrong; empty for markers
+    QString kind; // the kind label
     bool marker = false;
 
     friend bool operator==(const ResultsRow&, const ResultsRow&) = default;

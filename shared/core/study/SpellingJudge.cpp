@@ -7,10 +7,9 @@ QString spellingHint(const QString& answerWord)
     if (answerWord.isEmpty())
         return {};
     static constexpr QChar kBox(0x25AF);
-    const qsizetype head = answerWord.size() > 1 && answerWord[0].isHighSurrogate()
-            && answerWord[1].isLowSurrogate()
-        ? 2
-        : 1;
+    const qsizetype head = answerWord.size() > 1 && answerWord[0].isHighSurrogate() && answerWord[1].isLowSurrogate()
+                               ? 2
+                               : 1;
     return answerWord.first(head) + QString(answerWord.size() - head, kBox);
 }
 

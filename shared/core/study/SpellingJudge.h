@@ -2,8 +2,8 @@
 
 #include "core/study/QuestionKind.h"
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 // The spelling page's hint: the answer word's first character, then one "▯" for every further
 // UTF-16 code unit, letters and spaces alike; empty for an empty word. A first character made

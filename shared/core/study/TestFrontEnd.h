@@ -2,9 +2,9 @@
 
 #include "core/study/QuestionKind.h"
 
-#include <QString>
 #include <cstdint>
 #include <functional>
+#include <QString>
 
 // What test mode asks of the main view and its pages. The view implements it; tests script it.
 class TestFrontEnd

@@ -4,7 +4,9 @@
 #include "core/study/TestRecorder.h"
 
 TestSession::TestSession(TestFrontEnd& frontEnd, TestRecorder& recorder)
-    : m_frontEnd(frontEnd), m_recorder(recorder), m_timer(m_flags, frontEnd, recorder)
+    : m_frontEnd(frontEnd)
+    , m_recorder(recorder)
+    , m_timer(m_flags, frontEnd, recorder)
 {
 }
 

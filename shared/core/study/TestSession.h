@@ -3,10 +3,10 @@
 #include "core/study/QuestionKind.h"
 #include "core/study/QuestionTimer.h"
 
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <QString>
 
 class TestFrontEnd;
 class TestRecorder;

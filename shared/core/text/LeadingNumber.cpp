@@ -1,8 +1,8 @@
 #include "core/text/LeadingNumber.h"
 
-#include <QChar>
 #include <algorithm>
 #include <limits>
+#include <QChar>
 
 namespace {
 
@@ -54,8 +54,8 @@ Scan scan(QStringView text, Blanks blanks, Digits digits)
         }
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    const std::int64_t held = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                       std::numeric_limits<std::int32_t>::max());
+    const std::int64_t held = std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     result.overflow = result.overflow || held != value;
     result.value = static_cast<std::int32_t>(held);
     return result;

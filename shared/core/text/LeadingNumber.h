@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <QStringView>
 
 // Decimal numbers at the start of a text, read the ways the original platform reads them. All
 // of them skip leading white space, take one optional sign and stop at the first character that

@@ -6,8 +6,8 @@
 
 int main()
 {
-    const auto read = RegboxClient::readString(3, QStringLiteral("Software\\Tessel\\Lexfolio\\User"),
-                                               QStringLiteral("LastUserName"));
+    const auto read = RegboxClient::readString(
+        3, QStringLiteral("Software\\Tessel\\Lexfolio\\User"), QStringLiteral("LastUserName"));
     std::printf("%d %d %s\n", static_cast<int>(read.status), read.error, read.value.toUtf8().constData());
     return 0;
 }
