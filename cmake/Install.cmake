@@ -18,10 +18,8 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/setup-shared-tree.sh DESTINATIO
 set(links_dir ${CMAKE_BINARY_DIR}/packaging/links)
 file(MAKE_DIRECTORY ${links_dir})
 set(link_files "")
-foreach(pair IN ITEMS "lexfolio=Lexfolio" "markscope=Markscope" "lexedit=Lexedit" "lexdic=lexdic" "lexreport=lexreport")
-  string(REPLACE "=" ";" pair "${pair}")
-  list(GET pair 0 link)
-  list(GET pair 1 target)
+foreach(target IN ITEMS Lexfolio Markscope Lexedit lexdic lexreport)
+  string(TOLOWER ${target} link)
   file(CREATE_LINK ${LEXFOLIO_INSTALL_DIR}/${target} ${links_dir}/${link} SYMBOLIC)
   list(APPEND link_files ${links_dir}/${link})
 endforeach()
@@ -32,12 +30,11 @@ set(share ${LEXFOLIO_SYSTEM_PREFIX}/share)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/Lexfolio.desktop ${PROJECT_SOURCE_DIR}/packaging/Markscope.desktop
               ${PROJECT_SOURCE_DIR}/packaging/Lexedit.desktop DESTINATION ${share}/applications)
 foreach(px IN ITEMS 32 48)
-  install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/lexfolio_${px}.png
-          DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME Lexfolio.png)
-  install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/markscope_${px}.png
-          DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME Markscope.png)
-  install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/lexedit_${px}.png
-          DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME Lexedit.png)
+  foreach(program IN ITEMS Lexfolio Markscope Lexedit)
+    string(TOLOWER ${program} art)
+    install(FILES ${PROJECT_SOURCE_DIR}/assets/art/images/${art}_${px}.png
+            DESTINATION ${share}/icons/hicolor/${px}x${px}/apps RENAME ${program}.png)
+  endforeach()
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/org.tessel.Lexfolio.metainfo.xml
                ${CMAKE_BINARY_DIR}/packaging/org.tessel.Lexfolio.metainfo.xml @ONLY)
