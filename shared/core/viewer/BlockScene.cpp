@@ -1,6 +1,7 @@
 #include "core/viewer/BlockScene.h"
 
 #include "core/learners/LearnerName.h"
+#include "core/viewer/ViewerDateFormatter.h"
 
 #include <algorithm>
 #include <array>
@@ -300,6 +301,7 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
     listFrame(out, g.recentLeft, g.listTop, g.recentRight, lh, u"最近の成績"_s, g.recentLines.data(), 3);
     {
         const qsizetype first = file.firstRecord;
+        ViewerDateFormatter dates; // one for all rows: the time zone is taken up once
         int row = 0;
         for (qsizetype i = first + file.recordCount - 2; i >= first && row < kRows; --i) {
             const ParsedRecord& r = results.recordEntries.at(i);
@@ -308,7 +310,7 @@ QList<BlockStep> blockSteps(const ViewerResults& results, int fileIndex, const B
             ++row;
             const int dk = g.listTop + row * lh;
             const int left = g.recentLeft;
-            out.text(left + 40, dk + 40, results.recordDateText(i), BlockFont::Large, g.recentLines[0] - kCellGap - 40,
+            out.text(left + 40, dk + 40, dates.text(r.time), BlockFont::Large, g.recentLines[0] - kCellGap - 40,
                 BlockStep::Fit::Narrow);
             out.number(left + g.recentNumberRight, g.charStep, left + g.recentLines[0], dk + g.smallDy,
                 results.recordNumberText(i), BlockFont::Small);

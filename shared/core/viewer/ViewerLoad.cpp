@@ -4,7 +4,6 @@
 #include "core/platform/SystemMessages.h"
 #include "core/records/RecordFileLock.h"
 #include "core/text/FolderPath.h"
-#include "core/viewer/ViewerDateFormatter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,9 +14,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <limits>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 
