@@ -70,6 +70,23 @@ range() {
   sort -g | awk -v f="$1" 'NR == 1 { lo = $1 } { hi = $1 } END { printf f "–" f, lo, hi }'
 }
 
+# COMMAND run RUNS times, its lines ("seconds-or-ms peak-KiB") collected in FILE.
+repeat_into() {
+  local file=$1 _
+  shift
+  : > "$file"
+  for _ in $(seq "$RUNS"); do
+    "$@" >> "$file"
+  done
+}
+
+# One lexdic build of TABLE into DIC titled TITLE: "seconds peak-KiB".
+build_once() {
+  /usr/bin/time -f '%e %M' -o "$WORK/time" \
+    "$BUILD/bin/lexdic" build "$1" -o "$2" --title "$3" >/dev/null
+  cat "$WORK/time"
+}
+
 # A table of N words shaped like a school dictionary's: short word, Japanese meaning, sections,
 # a two-line example and its translation.
 make_table() {
@@ -126,16 +143,8 @@ if [[ " $PROGRAMS " == *" lexfolio "* ]]; then
   printf '|---|---|---|---|---|\n'
   for n in $SIZES; do
     make_table "$n" "$WORK/words$n.tsv"
-    : > "$WORK/build$n"
-    for _ in $(seq "$RUNS"); do
-      /usr/bin/time -f '%e %M' -o "$WORK/time" \
-        "$BUILD/bin/lexdic" build "$WORK/words$n.tsv" -o "$WORK/Words$n.dic" --title "単語$n" >/dev/null
-      cat "$WORK/time" >> "$WORK/build$n"
-    done
-    : > "$WORK/load$n"
-    for _ in $(seq "$RUNS"); do
-      load_once "$WORK/Words$n.dic" >> "$WORK/load$n"
-    done
+    repeat_into "$WORK/build$n" build_once "$WORK/words$n.tsv" "$WORK/Words$n.dic" "単語$n"
+    repeat_into "$WORK/load$n" load_once "$WORK/Words$n.dic"
     printf '| %s | %s | %s | %s | %s |\n' "$n" \
       "$(awk '{ print $1 }' "$WORK/build$n" | range %.2f)" \
       "$(awk '{ print $2 / 1024 }' "$WORK/build$n" | range %.0f)" \
@@ -212,10 +221,7 @@ if [[ " $PROGRAMS " == *" markscope "* ]]; then
   for n in $ANSWERS; do
     rm -rf "$WORK/viewer"
     make_viewer_tree "$n" "$WORK/viewer"
-    : > "$WORK/viewer$n"
-    for _ in $(seq "$RUNS"); do
-      viewer_once "$WORK/viewer" >> "$WORK/viewer$n"
-    done
+    repeat_into "$WORK/viewer$n" viewer_once "$WORK/viewer"
     printf '| %s | %s | %s |\n' "$n" \
       "$(awk '{ print $1 }' "$WORK/viewer$n" | range %.0f)" \
       "$(awk '{ print $2 / 1024 }' "$WORK/viewer$n" | range %.0f)"
