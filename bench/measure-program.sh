@@ -70,6 +70,14 @@ range() {
   sort -g | awk -v f="$1" 'NR == 1 { lo = $1 } { hi = $1 } END { printf f "–" f, lo, hi }'
 }
 
+# The min–max of a figures file's times (field 1, printf FORMAT) and of its peaks (field 2, KiB) in MiB.
+time_range() {
+  awk '{ print $1 }' "$1" | range "$2"
+}
+peak_range() {
+  awk '{ print $2 / 1024 }' "$1" | range %.0f
+}
+
 # COMMAND run RUNS times, its lines ("seconds-or-ms peak-KiB") collected in FILE.
 repeat_into() {
   local file=$1 _
@@ -146,10 +154,10 @@ if [[ " $PROGRAMS " == *" lexfolio "* ]]; then
     repeat_into "$WORK/build$n" build_once "$WORK/words$n.tsv" "$WORK/Words$n.dic" "単語$n"
     repeat_into "$WORK/load$n" load_once "$WORK/Words$n.dic"
     printf '| %s | %s | %s | %s | %s |\n' "$n" \
-      "$(awk '{ print $1 }' "$WORK/build$n" | range %.2f)" \
-      "$(awk '{ print $2 / 1024 }' "$WORK/build$n" | range %.0f)" \
-      "$(awk '{ print $1 }' "$WORK/load$n" | range %.0f)" \
-      "$(awk '{ print $2 / 1024 }' "$WORK/load$n" | range %.0f)"
+      "$(time_range "$WORK/build$n" %.2f)" \
+      "$(peak_range "$WORK/build$n")" \
+      "$(time_range "$WORK/load$n" %.0f)" \
+      "$(peak_range "$WORK/load$n")"
   done
 
 fi
@@ -223,8 +231,8 @@ if [[ " $PROGRAMS " == *" markscope "* ]]; then
     make_viewer_tree "$n" "$WORK/viewer"
     repeat_into "$WORK/viewer$n" viewer_once "$WORK/viewer"
     printf '| %s | %s | %s |\n' "$n" \
-      "$(awk '{ print $1 }' "$WORK/viewer$n" | range %.0f)" \
-      "$(awk '{ print $2 / 1024 }' "$WORK/viewer$n" | range %.0f)"
+      "$(time_range "$WORK/viewer$n" %.0f)" \
+      "$(peak_range "$WORK/viewer$n")"
   done
 fi
 
