@@ -65,6 +65,10 @@ for _ in $(seq 50); do
 done
 cc -O2 -o "$WORK/card-timer" "$ROOT/bench/card-timer.c" -lX11 -l:libXtst.so.6
 
+# The fresh homes and the registered learner of the screenshot scripts.
+# shellcheck source=scripts/lib/xvfb-home.sh
+source "$ROOT/scripts/lib/xvfb-home.sh"
+
 # "min–max" of the numbers on standard input, with the given printf format.
 range() {
   sort -g | awk -v f="$1" 'NR == 1 { lo = $1 } { hi = $1 } END { printf f "–" f, lo, hi }'
@@ -116,14 +120,10 @@ PY
 # One start of the study program on a fresh tree with DICTIONARY; prints "MS KIB".
 load_once() {
   local dictionary=$1 tmp
-  tmp=$(mktemp -d "$WORK/tree.XXXXXX")
-  mkdir -p "$tmp/public/Tessel/Lexfolio/Data" "$tmp/public/Tessel/Lexfolio/Dictionary" \
-           "$tmp/config/Tessel" "$tmp/run" "$tmp/home"
-  chmod 700 "$tmp/run"
+  tmp=$(fresh_home "$WORK")
+  mkdir -p "$tmp/public/Tessel/Lexfolio/Dictionary"
   cp "$dictionary" "$tmp/public/Tessel/Lexfolio/Dictionary/"
-  printf 'Name_First:太郎\r\nName_Middle:\r\nName_Last:山田\r\nSchool:南高校\r\nGrade:1\r\nClass:A\r\n' \
-    | iconv -f UTF-8 -t CP932 > "$tmp/public/Tessel/Lexfolio/Data/太郎_山田.ini"
-  printf '[User]\nLastUserName=太郎_山田\n' > "$tmp/config/Tessel/Lexfolio.conf"
+  register_taro "$tmp"
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
   XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
   bash -c '
