@@ -65,9 +65,38 @@ for _ in $(seq 50); do
 done
 cc -O2 -o "$WORK/card-timer" "$ROOT/bench/card-timer.c" -lX11 -l:libXtst.so.6
 
+# The fresh homes and the registered learner of the screenshot scripts.
+# shellcheck source=scripts/lib/xvfb-home.sh
+source "$ROOT/scripts/lib/xvfb-home.sh"
+
 # "min–max" of the numbers on standard input, with the given printf format.
 range() {
   sort -g | awk -v f="$1" 'NR == 1 { lo = $1 } { hi = $1 } END { printf f "–" f, lo, hi }'
+}
+
+# The min–max of a figures file's times (field 1, printf FORMAT) and of its peaks (field 2, KiB) in MiB.
+time_range() {
+  awk '{ print $1 }' "$1" | range "$2"
+}
+peak_range() {
+  awk '{ print $2 / 1024 }' "$1" | range %.0f
+}
+
+# COMMAND run RUNS times, its lines ("seconds-or-ms peak-KiB") collected in FILE.
+repeat_into() {
+  local file=$1 _
+  shift
+  : > "$file"
+  for _ in $(seq "$RUNS"); do
+    "$@" >> "$file"
+  done
+}
+
+# One lexdic build of TABLE into DIC titled TITLE: "seconds peak-KiB".
+build_once() {
+  /usr/bin/time -f '%e %M' -o "$WORK/time" \
+    "$BUILD/bin/lexdic" build "$1" -o "$2" --title "$3" >/dev/null
+  cat "$WORK/time"
 }
 
 # A table of N words shaped like a school dictionary's: short word, Japanese meaning, sections,
@@ -91,14 +120,10 @@ PY
 # One start of the study program on a fresh tree with DICTIONARY; prints "MS KIB".
 load_once() {
   local dictionary=$1 tmp
-  tmp=$(mktemp -d "$WORK/tree.XXXXXX")
-  mkdir -p "$tmp/public/Tessel/Lexfolio/Data" "$tmp/public/Tessel/Lexfolio/Dictionary" \
-           "$tmp/config/Tessel" "$tmp/run" "$tmp/home"
-  chmod 700 "$tmp/run"
+  tmp=$(fresh_home "$WORK")
+  mkdir -p "$tmp/public/Tessel/Lexfolio/Dictionary"
   cp "$dictionary" "$tmp/public/Tessel/Lexfolio/Dictionary/"
-  printf 'Name_First:太郎\r\nName_Middle:\r\nName_Last:山田\r\nSchool:南高校\r\nGrade:1\r\nClass:A\r\n' \
-    | iconv -f UTF-8 -t CP932 > "$tmp/public/Tessel/Lexfolio/Data/太郎_山田.ini"
-  printf '[User]\nLastUserName=太郎_山田\n' > "$tmp/config/Tessel/Lexfolio.conf"
+  register_taro "$tmp"
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/home/data \
   XDG_RUNTIME_DIR=$tmp/run TESSEL_PUBLIC_DOCUMENTS=$tmp/public \
   bash -c '
@@ -126,21 +151,13 @@ if [[ " $PROGRAMS " == *" lexfolio "* ]]; then
   printf '|---|---|---|---|---|\n'
   for n in $SIZES; do
     make_table "$n" "$WORK/words$n.tsv"
-    : > "$WORK/build$n"
-    for _ in $(seq "$RUNS"); do
-      /usr/bin/time -f '%e %M' -o "$WORK/time" \
-        "$BUILD/bin/lexdic" build "$WORK/words$n.tsv" -o "$WORK/Words$n.dic" --title "単語$n" >/dev/null
-      cat "$WORK/time" >> "$WORK/build$n"
-    done
-    : > "$WORK/load$n"
-    for _ in $(seq "$RUNS"); do
-      load_once "$WORK/Words$n.dic" >> "$WORK/load$n"
-    done
+    repeat_into "$WORK/build$n" build_once "$WORK/words$n.tsv" "$WORK/Words$n.dic" "単語$n"
+    repeat_into "$WORK/load$n" load_once "$WORK/Words$n.dic"
     printf '| %s | %s | %s | %s | %s |\n' "$n" \
-      "$(awk '{ print $1 }' "$WORK/build$n" | range %.2f)" \
-      "$(awk '{ print $2 / 1024 }' "$WORK/build$n" | range %.0f)" \
-      "$(awk '{ print $1 }' "$WORK/load$n" | range %.0f)" \
-      "$(awk '{ print $2 / 1024 }' "$WORK/load$n" | range %.0f)"
+      "$(time_range "$WORK/build$n" %.2f)" \
+      "$(peak_range "$WORK/build$n")" \
+      "$(time_range "$WORK/load$n" %.0f)" \
+      "$(peak_range "$WORK/load$n")"
   done
 
 fi
@@ -212,13 +229,10 @@ if [[ " $PROGRAMS " == *" markscope "* ]]; then
   for n in $ANSWERS; do
     rm -rf "$WORK/viewer"
     make_viewer_tree "$n" "$WORK/viewer"
-    : > "$WORK/viewer$n"
-    for _ in $(seq "$RUNS"); do
-      viewer_once "$WORK/viewer" >> "$WORK/viewer$n"
-    done
+    repeat_into "$WORK/viewer$n" viewer_once "$WORK/viewer"
     printf '| %s | %s | %s |\n' "$n" \
-      "$(awk '{ print $1 }' "$WORK/viewer$n" | range %.0f)" \
-      "$(awk '{ print $2 / 1024 }' "$WORK/viewer$n" | range %.0f)"
+      "$(time_range "$WORK/viewer$n" %.0f)" \
+      "$(peak_range "$WORK/viewer$n")"
   done
 fi
 
