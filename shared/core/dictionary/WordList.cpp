@@ -23,14 +23,19 @@ WordEntry& WordList::at(int position)
 {
     if (position < 1 || position > count())
         return m_head;
-    return entry(m_order[static_cast<std::size_t>(position - 1)]);
+    return entry(indexAt(position));
 }
 
 const WordEntry& WordList::at(int position) const
 {
     if (position < 1 || position > count())
         return m_head;
-    return entry(m_order[static_cast<std::size_t>(position - 1)]);
+    return entry(indexAt(position));
+}
+
+std::uint32_t WordList::indexAt(int position) const
+{
+    return m_order[static_cast<std::size_t>(position - 1)];
 }
 
 namespace {
@@ -213,7 +218,7 @@ WordEntry WordList::copyAt(int position) const
 {
     if (position < 1 || position > count())
         return m_head;
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     if (const WordEntry* made = m_made[index].get())
         return *made;
     WordEntry e;
@@ -470,7 +475,7 @@ std::pair<QString, QString> WordList::entryAt(int n) const
     if (n < 1 || n > count())
         return {};
     // The eight choices look at many words; a stored one is read without making its entry.
-    const std::uint32_t index = m_order[static_cast<std::size_t>(n - 1)];
+    const std::uint32_t index = indexAt(n);
     if (const WordEntry* made = m_made[index].get())
         return {made->meaning, made->baseForm};
     return {storedText(index, Field::Meaning), storedText(index, Field::BaseForm)};
@@ -489,7 +494,7 @@ std::int32_t WordList::numberAt(int position) const
 {
     if (position < 1 || position > count())
         return 0;
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? made->number : m_stored[index].number;
 }
@@ -498,7 +503,7 @@ QStringView WordList::wordViewAt(int position) const
 {
     if (position < 1 || position > count())
         return {};
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? QStringView(made->word) : storedWord(index);
 }
@@ -507,7 +512,7 @@ QString WordList::wordAt(int position) const
 {
     if (position < 1 || position > count())
         return {};
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? made->word : storedText(index, Field::Word);
 }
@@ -516,7 +521,7 @@ QString WordList::meaningAt(int position) const
 {
     if (position < 1 || position > count())
         return {};
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? made->meaning : storedText(index, Field::Meaning);
 }
