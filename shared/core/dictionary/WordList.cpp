@@ -241,17 +241,23 @@ void WordList::reserve(int n)
     m_order.reserve(total);
 }
 
+bool WordList::resizeTexts(std::size_t capacity)
+{
+    void* moved = std::realloc(m_texts.get(), capacity * sizeof(char16_t));
+    if (!moved)
+        return false;
+    static_cast<void>(m_texts.release());
+    m_texts.reset(static_cast<char16_t*>(moved));
+    m_textsCapacity = capacity;
+    return true;
+}
+
 char16_t* WordList::textRoom(std::size_t units)
 {
     if (m_textsSize + units > m_textsCapacity) {
         // Grown by realloc: a large block is moved by remapping, not copied beside the old one.
-        const std::size_t capacity = std::max(m_textsSize + units, m_textsCapacity + m_textsCapacity / 2);
-        void* grown = std::realloc(m_texts.get(), capacity * sizeof(char16_t));
-        if (!grown)
+        if (!resizeTexts(std::max(m_textsSize + units, m_textsCapacity + m_textsCapacity / 2)))
             throw std::bad_alloc();
-        static_cast<void>(m_texts.release());
-        m_texts.reset(static_cast<char16_t*>(grown));
-        m_textsCapacity = capacity;
     }
     return m_texts.get() + m_textsSize;
 }
@@ -294,11 +300,7 @@ void WordList::finishLoading()
 {
     if (m_textsCapacity > m_textsSize && m_textsSize > 0) {
         // Shrinking in place: nothing is copied.
-        if (void* shrunk = std::realloc(m_texts.get(), m_textsSize * sizeof(char16_t))) {
-            static_cast<void>(m_texts.release());
-            m_texts.reset(static_cast<char16_t*>(shrunk));
-            m_textsCapacity = m_textsSize;
-        }
+        resizeTexts(m_textsSize);
     }
 }
 

@@ -136,6 +136,8 @@ private:
     enum class Field { Word = 0, BaseForm = 2, Meaning = 3 };
     QString storedText(std::uint32_t index, Field field) const;
     char16_t* textRoom(std::size_t units);
+    // The text store reallocated to capacity units; false, and the store as it was, when that fails.
+    bool resizeTexts(std::size_t capacity);
 
     WordEntry m_head;
     std::vector<StoredWord> m_stored;
