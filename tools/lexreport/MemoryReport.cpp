@@ -13,9 +13,9 @@
 #include "core/viewer/ViewerDictionary.h"
 #include "core/viewer/ViewerLoad.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <QCoreApplication>
 #include <QDateTime>

@@ -5,8 +5,6 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-#include <algorithm>
-#include <limits>
 #include <utility>
 
 using namespace Qt::StringLiterals;

@@ -203,7 +203,7 @@ QString newBlock(qsizetype bytes)
     return QString((bytes + 1) / 2, Qt::Uninitialized);
 }
 
-// An encoded body: decoded straight into the block the entries keep.
+// An encoded body: decoded whole into one block and its records parsed from there.
 int readEncodedBody(
     const DicHeader& header, const QByteArray& image, WordList& words, DictionaryReading reading, Messages& messages)
 {

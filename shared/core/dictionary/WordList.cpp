@@ -23,14 +23,19 @@ WordEntry& WordList::at(int position)
 {
     if (position < 1 || position > count())
         return m_head;
-    return entry(m_order[static_cast<std::size_t>(position - 1)]);
+    return entry(indexAt(position));
 }
 
 const WordEntry& WordList::at(int position) const
 {
     if (position < 1 || position > count())
         return m_head;
-    return entry(m_order[static_cast<std::size_t>(position - 1)]);
+    return entry(indexAt(position));
+}
+
+std::uint32_t WordList::indexAt(int position) const
+{
+    return m_order[static_cast<std::size_t>(position - 1)];
 }
 
 namespace {
@@ -213,7 +218,7 @@ WordEntry WordList::copyAt(int position) const
 {
     if (position < 1 || position > count())
         return m_head;
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     if (const WordEntry* made = m_made[index].get())
         return *made;
     WordEntry e;
@@ -236,17 +241,23 @@ void WordList::reserve(int n)
     m_order.reserve(total);
 }
 
+bool WordList::resizeTexts(std::size_t capacity)
+{
+    void* moved = std::realloc(m_texts.get(), capacity * sizeof(char16_t));
+    if (!moved)
+        return false;
+    static_cast<void>(m_texts.release());
+    m_texts.reset(static_cast<char16_t*>(moved));
+    m_textsCapacity = capacity;
+    return true;
+}
+
 char16_t* WordList::textRoom(std::size_t units)
 {
     if (m_textsSize + units > m_textsCapacity) {
         // Grown by realloc: a large block is moved by remapping, not copied beside the old one.
-        const std::size_t capacity = std::max(m_textsSize + units, m_textsCapacity + m_textsCapacity / 2);
-        void* grown = std::realloc(m_texts.get(), capacity * sizeof(char16_t));
-        if (!grown)
+        if (!resizeTexts(std::max(m_textsSize + units, m_textsCapacity + m_textsCapacity / 2)))
             throw std::bad_alloc();
-        static_cast<void>(m_texts.release());
-        m_texts.reset(static_cast<char16_t*>(grown));
-        m_textsCapacity = capacity;
     }
     return m_texts.get() + m_textsSize;
 }
@@ -289,11 +300,7 @@ void WordList::finishLoading()
 {
     if (m_textsCapacity > m_textsSize && m_textsSize > 0) {
         // Shrinking in place: nothing is copied.
-        if (void* shrunk = std::realloc(m_texts.get(), m_textsSize * sizeof(char16_t))) {
-            static_cast<void>(m_texts.release());
-            m_texts.reset(static_cast<char16_t*>(shrunk));
-            m_textsCapacity = m_textsSize;
-        }
+        resizeTexts(m_textsSize);
     }
 }
 
@@ -470,7 +477,7 @@ std::pair<QString, QString> WordList::entryAt(int n) const
     if (n < 1 || n > count())
         return {};
     // The eight choices look at many words; a stored one is read without making its entry.
-    const std::uint32_t index = m_order[static_cast<std::size_t>(n - 1)];
+    const std::uint32_t index = indexAt(n);
     if (const WordEntry* made = m_made[index].get())
         return {made->meaning, made->baseForm};
     return {storedText(index, Field::Meaning), storedText(index, Field::BaseForm)};
@@ -489,7 +496,7 @@ std::int32_t WordList::numberAt(int position) const
 {
     if (position < 1 || position > count())
         return 0;
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? made->number : m_stored[index].number;
 }
@@ -498,7 +505,7 @@ QStringView WordList::wordViewAt(int position) const
 {
     if (position < 1 || position > count())
         return {};
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? QStringView(made->word) : storedWord(index);
 }
@@ -507,7 +514,7 @@ QString WordList::wordAt(int position) const
 {
     if (position < 1 || position > count())
         return {};
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? made->word : storedText(index, Field::Word);
 }
@@ -516,7 +523,7 @@ QString WordList::meaningAt(int position) const
 {
     if (position < 1 || position > count())
         return {};
-    const std::uint32_t index = m_order[static_cast<std::size_t>(position - 1)];
+    const std::uint32_t index = indexAt(position);
     const WordEntry* made = m_made[index].get();
     return made ? made->meaning : storedText(index, Field::Meaning);
 }

@@ -125,6 +125,8 @@ private:
     enum class NumberKey { Number, Frequency };
     void sortByNumberKey(NumberKey key, bool descending);
 
+    // The word index at a 1-based position in 1..count.
+    std::uint32_t indexAt(int position) const;
     WordEntry& entry(std::uint32_t index) const;
     void unpack(std::uint32_t index, WordEntry& e) const;
     // The stored word's word and key, which are kept as UTF-16 so that they can be looked at in place.
@@ -134,6 +136,8 @@ private:
     enum class Field { Word = 0, BaseForm = 2, Meaning = 3 };
     QString storedText(std::uint32_t index, Field field) const;
     char16_t* textRoom(std::size_t units);
+    // The text store reallocated to capacity units; false, and the store as it was, when that fails.
+    bool resizeTexts(std::size_t capacity);
 
     WordEntry m_head;
     std::vector<StoredWord> m_stored;
